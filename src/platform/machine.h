@@ -1,0 +1,31 @@
+// The one machine the program runs on: a back-end plus the screen memory, the text screen, the
+// console cursor, the key buffer and the clock that all platform operations share.
+//
+// A back-end is attached before the program starts (the program's main attaches the SDL window,
+// tests attach the headless back-end); attaching another starts everything afresh.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/backend.h"
+#include "platform/screen.h"
+#include "platform/text_screen.h"
+
+namespace platform {
+
+void attach(std::unique_ptr<Backend> backend);
+Backend& attached_backend();
+
+// Read-only views for back-ends and tests.
+Mode current_mode();
+const Screen& current_screen();
+const TextScreen& current_text_screen();
+int cursor_row();
+int cursor_column();
+std::uint64_t present_count();   // how often a picture was handed to the back-end
+
+// The picture the window should show now; `blink_visible` chooses the phase of blinking cells.
+Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible);
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The screen memory of graphics mode: 640 x 480 palette indices, the drawing state, and every
+// primitive. All primitives go through one translate-and-clip step (clip_to_viewport), so
+// nothing is ever written outside the frame.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "platform/graphics.h"
+
+namespace platform {
+
+// The standard sixteen colours, 0xRRGGBB.
+inline constexpr std::array<std::uint32_t, 16> standard_palette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+struct Rect {
+    int left, top, right, bottom;  // both corners included
+};
+
+class Screen {
+public:
+    static constexpr int width = screen_width_px;
+    static constexpr int height = screen_height_px;
+
+    Screen() { reset(); }
+
+    // Everything to the defaults of a fresh graphics mode, the frame cleared.
+    void reset();
+
+    // --- State ---
+    void set_background(int colour) { background_ = colour & 15; }
+    int background() const { return background_; }
+    void set_colour(int colour) { colour_ = colour & 15; }
+    int colour() const { return colour_; }
+    void set_fill(int pattern, int colour) { fill_pattern_ = pattern; fill_colour_ = colour & 15; }
+    int fill_colour() const { return fill_colour_; }
+    void set_viewport(Rect screen_rect, bool clip);
+    Rect viewport() const { return viewport_; }
+    bool clipping() const { return clip_; }
+    void move_to(int x, int y) { x_ = x; y_ = y; }
+    int x() const { return x_; }
+    int y() const { return y_; }
+
+    // --- Drawing, in viewport coordinates ---
+    void clear_viewport();
+    void clear_device();
+    void put_pixel(int x, int y, int colour);
+    int get_pixel(int x, int y) const;
+    void line(int x1, int y1, int x2, int y2);
+    void line_to(int x, int y);
+    void rectangle(int left, int top, int right, int bottom);
+    void bar(int left, int top, int right, int bottom);
+    void fill_ellipse(int cx, int cy, int rx, int ry);
+    // `cp866` holds one code page 866 code per character.
+    void text8(int x, int y, std::string_view cp866);
+
+    // --- Screen memory, in screen coordinates ---
+    std::uint8_t index_at(int x, int y) const { return pixels_[y * width + x]; }
+    const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
+    // Fills a screen rectangle with a colour index. Callers must do clipping.
+    void fill_span_rect(Rect r, std::uint8_t colour);
+    void set_index(int x, int y, std::uint8_t colour) { pixels_[y * width + x] = colour; }
+    // Moves the whole picture up by `rows_px`, filling the bottom with colour 0.
+    void scroll_up(int rows_px);
+    // The RGB colour that an index shows now (index 0 shows the background colour).
+    std::uint32_t rgb_of(std::uint8_t index) const;
+
+    // Counts every change of the frame, so that the window knows when to show it again.
+    std::uint64_t changes() const { return changes_; }
+    void touch() { ++changes_; }
+
+private:
+    // The part of the viewport-relative rectangle that may be drawn, in screen coordinates;
+    // false when nothing is left.
+    bool clip_to_viewport(long long left, long long top, long long right, long long bottom,
+                          Rect& out) const;
+    void plot(long long x, long long y, std::uint8_t colour);  // viewport coords, clipped
+    void hline(long long x1, long long x2, long long y, std::uint8_t colour);
+
+    std::array<std::uint8_t, width * height> pixels_{};
+    int background_ = 0;
+    int colour_ = 15;
+    int fill_pattern_ = 1;
+    int fill_colour_ = 15;
+    Rect viewport_{0, 0, width - 1, height - 1};
+    bool clip_ = true;
+    int x_ = 0, y_ = 0;
+    std::uint64_t changes_ = 0;
+};
+
+}  // namespace platform
