@@ -40,7 +40,8 @@ public:
     // Opens the window with the title. False when no usable display is there.
     virtual bool open_window(std::string_view title) = 0;
     virtual void close_window() = 0;
-    // Shows the picture in the window now. Never waits for the display's refresh.
+    // Shows the picture in the window now. Never waits for the display's refresh. The back-end
+    // keeps it, to paint the window again by itself when it is exposed or resized.
     virtual void present(const Picture& picture) = 0;
     // Hands every key that is waiting to `keys`, then, for Wait::input while `keys` is still empty,
     // sleeps until a key or other event arrives or the clock reaches deadline_us (no deadline
@@ -48,8 +49,6 @@ public:
     virtual void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) = 0;
     // Called once each time the program starts waiting for a key, after the picture was shown.
     virtual void input_wait_begins(const ScreenState&) {}
-    // True when the window was exposed or resized and needs the picture again.
-    virtual bool needs_repaint() { return false; }
     virtual std::int64_t now_us() = 0;            // a steady clock
     virtual std::int64_t refresh_interval_us() = 0;  // the display's refresh period
 
