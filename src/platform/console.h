@@ -54,7 +54,8 @@ void delay(int ms);
 // (nothing is taken from the stream then: call discard_line to throw the offending line away).
 // "%d" reads a signed 16-bit integer; a number outside that range is limited to it.
 // "%f" reads a float; a number beyond the float range becomes infinity.
-// Any other format reads nothing and returns 0.
+// Any other format reads nothing and returns 0. At the end of the terminal's input (no window
+// open, standard input closed) it returns -1.
 int scanf(const char* format, std::int16_t* value);
 int scanf(const char* format, float* value);
 // Throws away what is left of the current input line, its line end included.

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/screen.h"
@@ -16,6 +17,8 @@ namespace platform {
 
 void attach(std::unique_ptr<Backend> backend);
 Backend& attached_backend();
+// The title of the window that initgraph opens ("dynchar" unless set).
+void set_window_title(std::string_view title);
 
 // Read-only views for back-ends and tests.
 Mode current_mode();

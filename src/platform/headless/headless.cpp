@@ -1,0 +1,201 @@
+#include "platform/headless/headless.h"
+
+#include <memory>
+
+#include "platform/cp866.h"
+#include "platform/font.h"
+#include "platform/machine.h"
+#include "platform/png_file.h"
+#include "platform/screen.h"
+#include "platform/utf8.h"
+
+namespace platform::headless {
+
+namespace {
+
+constexpr int width = Screen::width;
+
+bool cell_shows(const Snapshot& s, int row, int column, std::uint8_t code) {
+    auto glyph = font::glyph16(code);
+    for (int y = 0; y < font::large_height_px; ++y) {
+        for (int x = 0; x < font::cell_width_px; ++x) {
+            const std::uint8_t want = (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? 7 : 0;
+            if (s.pixel(column * 8 + x, row * 16 + y) != want) return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string Snapshot::text(int row, int column, int count) const {
+    std::string out;
+    for (int i = 0; i < count && column + i < TextScreen::columns; ++i) {
+        append_utf8(out, cp866::to_unicode(cell(row, column + i).code));
+    }
+    return out;
+}
+
+bool Snapshot::has_console_text(int row, int column, std::string_view utf8) const {
+    const std::string codes = cp866::from_utf8(utf8);
+    if (row < 0 || row >= 30 || column < 0 || column + static_cast<int>(codes.size()) > 80) return false;
+    for (size_t i = 0; i < codes.size(); ++i) {
+        if (!cell_shows(*this, row, column + static_cast<int>(i), static_cast<std::uint8_t>(codes[i]))) return false;
+    }
+    return true;
+}
+
+std::string Snapshot::console_text(int row, int column, int count) const {
+    std::string out;
+    for (int i = 0; i < count && column + i < 80; ++i) {
+        char32_t shown = 0xFFFD;
+        for (int code = 32; code < 256 + 32; ++code) {
+            const auto c = static_cast<std::uint8_t>(code & 255);
+            if (cell_shows(*this, row, column + i, c)) {
+                shown = c == 0 || c == 255 ? U' ' : cp866::to_unicode(c);
+                break;
+            }
+        }
+        append_utf8(out, shown);
+    }
+    return out;
+}
+
+bool Snapshot::has_text8(int x, int y, std::string_view utf8, int colour) const {
+    const std::string codes = cp866::from_utf8(utf8);
+    for (size_t i = 0; i < codes.size(); ++i) {
+        auto glyph = font::glyph8(static_cast<std::uint8_t>(codes[i]));
+        for (int row = 0; row < font::small_height_px; ++row) {
+            for (int col = 0; col < font::cell_width_px; ++col) {
+                if (!(glyph[static_cast<size_t>(row)] & (0x80 >> col))) continue;
+                const int px = x + static_cast<int>(i) * 8 + col;
+                const int py = y + row;
+                if (px < 0 || py < 0 || px >= width || py >= Screen::height) return false;
+                if (pixel(px, py) != colour) return false;
+            }
+        }
+    }
+    return true;
+}
+
+Picture Snapshot::picture() const {
+    if (mode == Mode::text) {
+        TextScreen text;
+        for (int r = 0; r < TextScreen::rows; ++r) {
+            for (int c = 0; c < TextScreen::columns; ++c) text.set(r, c, cell(r, c));
+        }
+        return compose_picture(Mode::text, Screen{}, text, true);
+    }
+    Picture p;
+    p.width_px = width;
+    p.height_px = Screen::height;
+    p.rgb.resize(pixels.size());
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        p.rgb[i] = standard_palette[pixels[i] == 0 ? background : (pixels[i] & 15)];
+    }
+    return p;
+}
+
+void Headless::type(std::string_view utf8) {
+    for (unsigned char code : cp866::from_utf8(utf8)) {
+        script_.push_back(Key::character(code == '\n' ? 13 : code));
+    }
+}
+
+void Headless::press_at(std::int64_t time_ms, Key key) {
+    TimedKey timed{time_ms * 1000, key};
+    auto it = timed_.begin();
+    while (it != timed_.end() && it->time_us <= timed.time_us) ++it;
+    timed_.insert(it, timed);
+}
+
+const Snapshot& Headless::last_snapshot() const {
+    if (snapshots_.empty()) throw std::logic_error("the program never waited for a key");
+    return snapshots_.back();
+}
+
+bool Headless::open_window(std::string_view title) {
+    if (!options_.display) return false;
+    title_ = std::string(title);
+    window_open_ = true;
+    ++windows_opened_;
+    return true;
+}
+
+void Headless::deliver_timed(KeyQueue& keys) {
+    while (!timed_.empty() && timed_.front().time_us <= now_us_) {
+        keys.push(timed_.front().key);
+        timed_.pop_front();
+    }
+}
+
+void Headless::wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) {
+    if (reason == Wait::pause) {
+        if (deadline_us > now_us_) {
+            pause_us_ += deadline_us - now_us_;
+            now_us_ = deadline_us;
+        }
+        deliver_timed(keys);
+        return;
+    }
+    deliver_timed(keys);
+    if (!keys.empty()) return;
+    if (!timed_.empty()) {
+        now_us_ = timed_.front().time_us;
+        deliver_timed(keys);
+        return;
+    }
+    if (script_.empty()) {
+        std::string message = "the program waits for a key, but the script has none left (after " +
+                              std::to_string(handed_over_) + " keys)";
+        if (!options_.failure_png.empty() && !snapshots_.empty()) {
+            std::remove(options_.failure_png.c_str());
+            if (write_png(options_.failure_png, snapshots_.back().picture())) {
+                message += "; the screen it shows is in " + options_.failure_png;
+            }
+        }
+        throw KeysExhausted(message);
+    }
+    keys.push(script_.front());
+    script_.pop_front();
+    ++handed_over_;
+}
+
+void Headless::input_wait_begins(const ScreenState& state) {
+    Snapshot s;
+    s.mode = state.mode;
+    s.pixels.assign(state.screen.pixels().begin(), state.screen.pixels().end());
+    s.background = state.screen.background();
+    for (int r = 0; r < TextScreen::rows; ++r) {
+        for (int c = 0; c < TextScreen::columns; ++c) {
+            s.cells[static_cast<size_t>(r * TextScreen::columns + c)] = state.text.at(r, c);
+        }
+    }
+    s.cursor_row = cursor_row();
+    s.cursor_column = cursor_column();
+    s.time_us = now_us_;
+    s.keys_before = handed_over_;
+    snapshots_.push_back(std::move(s));
+}
+
+int Headless::terminal_getch() {
+    if (!script_.empty()) {
+        const Key key = script_.front();
+        script_.pop_front();
+        ++handed_over_;
+        return key.code;
+    }
+    if (terminal_in_.empty()) return 26;
+    const auto byte = static_cast<unsigned char>(terminal_in_.front());
+    terminal_in_.erase(0, 1);
+    return byte;
+}
+
+Headless& attach(Options options) {
+    auto backend = std::make_unique<Headless>(std::move(options));
+    Headless& ref = *backend;
+    platform::attach(std::move(backend));
+    return ref;
+}
+
+}  // namespace platform::headless

@@ -1,0 +1,8 @@
+#include "study/pokaz.h"
+
+namespace study {
+
+// Placeholder until the study run lands.
+void pokaz() {}
+
+}  // namespace study
