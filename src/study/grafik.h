@@ -1,0 +1,15 @@
+// The response plot: the step response of one parameter set as a curve that grows column by
+// column in the plot area, (130, 130) to (634, 474) on the screen.
+#pragma once
+
+#include "model/parameters.h"
+
+namespace study {
+
+// Draws one complete plot for the values the set holds: clears the plot area, writes the title of
+// the element kind, the frame and the axes, then the curve with a pause of 2 ms before each
+// column. Changes none of the values. Returns after the last column, with the plot area still
+// the viewport (clipping on), the drawing colour 5 and the position at the last curve point.
+void grafik(const model::ParameterSet& parameters);
+
+}  // namespace study
