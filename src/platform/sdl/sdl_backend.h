@@ -1,0 +1,15 @@
+// The back-end of the real program: an SDL window, the keyboard through SDL, the terminal the
+// program was started from, and the system's steady clock.
+#pragma once
+
+#include <memory>
+
+#include "platform/backend.h"
+
+namespace platform::sdl {
+
+// A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
+// end the program at once with status 0 (terminal.h).
+std::unique_ptr<Backend> make_backend();
+
+}  // namespace platform::sdl

@@ -1,0 +1,89 @@
+#include "platform/sdl/terminal.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+
+namespace platform::sdl {
+namespace {
+
+// The settings terminal_getch found, valid while raw_mode_active is set. Written before the
+// flag is raised, so that a signal handler never reads them half written.
+termios saved_settings{};
+volatile std::sig_atomic_t raw_mode_active = 0;
+
+extern "C" void end_on_signal(int) {
+    restore_terminal();
+    _exit(0);
+}
+
+void install(int signal_number) {
+    struct sigaction previous {};
+    if (sigaction(signal_number, nullptr, &previous) != 0) return;
+    if (previous.sa_handler == SIG_IGN) return;
+    struct sigaction action {};
+    action.sa_handler = end_on_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal_number, &action, nullptr);
+}
+
+int read_byte() {
+    unsigned char byte = 0;
+    ssize_t count = 0;
+    do {
+        count = read(STDIN_FILENO, &byte, 1);
+    } while (count < 0 && errno == EINTR);
+    return count == 1 ? byte : 26;
+}
+
+}  // namespace
+
+void terminal_write(std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = write(STDOUT_FILENO, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+}
+
+int terminal_getch() {
+    termios settings{};
+    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0) return read_byte();
+
+    saved_settings = settings;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    raw_mode_active = 1;
+
+    termios raw = settings;
+    raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+    raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
+    raw.c_cc[VMIN] = 1;
+    raw.c_cc[VTIME] = 0;
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+
+    const int key = read_byte();
+
+    tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+    raw_mode_active = 0;
+    return key;
+}
+
+void restore_terminal() {
+    if (raw_mode_active) tcsetattr(STDIN_FILENO, TCSANOW, &saved_settings);
+}
+
+void install_signal_handlers() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    install(SIGINT);
+    install(SIGTERM);
+}
+
+}  // namespace platform::sdl
