@@ -1,0 +1,90 @@
+// The step response of the element under study: the output y at a time t when the input steps
+// from Xn to Xk at the moment Q. Pure functions: nothing here draws, reads or remembers.
+//
+// For every curve, with the values the ParameterSet holds at that moment, call in this order:
+//   1. outputLevels(set)                          -> Yn, Yk
+//   2. classifyElement(T1, T2)                    -> the ElementKind
+//   3. SecondOrder: secondOrderConstants(T1, T2)  -> T_, T__
+//      Damped:      dampedConstants(T1, T2)       -> a, T_T
+//      FirstOrder:  nothing, T1 itself is the time constant
+//   4. for every point, once, with its time t rounded to float:
+//      FirstOrder:  f1(t, T1, Yn, Yk, Q)
+//      SecondOrder: f2(t, T_, T__, Yn, Yk, Q)
+//      Damped:      f3(t, T_T, Yn, Yk, Q, a)      <- a comes last, behind Q
+//
+// Numbers: every value received, stored or returned is a float; the arithmetic between them runs
+// in long double (64-bit significand) and is rounded to float only where a value is stored or
+// returned; pow, sin and cos work in double. Every exponential is pow(2.71, x): the base 2.71,
+// not e, is deliberate, and it shows in the curves (f1 at one time constant is 0.630996, not
+// 0.632121).
+//
+// Limits. No function checks its arguments or reports anything, and none traps: beyond the
+// limits of the formulas the IEEE 754 arithmetic gives infinities and NaNs, and these are
+// returned as they are. Callers must leave out of a curve every point that is not finite.
+// 1. T1 = T2 = 0: the quotient T1 / T2 is NaN, which is not at least 2.0, so the kind is Damped;
+//    then T_T is NaN, and so is every value of f3.
+// 2. SecondOrder with T1 exactly twice T2: T_ = T__ = T1 / 2, and every value of f2 is NaN.
+// 3. SecondOrder with |T2| below about 5e-9 * |T1|: T_ (or T__ when T1 < 0) is infinite, and every
+//    value of f2 is NaN; a little above that limit the constants are finite but mere rounding noise.
+// 4. Damped with T1 = 0: T_T is infinite; f3 then gives the undamped 1 - cos(a * (t - Q)) swing
+//    between the levels, which is its limit as T_T grows without bound.
+// 5. Damped with T1 / T2 below -2: no square root, a is NaN, and every value of f3 is NaN.
+// 6. Exponent overflow: x = -(t - Q) / T is large when t lies well before Q and the time constant
+//    is small, or well after Q and the time constant is negative. Once the response leaves the
+//    float range (for Yk - Yn near 1, x above about 89; pow(2.71, x) itself overflows above about
+//    711.955) it is an infinity of its sign, or NaN where an infinity meets a zero.
+#pragma once
+
+#include "model/parameters.h"
+
+namespace model {
+
+enum class ElementKind {
+  FirstOrder,   // first-order aperiodic element: f1
+  SecondOrder,  // second-order aperiodic element: f2
+  Damped,       // second-order element with a damped oscillating transient: f3
+};
+
+struct OutputLevels {
+  float Yn;  // output level before the step: K * Xn
+  float Yk;  // output level that belongs to the input after the step: K * Xk
+};
+
+struct SecondOrderConstants {
+  float T_;   // the larger time constant for positive T1
+  float T__;  // the smaller time constant for positive T1
+};
+
+struct DampedConstants {
+  float a;    // angular factor of the oscillation, per unit of time
+  float T_T;  // decay time constant
+};
+
+// Yn = K * Xn and Yk = K * Xk. Formed before the kind is chosen.
+OutputLevels outputLevels(const ParameterSet& set);
+
+// The first test that holds decides: T2 == 0 and T1 != 0 (exact comparisons, -0 is 0): FirstOrder;
+// T1 / T2 at least 2.0 (equality included): SecondOrder; anything else, including a quotient of 0,
+// every negative quotient and T1 = T2 = 0: Damped.
+ElementKind classifyElement(float T1, float T2);
+
+// For a SecondOrder pair. T1 = 3, T2 = 1 give T_ = 2.618034, T__ = 0.381966.
+SecondOrderConstants secondOrderConstants(float T1, float T2);
+
+// For a Damped pair. a = (sqrt(4 * T2^2 - T1^2) / 2) * T2^2: T2^2 is a factor, not a divisor.
+// T_T = 2 * T2^2 / T1. T1 = 1, T2 = 2 give a = 7.745967, T_T = 8.
+DampedConstants dampedConstants(float T1, float T2);
+
+// y = Yn + (Yk - Yn) * (1 - 2.71^(-(t - Q) / T)). Exactly Yn at t = Q.
+float f1(float t, float T, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - (T_ * 2.71^(-(t - Q) / T_) - T__ * 2.71^(-(t - Q) / T__)) / (T_ - T__)),
+// with the reciprocal 1 / (T_ - T__) formed first. Yn to within rounding at t = Q.
+float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - 2.71^(-(t - Q) / T_T) * (cos(a * (t - Q)) + (sin(a * (t - Q)) / T_T) * a)):
+// the sine is divided by T_T and then multiplied by a. Exactly Yn at t = Q. Note the order of the
+// arguments: a is the last one.
+float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
+
+}  // namespace model
