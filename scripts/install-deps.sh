@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that dynchar needs and that are missing.
+#   scripts/install-deps.sh           what building and running the program needs
+#   scripts/install-deps.sh --tests   also what the tests and benchmarks need
+set -euo pipefail
+
+packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
+          console-setup-linux)
+if [[ "${1:-}" == "--tests" ]]; then
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+if [[ $(id -u) -ne 0 ]]; then as_root=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -q
+"${as_root[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what the tests need, builds everything (warnings are errors) and runs every test:
+# the headless tests, the window and end-to-end tests on a virtual X server of their own, and
+# the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh --tests
+jobs=$(nproc)
+
+cmake --preset ci >/dev/null
+cmake --build --preset ci -j "$jobs"
+status=0
+bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
+
+cmake --preset sanitize >/dev/null
+cmake --build --preset sanitize -j "$jobs"
+ctest --preset sanitize -LE window -j "$jobs" || status=1
+
+exit $status
