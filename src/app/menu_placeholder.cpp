@@ -1,8 +1,0 @@
-#include "app/app.h"
-
-namespace app {
-
-// Placeholder until the menu lands.
-void main() {}
-
-}  // namespace app
