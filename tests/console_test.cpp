@@ -1,0 +1,197 @@
+// The console on the graphics screen: text at the cursor, line input and number reads.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/machine.h"
+
+namespace {
+
+using namespace platform;
+
+class ConsoleTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pc = &headless::attach();
+        std::int16_t driver = detect, mode = 0;
+        initgraph(&driver, &mode, "");
+    }
+    headless::Headless* pc = nullptr;
+};
+
+TEST_F(ConsoleTest, PrintfWritesWholeCellsAtTheCursor) {
+    setfillstyle(1, 4);
+    bar(0, 0, 639, 479);
+    platform::printf("\n\n\n\n\nКiлькiсть запитiв N=");
+    EXPECT_EQ(cursor_row(), 5);
+    EXPECT_EQ(cursor_column(), 20);
+    pc->type("x");
+    getch();
+    const auto& s = pc->last_snapshot();
+    EXPECT_TRUE(s.has_console_text(5, 0, "Кiлькiсть запитiв N=")) << s.console_text(5, 0, 20);
+    EXPECT_EQ(s.pixel(0, 80), 0);        // the cell's background is written too
+    EXPECT_EQ(s.pixel(159, 95), 0);      // the last cell's bottom-right pixel
+    EXPECT_EQ(s.pixel(160, 80), 4);      // beyond the text: untouched
+    EXPECT_EQ(s.pixel(0, 79), 4);
+}
+
+TEST_F(ConsoleTest, LineEndsReturnsAndTabsMoveTheCursor) {
+    struct Case {
+        const char* text;
+        int row, column;
+    } cases[] = {
+        {"ab\n", 1, 0},   {"abc\r", 0, 0},  {"\t", 0, 8},      {"abcdefgh\t", 0, 16},
+        {"\n\t\t\t ", 1, 25}, {"a\tb", 0, 9}, {"\t\t\t\t\t\t\t\t\t\t", 1, 0},
+    };
+    for (const Case& c : cases) {
+        headless::attach();
+        std::int16_t driver = detect, mode = 0;
+        initgraph(&driver, &mode, "");
+        platform::printf("%s", c.text);
+        EXPECT_EQ(cursor_row(), c.row) << c.text;
+        EXPECT_EQ(cursor_column(), c.column) << c.text;
+    }
+}
+
+TEST_F(ConsoleTest, ModeChangesHomeTheCursorAndClearingTheScreenLeavesIt) {
+    platform::printf("\n\nabc");
+    cleardevice();
+    EXPECT_EQ(cursor_row(), 2);
+    EXPECT_EQ(cursor_column(), 3);
+    setviewport(130, 130, 634, 474, 1);
+    clearviewport();
+    EXPECT_EQ(cursor_row(), 2);
+    setgraphmode(getgraphmode());
+    EXPECT_EQ(cursor_row(), 0);
+    EXPECT_EQ(cursor_column(), 0);
+    platform::printf("\n");
+    restorecrtmode();
+    EXPECT_EQ(cursor_row(), 0);
+}
+
+TEST_F(ConsoleTest, PastTheLastRowTheScreenScrollsUpOneTextRow) {
+    setfillstyle(1, 9);
+    bar(300, 0, 310, 15);      // on text row 0
+    bar(300, 464, 310, 479);   // on text row 29
+    for (int i = 0; i < 29; ++i) platform::printf("\n");
+    platform::printf("last");
+    EXPECT_EQ(cursor_row(), 29);
+    platform::printf("\n");
+    EXPECT_EQ(cursor_row(), 29);
+    EXPECT_EQ(current_screen().index_at(305, 448), 9);  // row 29 moved to row 28
+    EXPECT_EQ(current_screen().index_at(305, 470), 0);  // the new bottom row is blank
+    EXPECT_EQ(current_screen().index_at(305, 5), 0);    // row 0 left the screen
+    for (int i = 0; i < 1000; ++i) platform::printf("line %d\n", i);  // many more: no harm
+    pc->type("x");
+    getch();
+    EXPECT_TRUE(pc->last_snapshot().has_console_text(28, 0, "line 999"));
+}
+
+TEST_F(ConsoleTest, TypedLinesAreEchoedAndAnswerSeveralReadsInOrder) {
+    pc->type("3 -2.5 1e2\r");
+    std::int16_t n = 0;
+    float a = 0, b = 0;
+    platform::printf("N=");
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 3);
+    const std::size_t waits_after_first = pc->snapshots().size();
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    ASSERT_EQ(platform::scanf("%f", &b), 1);
+    EXPECT_EQ(pc->snapshots().size(), waits_after_first);  // the later reads did not wait
+    EXPECT_FLOAT_EQ(a, -2.5f);
+    EXPECT_FLOAT_EQ(b, 100.0f);
+    EXPECT_EQ(cursor_row(), 1);      // Enter moved to column 0 of the next row
+    EXPECT_EQ(cursor_column(), 0);
+    pc->type("x");
+    getch();
+    EXPECT_TRUE(pc->last_snapshot().has_console_text(0, 0, "N=3 -2.5 1e2"));
+}
+
+TEST_F(ConsoleTest, BackspaceErasesTypedCharactersButNotThePrompt) {
+    platform::printf("T1=");
+    pc->type("\b\b12\b\b\b7\r");
+    float v = 0;
+    ASSERT_EQ(platform::scanf("%f", &v), 1);
+    EXPECT_FLOAT_EQ(v, 7.0f);
+    pc->type("x");
+    getch();
+    const auto& s = pc->last_snapshot();
+    EXPECT_TRUE(s.has_console_text(0, 0, "T1=7 ")) << s.console_text(0, 0, 6);
+}
+
+TEST_F(ConsoleTest, ReadsSkipBlankLinesAndCyrillicIsEchoedAsItsGlyph) {
+    pc->type("\r   \r ї 5\r");
+    std::int16_t n = 0;
+    EXPECT_EQ(platform::scanf("%d", &n), 0);  // "ї" is no number: nothing is taken
+    platform::discard_line();
+    pc->type("  8\r");
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 8);
+    pc->type("x");
+    getch();
+    EXPECT_TRUE(pc->last_snapshot().has_console_text(2, 0, " ї 5"));
+}
+
+TEST_F(ConsoleTest, WhatIsNotANumberStaysUntilItsLineIsDiscarded) {
+    const char* not_numbers[] = {"abc\r", "-\r", "+ 5\r", ".\r", "e5\r"};
+    for (const char* text : not_numbers) {
+        pc->type(text);
+        float v = 42;
+        EXPECT_EQ(platform::scanf("%f", &v), 0) << text;
+        EXPECT_EQ(platform::scanf("%f", &v), 0) << text;  // still there, no new line was read
+        EXPECT_FLOAT_EQ(v, 42.0f);
+        platform::discard_line();
+    }
+    pc->type("1.5x 2\r");
+    float v = 0;
+    ASSERT_EQ(platform::scanf("%f", &v), 1);  // the number at the front, the rest is kept
+    EXPECT_FLOAT_EQ(v, 1.5f);
+    EXPECT_EQ(platform::scanf("%f", &v), 0);
+}
+
+TEST_F(ConsoleTest, NumbersBeyondTheirRangeAreLimitedNotWrapped) {
+    struct Case {
+        const char* typed;
+        std::int16_t value;
+    } ints[] = {{"70000\r", 32767}, {"-70000\r", -32768}, {"65539\r", 32767}, {"32767\r", 32767},
+                {"-32768\r", -32768}, {"007\r", 7}, {"12.9\r", 12}};
+    for (const Case& c : ints) {
+        pc->type(c.typed);
+        std::int16_t n = 0;
+        ASSERT_EQ(platform::scanf("%d", &n), 1) << c.typed;
+        EXPECT_EQ(n, c.value) << c.typed;
+        platform::discard_line();
+    }
+    pc->type("1e39 -1e39 1e-50 3.4e38\r");
+    float a = 0, b = 0, c = 1, d = 0;
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    ASSERT_EQ(platform::scanf("%f", &b), 1);
+    ASSERT_EQ(platform::scanf("%f", &c), 1);
+    ASSERT_EQ(platform::scanf("%f", &d), 1);
+    EXPECT_EQ(a, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(b, -std::numeric_limits<float>::infinity());
+    EXPECT_EQ(c, 0.0f);
+    EXPECT_FLOAT_EQ(d, 3.4e38f);
+}
+
+TEST_F(ConsoleTest, KeysWithoutACharacterAndControlKeysAreNotTyped) {
+    pc->press({Key::character('4'), Key::extended(scan::left), Key::character(27), Key::character(9),
+               Key::character('2'), Key::character(13)});
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 42);
+}
+
+TEST_F(ConsoleTest, AFormatThatDoesNotFitTheVariableReadsNothing) {
+    std::int16_t n = 0;
+    float f = 0;
+    EXPECT_EQ(platform::scanf("%f", &n), 0);
+    EXPECT_EQ(platform::scanf("%d", &f), 0);
+    EXPECT_EQ(pc->snapshots().size(), 0u);  // no line was asked for
+}
+
+}  // namespace
