@@ -1,0 +1,125 @@
+// Start and failure on the terminal, the error texts, and the pace of delay on the virtual clock.
+#include <gtest/gtest.h>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/machine.h"
+
+namespace {
+
+using namespace platform;
+
+TEST(GraphicsStart, WithoutADisplayTheErrorIsReportedAndTheTerminalStaysInUse) {
+    auto& pc = headless::attach({.display = false});
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    const std::int16_t error = graphresult();
+    EXPECT_EQ(error, grNotDetected);
+    EXPECT_EQ(graphresult(), grOk);  // read once
+    EXPECT_EQ(current_mode(), Mode::terminal);
+    platform::printf("Graphics error: %s\n", grapherrormsg(error).c_str());
+    pc.terminal_input("k");
+    EXPECT_EQ(getch(), 'k');
+    EXPECT_EQ(getch(), 26);  // the end of input counts as a key: nothing hangs
+    EXPECT_EQ(pc.terminal_output(), "Graphics error: Graphics hardware not detected\n");
+    EXPECT_THROW(platform::exit(1), headless::ProgramExit);
+}
+
+TEST(GraphicsStart, ClosegraphGoesBackToTheTerminal) {
+    auto& pc = headless::attach();
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    EXPECT_EQ(graphresult(), grOk);
+    EXPECT_EQ(mode, vgahi);
+    EXPECT_TRUE(pc.window_open());
+    closegraph();
+    EXPECT_FALSE(pc.window_open());
+    platform::printf("bye\n");
+    EXPECT_EQ(pc.terminal_output(), "bye\n");
+}
+
+TEST(GraphicsStart, EveryErrorCodeHasItsText) {
+    const std::pair<std::int16_t, const char*> texts[] = {
+        {0, "No error"},
+        {-1, "(BGI) graphics not installed"},
+        {-2, "Graphics hardware not detected"},
+        {-5, "Not enough memory to load driver"},
+        {-6, "Out of memory in scan fill"},
+        {-7, "Out of memory in flood fill"},
+        {-9, "Not enough memory to load font"},
+        {-10, "Invalid graphics mode for selected driver"},
+        {-11, "Graphics error"},
+        {-12, "Graphics I/O error"},
+        {-14, "Invalid font number"},
+        {-16, "Invalid Printer Initialize"},
+        {-17, "Printer Module Not Linked"},
+        {-18, "Invalid File Version Number"},
+        {-15, "Graphics error (65521)"},
+        {-19, "Graphics error (65517)"},
+        {5, "Graphics error (5)"},
+    };
+    for (const auto& [code, text] : texts) EXPECT_EQ(grapherrormsg(code), text) << code;
+    for (std::int16_t code : {-3, -4, -8, -13}) {
+        const std::string text = grapherrormsg(code);
+        EXPECT_EQ(text.back(), ')') << code;
+        EXPECT_NE(text.find(" ("), std::string::npos) << code;
+    }
+}
+
+TEST(Delay, KeepsToAnAbsoluteDeadlineOverManyCalls) {
+    auto& pc = headless::attach();
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    const std::int64_t start_us = pc.now_us();
+    for (int column = 0; column < 505; ++column) {
+        lineto(column, column % 100);
+        delay(2);
+    }
+    EXPECT_EQ(pc.now_us() - start_us, 1'010'000);
+    // The window was shown about once per refresh while the curve grew, not once per column.
+    EXPECT_GE(present_count(), 55u);
+    EXPECT_LE(present_count(), 65u);
+}
+
+TEST(Delay, AWaitForAKeyStartsANewPace) {
+    auto& pc = headless::attach();
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    delay(2);
+    pc.press_at(5'000, Key::character('a'));  // the user answers five seconds later
+    EXPECT_EQ(getch(), 'a');
+    const std::int64_t after_key_us = pc.now_us();
+    delay(2);
+    EXPECT_EQ(pc.now_us() - after_key_us, 2'000);  // no pause skipped to "catch up"
+}
+
+TEST(Delay, KeysPressedDuringPausesWaitInOrder) {
+    auto& pc = headless::attach();
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    pc.press_at(100, Key::character('1'));
+    pc.press_at(200, Key::extended(scan::down));
+    pc.press_at(300, Key::character(13));
+    for (int i = 0; i < 505; ++i) delay(2);
+    EXPECT_EQ(pc.snapshots().size(), 0u);
+    EXPECT_EQ(getch(), '1');
+    EXPECT_EQ(getch(), 0);
+    EXPECT_EQ(getch(), 80);
+    EXPECT_EQ(getch(), 13);
+    EXPECT_EQ(pc.snapshots().size(), 0u);  // all four were waiting: no wait for input
+}
+
+TEST(Headless, RunningOutOfKeysFailsWithAClearMessage) {
+    headless::attach();
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    try {
+        getch();
+        FAIL() << "getch returned without a key";
+    } catch (const headless::KeysExhausted& e) {
+        EXPECT_NE(std::string(e.what()).find("none left"), std::string::npos) << e.what();
+    }
+}
+
+}  // namespace
