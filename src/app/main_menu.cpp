@@ -1,0 +1,72 @@
+#include <cstdint>
+
+#include "app/app.h"
+#include "app/menu_picture.h"
+#include "app/title_page.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "study/pokaz.h"
+
+namespace app {
+
+namespace {
+
+// Where the graphics library would look for its driver. The driver is built into the program,
+// so the directory is never read.
+constexpr const char* driver_directory = "";
+
+constexpr std::int16_t enter = 13, esc = 27;
+// Scan codes of the arrows, and also the codes of the capital letters H and P, which therefore
+// move the selection too.
+constexpr std::int16_t up = 72, down = 80;
+
+// The menu items.
+constexpr std::int16_t program = 1, titulka = 2, exit_item = 3;
+
+}  // namespace
+
+void main() {
+    std::int16_t gdriver = platform::detect;
+    std::int16_t gmode = 0;
+    platform::initgraph(&gdriver, &gmode, driver_directory);
+    const std::int16_t errorcode = platform::graphresult();
+    if (errorcode != platform::grOk) {
+        // Still on the terminal the program was started from.
+        platform::printf("Graphics error: %s\n", platform::grapherrormsg(errorcode).c_str());
+        platform::printf("Press any key to halt:\n");
+        platform::getch();
+        platform::exit(1);
+    }
+
+    std::int16_t q = program;
+    fon();
+    menu(program);
+
+    // Every value of getch is taken by itself: the 0 in front of a scan code only redraws the
+    // markers, and the scan code that follows acts as the character with that code would.
+    // pokaz and Titul hand the screen back with the menu drawn and their own item marked, so
+    // nothing is drawn after them.
+    for (;;) {
+        const auto ch = static_cast<std::int16_t>(platform::getch());
+        if (ch == esc || (ch == enter && q == exit_item)) break;
+        if (ch == enter && q == titulka) {
+            Titul();
+            continue;
+        }
+        if (ch == enter && q == program) {
+            study::pokaz();
+            continue;
+        }
+        if (ch == up) {
+            q = q == program ? exit_item : static_cast<std::int16_t>(q - 1);
+        } else if (ch == down) {
+            q = q == exit_item ? program : static_cast<std::int16_t>(q + 1);
+        }
+        menu(q);
+    }
+
+    // Back on the terminal of the start; no key is waited for.
+    platform::closegraph();
+}
+
+}  // namespace app

@@ -1,0 +1,90 @@
+#include "app/title_page.h"
+
+#include "app/menu_picture.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+
+namespace app {
+
+namespace {
+
+constexpr int lightgray = 7, magenta = 5, lightgreen = 10;
+constexpr int blinking_white = 15 + 128;
+
+}  // namespace
+
+void Titul() {
+    platform::restorecrtmode();
+    platform::clrscr();
+    platform::textmode(platform::bw80);
+    platform::textcolor(lightgray);
+
+    // Line ends and tabs are written by printf, which keeps the colours on the screen; the texts
+    // by cprintf in the current colour, their leading blanks included. The page fills rows 0 to
+    // 23 and never scrolls.
+    // row 0, column 21
+    platform::cprintf("                     Мiнiстерство освiти i науки України");
+    platform::printf("\n");
+    // row 1, column 15
+    platform::cprintf("               Велдорський державний технiчний унiверситет");
+    platform::printf("\n");
+    // row 2, column 21
+    platform::cprintf("                     Кафедра Фаргельдiки");
+
+    platform::printf("\n\n\n");
+    platform::textcolor(blinking_white);
+    platform::printf("\n\t\t\t\t");
+    // row 6, column 32
+    platform::cprintf("КУРСОВА РОБОТА");
+    platform::printf("\n");
+    platform::textcolor(lightgray);
+    platform::printf("\t\t");
+    // row 7, column 17
+    platform::cprintf(" з курсу:\"Програмування та алгоритмiчнi мови\"");
+    platform::printf("\n");
+    platform::textcolor(lightgray);
+    platform::printf("\t\t");
+    // row 8, column 18
+    platform::cprintf("  на тему:\" Вiдображення динамiчних характеристик");
+    platform::printf("\n");
+    platform::printf("\t\t\t ");
+    // row 9, column 25
+    platform::cprintf("перетворювачiв iнформацii \"");
+
+    platform::printf("\n\n\n\n\n\n");
+    platform::textcolor(magenta);
+    platform::printf("\t\t\t\t\t\t");
+    // row 15, column 48
+    platform::cprintf("Виконав студент першого курсу");
+    platform::printf("\n");
+    platform::printf("\t\t\t\t\t\t");
+    // row 16, column 48
+    platform::cprintf("ОРДИВАЛ");
+    platform::printf("\n");
+    platform::printf("\t\t\t\t\t\t");
+    // row 17, column 48
+    platform::cprintf("групи ТРОНД-4");
+    platform::printf("\n");
+    platform::printf("\t\t\t\t\t\t");
+    // row 18, column 48
+    platform::cprintf("Дармостюк");
+
+    platform::printf("\n\n\n\n");
+    platform::printf("\t\t\t\t");
+    platform::textcolor(lightgreen);
+    // row 22, column 32
+    platform::cprintf("ВЕЛДОР 2002");
+    platform::textcolor(blinking_white);
+    platform::printf("\n\t\t\t");
+    // row 23, column 26
+    platform::cprintf("  натиснiть будь-яку клавiшу");
+
+    // The cursor waits behind the prompt, at row 23, column 52.
+    platform::getch();
+
+    platform::setgraphmode(platform::getgraphmode());
+    fon();
+    menu(2);
+}
+
+}  // namespace app
