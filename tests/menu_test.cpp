@@ -1,0 +1,238 @@
+// The program entry and the main menu: the menu picture and its markers, the menu loop's keys,
+// the end, and the start without a display (in process and as the real program).
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.h"
+#include "app/menu_picture.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/headless.h"
+#include "platform/machine.h"
+#include "support/menu_screen.h"
+
+namespace {
+
+using platform::Key;
+using platform::headless::ProgramExit;
+using menu_screen::marked_item;
+
+constexpr Key up = Key::extended(platform::scan::up);
+constexpr Key down = Key::extended(platform::scan::down);
+constexpr Key enter = Key::character(13);
+constexpr Key esc = Key::character(27);
+constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
+
+std::string failure_png(const std::string& name) {
+    return std::string(DYNCHAR_FAILURE_DIR) + "/" + name + ".png";
+}
+
+// --- The picture and the markers --------------------------------------------------------------
+
+TEST(MenuPicture, StartUpShowsTheMenuWithProgramMarked) {
+    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_start")});
+    pc.press(esc);
+    app::main();
+    ASSERT_EQ(pc.snapshots().size(), 1u);
+    const auto& shown = pc.snapshots()[0];
+    menu_screen::expect_menu_picture(shown);
+    EXPECT_EQ(marked_item(shown), 1);
+    EXPECT_NE(pc.window_title().find("dynchar"), std::string::npos) << pc.window_title();
+    menu_screen::save_if_failed(shown, "menu_start");
+}
+
+// Each call erases all six marker places before it marks, so the table runs in one sequence,
+// every row starting from the markers that the row above left.
+TEST(MenuPicture, MenuMarksOneItemOrNoneAndLeavesTheFillRed) {
+    auto& pc = platform::headless::attach();
+    std::int16_t driver = platform::detect, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    ASSERT_EQ(platform::graphresult(), platform::grOk);
+    app::fon();
+    const struct {
+        std::int16_t t;
+        int marked;
+    } cases[] = {{1, 1}, {3, 3}, {2, 2}, {0, 0}, {1, 1}, {4, 0}, {2, 2}, {-1, 0}, {3, 3}, {32767, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("menu(" + std::to_string(c.t) + ")");
+        platform::setfillstyle(1, 9);
+        app::menu(c.t);
+        EXPECT_EQ(platform::current_screen().fill_colour(), menu_screen::red);
+        pc.type("x");
+        platform::getch();  // records what the screen shows
+        const auto& shown = pc.last_snapshot();
+        EXPECT_EQ(marked_item(shown), c.marked);
+        menu_screen::expect_menu_picture(shown);
+        menu_screen::save_if_failed(shown, "menu_markers");
+    }
+}
+
+// --- The menu loop ----------------------------------------------------------------------------
+
+// Runs the program with the keys and then Esc; returns the item marked after each key.
+std::vector<int> marks_after(const std::vector<Key>& keys) {
+    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_loop")});
+    for (Key k : keys) pc.press(k);
+    pc.press(esc);
+    app::main();
+    std::vector<int> marks;
+    for (size_t i = 1; i < pc.snapshots().size(); ++i) marks.push_back(marked_item(pc.snapshots()[i]));
+    EXPECT_EQ(pc.keys_left(), 0u);
+    return marks;
+}
+
+TEST(MenuLoop, KeysMoveTheSelectionByTheTable) {
+    const struct {
+        const char* what;
+        std::vector<Key> keys;
+        std::vector<int> marked;  // after each key
+    } cases[] = {
+        {"down walks and wraps to Program", {down, down, down, down}, {2, 3, 1, 2}},
+        {"up wraps to Exit and walks", {up, up, up, up}, {3, 2, 1, 3}},
+        {"capital H and P move like up and down", {ch('H'), ch('H'), ch('P'), ch('P'), ch('P')}, {3, 2, 3, 1, 2}},
+        {"lower-case h and p only redraw", {down, ch('h'), ch('p'), ch('h')}, {2, 2, 2, 2}},
+        {"other keys only redraw",
+         {ch('x'), ch(' '), ch('1'), ch('\b'), ch('\t'), Key::character(26), Key::character(255), down,
+          Key::extended(platform::scan::left), Key::extended(platform::scan::right),
+          Key::extended(platform::scan::page_down), Key::extended(platform::scan::f1), ch('q')},
+         {1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2}},
+        {"a 0 followed by a 0 only redraws", {Key::extended(0), down, Key::extended(0)}, {1, 2, 2}},
+        {"arrows and letters mixed", {down, ch('P'), up, ch('H'), ch('H'), down}, {2, 3, 2, 1, 3, 1}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(marks_after(c.keys), c.marked);
+    }
+}
+
+// Keys that end the program; a further key stays unread, as nothing is waited for at the end.
+TEST(MenuLoop, EscOnAnyItemAndEnterOnExitEndTheProgramAtOnce) {
+    const struct {
+        const char* what;
+        std::vector<Key> keys;  // the last one ends the program
+    } cases[] = {
+        {"Esc on Program", {esc}},
+        {"Esc on Titulka", {down, esc}},
+        {"Esc on Exit", {up, esc}},
+        {"Enter on Exit", {up, enter}},
+        {"Enter on Exit after two downs", {down, down, enter}},
+        // The 0 in front of a scan code is not kept: a scan code 27 acts as Esc, 13 as Enter.
+        {"a scan code 27 is an Esc", {Key::extended(27)}},
+        {"a scan code 13 on Exit is an Enter", {up, Key::extended(13)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_end")});
+        for (Key k : c.keys) pc.press(k);
+        pc.press(ch('x'));
+        EXPECT_NO_THROW(app::main());
+        EXPECT_EQ(pc.keys_left(), 1u);
+        EXPECT_EQ(pc.snapshots().size(), c.keys.size());
+        EXPECT_EQ(platform::current_mode(), platform::Mode::terminal);
+        EXPECT_FALSE(pc.window_open());
+        EXPECT_EQ(pc.terminal_output(), "");
+    }
+}
+
+// --- Without a display ------------------------------------------------------------------------
+
+constexpr const char* failure_lines = "Graphics error: Graphics hardware not detected\nPress any key to halt:\n";
+
+TEST(StartUpFailure, PrintsTwoLinesWaitsForOneKeyAndExitsWithOne) {
+    for (const char* input : {"x", "\r", ""}) {  // "" is the end of input
+        SCOPED_TRACE(std::string("terminal input \"") + input + "\"");
+        auto& pc = platform::headless::attach({.display = false, .failure_png = ""});
+        pc.terminal_input(input);
+        int status = -1;
+        try {
+            app::main();
+        } catch (const ProgramExit& e) {
+            status = e.status;
+        }
+        EXPECT_EQ(status, 1);
+        EXPECT_EQ(pc.terminal_output(), failure_lines);
+        EXPECT_EQ(pc.windows_opened(), 0u);
+        EXPECT_TRUE(pc.snapshots().empty());
+    }
+}
+
+// The real program started without any display, its standard output a pipe.
+struct ProgramRun {
+    std::string out;
+    int status = -1;
+    std::string stdin_left;  // what the program left unread of its standard input
+};
+
+enum class Stdin { pipe_with_two_bytes, closed };
+
+ProgramRun run_without_display(Stdin how) {
+    ProgramRun run;
+    int out[2], in[2];
+    if (pipe(out) != 0 || pipe(in) != 0) return run;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(out[1], STDOUT_FILENO);
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(null, STDERR_FILENO);  // the video drivers' complaints
+        if (how == Stdin::closed) {
+            close(STDIN_FILENO);
+        } else {
+            dup2(in[0], STDIN_FILENO);
+        }
+        for (int fd = 3; fd < 256; ++fd) close(fd);
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        execl(DYNCHAR_BINARY, DYNCHAR_BINARY, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(out[1]);
+    if (how == Stdin::pipe_with_two_bytes) {
+        (void)!write(in[1], "xy", 2);
+    }
+    close(in[1]);
+
+    // At most 20 s: the program must not wait for more than the one key it was given.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    int wstatus = 0;
+    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &wstatus, 0);
+            ADD_FAILURE() << "the program did not end within 20 s";
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
+    char buffer[512];
+    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
+    close(out[0]);
+    fcntl(in[0], F_SETFL, O_NONBLOCK);
+    for (ssize_t n; (n = read(in[0], buffer, sizeof buffer)) > 0;) run.stdin_left.append(buffer, static_cast<size_t>(n));
+    close(in[0]);
+    return run;
+}
+
+TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
+    const ProgramRun piped = run_without_display(Stdin::pipe_with_two_bytes);
+    EXPECT_EQ(piped.out, failure_lines);
+    EXPECT_EQ(piped.status, 1);
+    EXPECT_EQ(piped.stdin_left, "y");
+
+    const ProgramRun closed = run_without_display(Stdin::closed);
+    EXPECT_EQ(closed.out, failure_lines);
+    EXPECT_EQ(closed.status, 1);
+}
+
+}  // namespace
