@@ -1,9 +1,70 @@
 #include "study/legend.h"
 
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+
 namespace study {
 
-// Placeholder until the plot and the legend land.
-void Dani() {}
-int Vubir() { return 27; }
+namespace {
+
+constexpr int lightblue = 9;
+constexpr int yellow = 14;
+constexpr int white = 15;
+
+struct ParameterKey {
+    int code;                  // the lower-case letter of the key
+    std::string_view caption;  // drawn at (0, 180), below "Ви дослiджуэте "
+};
+
+// Tested in this order. Only the lower-case codes select a parameter: the legend names the keys
+// in capitals, but a capital letter selects nothing.
+constexpr ParameterKey parameter_keys[] = {
+    {'q', " параметр Q"},
+    {'w', " параметр Xk"},
+    {'e', " параметр Xn"},
+    {'r', " параметр K"},
+    {'p', " параметр T2"},
+    {'o', " параметр T1"},
+};
+
+}  // namespace
+
+// The five yellow lines form a two-column table in the fixed-width font: "--" is the ninth
+// character, "|" the 37th (x = 358), and the "-" of each condition the 56th. The runs of blanks,
+// and the trailing blank of the line at y = 30, are part of the texts.
+void Dani() {
+    platform::setcolor(white);
+    platform::outtextxy(70, 5, "Динамiчна характеристика перетворювачiв iнформацii");
+    platform::setcolor(yellow);
+    platform::outtextxy(70, 20, "T1 i Т2 -- сталi часу;              |якщо T1!=0 && T2=0- 1-го порядку");
+    platform::outtextxy(70, 30, "К       -- коефiцiэнт передачi;     |якщо T1/T2>=2     - 2-го порядку ");
+    platform::outtextxy(70, 40, "Xn      -- початкове значення x(t); |якщо T1/T2<2      - затухаючa");
+    platform::outtextxy(70, 50, "Xk      -- кiнцеве значення x(t);   |");
+    platform::outtextxy(70, 60, "Q       -- момент часу;             |");
+    platform::setcolor(yellow);
+    platform::outtextxy(0, 100, "Виберiть дослiджуваний параметр.");
+    platform::outtextxy(0, 110, "Вказанiй клавiшi вiдповiдаэ свiй параметр.");
+    platform::setcolor(lightblue);
+    platform::outtextxy(5, 120, "Q -> Q;  W -> Xk;");
+    platform::outtextxy(5, 130, "E -> Xn; R -> K;");
+    platform::outtextxy(5, 140, "P -> T2; O -> T1;");
+    platform::outtextxy(5, 150, "Enter -> Select;");
+    platform::outtextxy(5, 160, "Esc   -> Exit;");
+}
+
+int Vubir() {
+    const int key = platform::getch();
+    platform::setcolor(yellow);
+    for (const ParameterKey& row : parameter_keys) {
+        if (row.code == key) {
+            platform::outtextxy(0, 170, "Ви дослiджуэте ");
+            platform::outtextxy(0, 180, row.caption);
+            break;
+        }
+    }
+    return key;
+}
 
 }  // namespace study
