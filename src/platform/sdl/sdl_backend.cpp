@@ -116,11 +116,15 @@ private:
             window_->reload();
             break;
         case SDL_KEYDOWN:
+            modifiers_ = event.key.keysym.mod;
             handle_key_down(event.key, keys);
+            break;
+        case SDL_KEYUP:
+            modifiers_ = event.key.keysym.mod;
             break;
         case SDL_TEXTINPUT:
             // A full buffer drops the key, as the PC's does.
-            for (const Key key : keys_from_text(event.text.text, SDL_GetModState())) keys.push(key);
+            for (const Key key : keys_from_text(event.text.text, modifiers_)) keys.push(key);
             break;
         default:
             break;
@@ -162,6 +166,9 @@ private:
     }
 
     std::unique_ptr<Window> window_;
+    // The modifiers held as of the last key event handled. Text goes by these, not by
+    // SDL_GetModState(), which already knows of the keys released in events still queued.
+    std::uint16_t modifiers_ = KMOD_NONE;
 };
 
 }  // namespace

@@ -23,7 +23,7 @@ extern "C" void end_on_signal(int) {
 void install(int signal_number) {
     struct sigaction previous {};
     if (sigaction(signal_number, nullptr, &previous) != 0) return;
-    if (previous.sa_handler == SIG_IGN) return;
+    if (previous.sa_handler == SIG_IGN || previous.sa_handler == end_on_signal) return;
     struct sigaction action {};
     action.sa_handler = end_on_signal;
     sigemptyset(&action.sa_mask);
@@ -79,9 +79,6 @@ void restore_terminal() {
 }
 
 void install_signal_handlers() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
     install(SIGINT);
     install(SIGTERM);
 }

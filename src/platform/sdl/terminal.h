@@ -18,7 +18,8 @@ int terminal_getch();
 void restore_terminal();
 
 // SIGINT and SIGTERM end the process at once with status 0, the terminal restored, whatever it
-// is doing. A signal that was ignored when the program started stays ignored. Idempotent.
+// is doing. A signal that is ignored when they are installed (a background job's SIGINT) stays
+// ignored.
 void install_signal_handlers();
 
 }  // namespace platform::sdl
