@@ -1,0 +1,287 @@
+// The program's window on a real X display: what it shows, the keys it takes, and how it ends.
+#include <SDL.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <iomanip>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_backend.h"
+#include "x11_tools.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using window_test::Shot;
+
+// A window pixel's colour, printed as 0xRRGGBB when a check fails.
+struct Rgb {
+    std::uint32_t value;
+    friend bool operator==(Rgb, Rgb) = default;
+    friend void PrintTo(Rgb rgb, std::ostream* out) {
+        *out << "0x" << std::hex << std::setw(6) << std::setfill('0') << std::uppercase << rgb.value;
+    }
+};
+constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, none{0xFFFFFFFF};
+
+// Opens the window of the real back-end, titled after the test.
+bool open_window(const std::string& title) {
+    platform::attach(platform::sdl::make_backend());
+    platform::set_window_title(title);
+    std::int16_t driver = platform::detect, mode = 0;
+    platform::initgraph(&driver, &mode, "");
+    return platform::graphresult() == platform::grOk;
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
+        title_ = "dynchar " + window_test::current_test_name();
+        ASSERT_TRUE(open_window(title_));
+        show();
+        window_id_ = window_test::find_window(title_);
+        ASSERT_FALSE(window_id_.empty()) << "no window titled '" << title_ << "' appeared";
+        SDL_Rect usable{};
+        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+        factor_ = std::max(1, std::min(usable.w / 640, usable.h / 480));
+    }
+
+    void TearDown() override { platform::closegraph(); }
+
+    // Lets the window show the current picture and handle what came meanwhile.
+    static void show() { platform::delay(50); }
+
+    // Screenshots until `ready` holds for one, for up to 2 s; the last one taken. A screenshot
+    // that is not ready is kept for inspection.
+    Shot shot_when(const std::function<bool(const Shot&)>& ready) {
+        Shot shot;
+        for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+            if (auto taken = window_test::screenshot(window_id_)) {
+                shot = *taken;
+                if (ready(shot)) return shot;
+            }
+            show();
+        }
+        if (!shot.rgb.empty()) {
+            ADD_FAILURE() << "the window's picture: " << window_test::keep_for_inspection(shot, window_test::current_test_name());
+        } else {
+            ADD_FAILURE() << "no screenshot of window " << window_id_;
+        }
+        return shot;
+    }
+
+    // The colour of picture pixel (x, y) in the shot: the middle of its block, the picture
+    // centred in the window and scaled by the largest whole factor that fits.
+    static Rgb pixel(const Shot& shot, int x, int y, int picture_height_px = 480) {
+        if (shot.rgb.empty()) return none;
+        const int scale = std::max(1, std::min(shot.width_px / 640, shot.height_px / picture_height_px));
+        const int left_px = (shot.width_px - 640 * scale) / 2;
+        const int top_px = (shot.height_px - picture_height_px * scale) / 2;
+        return at(shot, left_px + x * scale + scale / 2, top_px + y * scale + scale / 2);
+    }
+    static Rgb at(const Shot& shot, int x_px, int y_px) {
+        if (x_px < 0 || y_px < 0 || x_px >= shot.width_px || y_px >= shot.height_px) return none;
+        return Rgb{shot.at(x_px, y_px)};
+    }
+
+    // Up to `count` getch values, taking what arrives within 3 s.
+    static std::vector<int> read_keys(std::size_t count) {
+        std::vector<int> codes;
+        for (auto end = std::chrono::steady_clock::now() + 3s;
+             codes.size() < count && std::chrono::steady_clock::now() < end;) {
+            if (platform::kbhit()) {
+                codes.push_back(platform::getch());
+            } else {
+                platform::delay(10);
+            }
+        }
+        return codes;
+    }
+
+    std::string title_;
+    std::string window_id_;
+    int factor_ = 1;
+};
+
+TEST_F(WindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
+    EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    platform::setfillstyle(1, 4);
+    platform::bar(100, 50, 199, 99);
+    platform::setbkcolor(1);
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
+
+    EXPECT_EQ(shot.width_px, 640 * factor_);
+    EXPECT_EQ(shot.height_px, 480 * factor_);
+    // Each corner of the bar, and the pixel beyond it, at both ends of its scaled block.
+    for (const auto& [x, y, colour] : {std::tuple{100, 50, red}, {199, 99, red}, {99, 50, blue}, {200, 99, blue},
+                                      {100, 49, blue}, {199, 100, blue}}) {
+        EXPECT_EQ(pixel(shot, x, y), colour) << x << ", " << y;
+        EXPECT_EQ(at(shot, x * factor_, y * factor_), colour) << x << ", " << y;
+        EXPECT_EQ(at(shot, x * factor_ + factor_ - 1, y * factor_ + factor_ - 1), colour) << x << ", " << y;
+    }
+    EXPECT_EQ(pixel(shot, 639, 479), blue);
+}
+
+TEST_F(WindowTest, LetterboxesTheTextScreenInTheSameWindow) {
+    platform::restorecrtmode();
+    platform::textcolor(4);
+    platform::cprintf("█");
+    for (int row = 1; row < 25; ++row) platform::cprintf("\r\n");
+    platform::cprintf("█");
+    const Shot text = shot_when([&](const Shot& s) { return pixel(s, 0, 0, 400) == red; });
+    EXPECT_EQ(text.width_px, 640 * factor_);
+    EXPECT_EQ(text.height_px, 480 * factor_);
+    EXPECT_EQ(pixel(text, 7, 15, 400), red);      // the first cell's last pixel
+    EXPECT_EQ(pixel(text, 8, 0, 400), black);     // the next cell, blank
+    EXPECT_EQ(pixel(text, 0, 384, 400), red);     // the last row's cell
+    EXPECT_EQ(pixel(text, 7, 399, 400), red);
+    // 400 lines in a window of 480 whole-factor lines: a black band of 40 above and below.
+    const int top_px = 40 * factor_;
+    EXPECT_EQ(at(text, 0, top_px), red);
+    EXPECT_EQ(at(text, 0, top_px - 1), black);
+    EXPECT_EQ(at(text, 0, top_px + 400 * factor_ - 1), red);
+    EXPECT_EQ(at(text, 0, top_px + 400 * factor_), black);
+
+    platform::setgraphmode(platform::getgraphmode());
+    platform::setbkcolor(2);
+    const Shot graphics = shot_when([&](const Shot& s) { return pixel(s, 0, 0) == green; });
+    EXPECT_EQ(pixel(graphics, 639, 479), green);
+    EXPECT_EQ(graphics.height_px, 480 * factor_);
+}
+
+TEST_F(WindowTest, PaintsItselfAgainWhenShownAgain) {
+    platform::setbkcolor(2);
+    shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
+    ASSERT_TRUE(window_test::run("xdotool windowunmap --sync " + window_id_ + " windowmap --sync " + window_id_));
+    show();  // nothing changed in the picture: only the window's own repaint shows it
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
+    EXPECT_EQ(pixel(shot, 0, 0), green);
+}
+
+TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("dynchar-window-keys-" + std::to_string(getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path previous_folder = std::filesystem::current_path();
+    std::filesystem::current_path(folder);
+
+    ASSERT_TRUE(window_test::focus(window_id_));
+    ASSERT_TRUE(window_test::send_keys("a shift+z Return KP_Enter Escape BackSpace Tab ctrl+a ctrl+c alt+x "
+                                       "Down Up Print F1 F12 Delete space 7"));
+    const std::vector<int> expected = {'a', 'Z', 13, 13, 27, 8, 9, 1, 3, 0, 80, 0, 72, 0, 59, 0, 134, 0, 83, ' ', '7'};
+    EXPECT_EQ(read_keys(expected.size()), expected);
+
+    // A held key repeats.
+    ASSERT_TRUE(window_test::run("xdotool keydown Right sleep 1.2 keyup Right"));
+    const std::vector<int> repeated = read_keys(6);
+    EXPECT_EQ(repeated, (std::vector<int>{0, 77, 0, 77, 0, 77}));
+
+    // PrintScreen saved the picture shown, and nothing else arrived.
+    platform::delay(100);
+    std::vector<int> rest;
+    while (platform::kbhit()) rest.push_back(platform::getch());
+    for (std::size_t i = 0; i + 1 < rest.size(); i += 2) {
+        if (rest[i] == 0 && rest[i + 1] == 77) continue;  // more repeats of the held key
+        ADD_FAILURE() << "unexpected key " << rest[i];
+    }
+    int screenshots = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        EXPECT_EQ(entry.path().extension(), ".png");
+        EXPECT_EQ(entry.path().filename().string().rfind("dynchar", 0), 0u) << entry.path();
+        ++screenshots;
+    }
+    EXPECT_EQ(screenshots, 1);
+    std::filesystem::current_path(previous_folder);
+    std::filesystem::remove_all(folder);
+}
+
+// Without a window manager (Xvfb) the X window keeps its size, so SDL's own flags tell.
+TEST_F(WindowTest, AltEnterTogglesDesktopFullscreenWithoutAKey) {
+    ASSERT_TRUE(window_test::focus(window_id_));
+    // Whether the window is in desktop fullscreen, once it is as `expected` or after a second.
+    const auto fullscreen = [](bool expected) {
+        bool now = !expected;
+        for (int tries = 0; tries < 20 && now != expected; ++tries) {
+            platform::delay(50);
+            SDL_Window* window = SDL_GetKeyboardFocus();
+            now = window != nullptr &&
+                  (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP;
+        }
+        return now;
+    };
+    ASSERT_FALSE(fullscreen(false));
+    ASSERT_TRUE(window_test::send_keys("alt+Return"));
+    EXPECT_TRUE(fullscreen(true));
+    ASSERT_TRUE(window_test::send_keys("alt+KP_Enter"));
+    EXPECT_FALSE(fullscreen(false));
+    EXPECT_FALSE(platform::kbhit());
+}
+
+TEST_F(WindowTest, TypedCyrillicLettersArriveInCodePage866) {
+    ASSERT_TRUE(window_test::focus(window_id_));
+    // xdotool lends a spare key the letter while typing it: the window must take the key
+    // meanwhile, so it is typed while the keys are read.
+    std::thread typist([] { EXPECT_TRUE(window_test::run("xdotool type --delay 100 жЯ")); });
+    EXPECT_EQ(read_keys(2), (std::vector<int>{0xA6, 0x9F}));
+    typist.join();
+}
+
+// Each case runs in a process of its own: SDL's state is global, and the program ends there.
+class WindowProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
+};
+
+TEST_F(WindowProcessTest, NoDisplayIsReportedAsGraphicsHardwareNotDetected) {
+    const auto start_without_display = [] {
+        unsetenv("DISPLAY");
+        unsetenv("WAYLAND_DISPLAY");
+        unsetenv("SDL_VIDEODRIVER");
+        platform::attach(platform::sdl::make_backend());
+        std::int16_t driver = platform::detect;
+        std::int16_t mode = 0;
+        platform::initgraph(&driver, &mode, "");
+        const bool not_detected = platform::graphresult() == platform::grNotDetected;
+        std::_Exit(not_detected && platform::current_mode() == platform::Mode::terminal ? 0 : 1);
+    };
+    EXPECT_EXIT(start_without_display(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {
+    ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
+        {"SIGINT", [] { kill(getpid(), SIGINT); }},
+        {"a close request", [] {
+             SDL_Event quit{};
+             quit.type = SDL_QUIT;
+             SDL_PushEvent(&quit);
+         }},
+    };
+    for (const auto& [name, end] : endings) {
+        const auto wait_for_the_end = [&end = end] {
+            signal(SIGINT, SIG_DFL);  // as in a program started from an interactive shell
+            signal(SIGTERM, SIG_DFL);
+            if (!open_window("dynchar ending")) std::_Exit(2);
+            std::thread([&end] {
+                std::this_thread::sleep_for(300ms);
+                end();
+            }).detach();
+            platform::getch();  // waits for a key that never comes
+            std::_Exit(3);
+        };
+        EXPECT_EXIT(wait_for_the_end(), ::testing::ExitedWithCode(0), "") << name;
+    }
+}
+
+}  // namespace

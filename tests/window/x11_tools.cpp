@@ -1,0 +1,79 @@
+#include "x11_tools.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace window_test {
+
+bool display_available() {
+    const char* display = std::getenv("DISPLAY");
+    return display != nullptr && display[0] != '\0';
+}
+
+std::optional<std::string> run(const std::string& command, int timeout_s) {
+    const std::string bounded = "timeout " + std::to_string(timeout_s) + " " + command + " 2>/dev/null";
+    FILE* pipe = popen(bounded.c_str(), "r");
+    if (pipe == nullptr) return std::nullopt;
+    std::string output;
+    std::array<char, 256> buffer{};
+    while (std::fgets(buffer.data(), buffer.size(), pipe) != nullptr) output += buffer.data();
+    if (pclose(pipe) != 0) return std::nullopt;
+    return output;
+}
+
+std::string find_window(const std::string& title) {
+    const auto ids = run("xdotool search --sync --onlyvisible --name '^" + title + "$'");
+    if (!ids) return {};
+    return ids->substr(0, ids->find('\n'));
+}
+
+bool focus(const std::string& window_id) {
+    return run("xdotool windowfocus --sync " + window_id).has_value();
+}
+
+bool send_keys(const std::string& keys) {
+    return run("xdotool key --delay 20 " + keys).has_value();
+}
+
+std::optional<Shot> screenshot(const std::string& window_id) {
+    Shot shot;
+    shot.path = "/tmp/dynchar-window-" + std::to_string(getpid()) + ".png";
+    std::filesystem::remove(shot.path);
+    if (!run("import -window " + window_id + " png:" + shot.path)) return std::nullopt;
+
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, shot.path.c_str())) return std::nullopt;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return std::nullopt;
+    shot.width_px = static_cast<int>(image.width);
+    shot.height_px = static_cast<int>(image.height);
+    shot.rgb.resize(static_cast<std::size_t>(shot.width_px) * shot.height_px);
+    for (std::size_t i = 0; i < shot.rgb.size(); ++i) {
+        shot.rgb[i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
+    }
+    return shot;
+}
+
+std::string keep_for_inspection(const Shot& shot, const std::string& name) {
+    const std::filesystem::path folder = DYNCHAR_FAILURE_DIR;
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    const std::filesystem::path target = folder / (name + ".png");
+    std::filesystem::copy_file(shot.path, target, std::filesystem::copy_options::overwrite_existing, error);
+    return target.string();
+}
+
+std::string current_test_name() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string(info->test_suite_name()) + "." + info->name();
+}
+
+}  // namespace window_test

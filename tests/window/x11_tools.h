@@ -1,0 +1,43 @@
+// What the window tests need of the X display: finding the program's window, sending it keys
+// with xdotool and reading back what it shows with ImageMagick's import. Every call is bounded
+// in time, so a test never hangs on a window that does not come.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace window_test {
+
+// True when an X display is named (the test script starts Xvfb and sets DISPLAY).
+bool display_available();
+
+// Runs a shell command, limited to `timeout_s`; its standard output, or nullopt when it failed.
+std::optional<std::string> run(const std::string& command, int timeout_s = 5);
+
+// The id of the window with exactly this title, once it is mapped; empty when none came.
+std::string find_window(const std::string& title);
+bool focus(const std::string& window_id);
+// Sends the keys, xdotool key names such as "a Return Down", to the focused window.
+bool send_keys(const std::string& keys);
+
+// What the window shows, 0xRRGGBB per pixel.
+struct Shot {
+    int width_px = 0;
+    int height_px = 0;
+    std::vector<std::uint32_t> rgb;
+    std::string path;  // the PNG it was read from
+
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width_px + x]; }
+};
+std::optional<Shot> screenshot(const std::string& window_id);
+
+// Copies the screenshot's PNG into the failure folder next to the build, under `name`.png;
+// the path written.
+std::string keep_for_inspection(const Shot& shot, const std::string& name);
+
+// Names the current test, for window titles and failure files.
+std::string current_test_name();
+
+}  // namespace window_test
