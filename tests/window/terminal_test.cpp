@@ -1,0 +1,177 @@
+// The terminal the program was started from: printf and getch before the window opens, and the
+// signals that end the program while it waits there.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/sdl/sdl_backend.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A pseudo-terminal: the program reads the slave, the test types into the master.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+
+    Pty() {
+        master = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master < 0 || grantpt(master) != 0 || unlockpt(master) != 0) return;
+        slave = open(ptsname(master), O_RDWR | O_NOCTTY);
+    }
+    ~Pty() {
+        if (slave >= 0) close(slave);
+        if (master >= 0) close(master);
+    }
+    termios settings() const {
+        termios t{};
+        tcgetattr(slave, &t);
+        return t;
+    }
+    bool raw() const { return (settings().c_lflag & ICANON) == 0; }
+    // Waits until the terminal is raw (or, after two seconds, gives up waiting).
+    void await_raw() const {
+        for (auto end = std::chrono::steady_clock::now() + 2s; !raw() && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+};
+
+// Puts `fd` in place of standard input or output while it lives.
+class Redirect {
+public:
+    Redirect(int fd, int target) : target_(target), saved_(dup(target)) {
+        std::fflush(stdout);
+        if (fd >= 0) {
+            dup2(fd, target);
+        } else {
+            close(target);
+        }
+    }
+    ~Redirect() {
+        std::fflush(stdout);
+        dup2(saved_, target_);
+        close(saved_);
+    }
+
+private:
+    int target_;
+    int saved_;
+};
+
+bool cooked(const termios& t) { return (t.c_lflag & ICANON) && (t.c_lflag & ECHO) && (t.c_iflag & ICRNL); }
+
+TEST(Terminal, GetchTakesOneKeyWithoutEchoAndRestoresTheTerminalRightAfter) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    ASSERT_TRUE(cooked(pty.settings()));
+    Redirect input(pty.slave, STDIN_FILENO);
+    platform::attach(platform::sdl::make_backend());
+
+    std::atomic<bool> first_read{false};
+    std::thread typist([&] {
+        pty.await_raw();
+        EXPECT_EQ(write(pty.master, "q", 1), 1);
+        for (auto end = std::chrono::steady_clock::now() + 2s; !first_read && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(1ms);
+        }
+        pty.await_raw();
+        EXPECT_EQ(write(pty.master, "\r", 1), 1);
+    });
+    EXPECT_EQ(platform::getch(), 'q');
+    EXPECT_TRUE(cooked(pty.settings()));
+    first_read = true;
+    EXPECT_EQ(platform::getch(), 13);  // Enter, not a line feed
+    typist.join();
+
+    EXPECT_TRUE(cooked(pty.settings()));
+    fcntl(pty.master, F_SETFL, O_NONBLOCK);
+    char echoed = 0;
+    EXPECT_EQ(read(pty.master, &echoed, 1), -1) << "echoed: " << echoed;
+}
+
+TEST(Terminal, GetchReadsBytesFromAPipeAnd26AtItsEnd) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    ASSERT_EQ(write(fds[1], "x\n", 2), 2);
+    close(fds[1]);
+    {
+        Redirect input(fds[0], STDIN_FILENO);
+        platform::attach(platform::sdl::make_backend());
+        EXPECT_EQ(platform::getch(), 'x');
+        EXPECT_EQ(platform::getch(), '\n');
+        EXPECT_EQ(platform::getch(), 26);
+        EXPECT_EQ(platform::getch(), 26);
+    }
+    close(fds[0]);
+    Redirect closed(-1, STDIN_FILENO);
+    EXPECT_EQ(platform::getch(), 26);
+}
+
+TEST(Terminal, PrintfWritesItsBytesToStandardOutputAtOnce) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    fcntl(fds[0], F_SETFL, O_NONBLOCK);
+    std::string written(64, '\0');
+    {
+        Redirect output(fds[1], STDOUT_FILENO);
+        platform::attach(platform::sdl::make_backend());
+        platform::printf("Помилка: %d\n", -2);
+        const ssize_t count = read(fds[0], written.data(), written.size());
+        written.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
+    }
+    close(fds[0]);
+    close(fds[1]);
+    EXPECT_EQ(written, "Помилка: -2\n");
+}
+
+// SIGINT and SIGTERM while getch has the terminal raw: the terminal is restored and the program
+// ends with status 0. The program runs in a child process, the test holds the terminal.
+TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndWithStatus0) {
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        Pty pty;
+        ASSERT_GE(pty.slave, 0);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(signal_number, SIG_DFL);
+            dup2(pty.slave, STDIN_FILENO);
+            platform::attach(platform::sdl::make_backend());
+            std::thread([&pty, signal_number] {
+                pty.await_raw();
+                kill(getpid(), signal_number);
+            }).detach();
+            platform::getch();
+            _exit(3);
+        }
+        int status = 0;
+        pid_t ended = 0;
+        for (auto end = std::chrono::steady_clock::now() + 5s; ended == 0 && std::chrono::steady_clock::now() < end;) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) std::this_thread::sleep_for(5ms);
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            ADD_FAILURE() << strsignal(signal_number) << ": the program did not end";
+            continue;
+        }
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal_number) << ": status " << status;
+        EXPECT_TRUE(cooked(pty.settings())) << strsignal(signal_number);
+    }
+}
+
+}  // namespace
