@@ -164,7 +164,9 @@ void Screen::fill_ellipse(int cx, int cy, int rx, int ry) {
     auto half_width = [&](long long dy) -> long long {
         if (dy < -ary || dy > ary) return -1;
         if (ary == 0) return arx;
-        const double f = static_cast<double>(dy) / static_cast<double>(ary);
+        // Measured at the pixel's outer edge, so that the top and bottom rows are short flat
+        // runs rather than single pixels.
+        const double f = static_cast<double>(dy) / (static_cast<double>(ary) + 0.5);
         return static_cast<long long>(std::floor(static_cast<double>(arx) * std::sqrt(std::max(0.0, 1.0 - f * f)) + 0.5));
     };
     Rect limit = clip_ ? viewport_ : Rect{0, 0, width - 1, height - 1};
