@@ -1,10 +1,13 @@
 // Start and failure on the terminal, the error texts, and the pace of delay on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "platform/png_file.h"
 
 namespace {
 
@@ -120,6 +123,25 @@ TEST(Headless, RunningOutOfKeysFailsWithAClearMessage) {
     } catch (const headless::KeysExhausted& e) {
         EXPECT_NE(std::string(e.what()).find("none left"), std::string::npos) << e.what();
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Screenshot, NeverReplacesAFile) {
+    const std::string folder = ::testing::TempDir() + "/dynchar-shots";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    platform::Picture p{2, 1, {0xFF0000, 0x00FF00}};
+    const std::string first = platform::write_timestamped_png(folder, "dynchar", p);
+    const std::string second = platform::write_timestamped_png(folder, "dynchar", p);
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_FALSE(platform::write_png(first, p));
+    EXPECT_TRUE(platform::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

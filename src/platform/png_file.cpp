@@ -6,6 +6,7 @@
 #include <vector>
 
 #include <png.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -72,6 +73,7 @@ std::string write_timestamped_png(const std::string& folder, const std::string& 
     for (int n = 1; n < 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
         if (write_png(path, picture)) return path;
+        if (access(path.c_str(), F_OK) != 0) break;  // not taken, so it cannot be written at all
     }
     return {};
 }
