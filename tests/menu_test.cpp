@@ -144,6 +144,25 @@ TEST(MenuLoop, EscOnAnyItemAndEnterOnExitEndTheProgramAtOnce) {
     }
 }
 
+// The study run hands the screen back with the menu drawn and "Program" marked; the loop goes
+// on from there. Here the run is its introduction and a request count of 0.
+TEST(MenuLoop, AfterTheStudyRunProgramIsMarkedAndDownMarksTitulka) {
+    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_after_study")});
+    pc.press(enter);
+    pc.type("x0\r");
+    pc.press({down, esc});
+    app::main();
+    const auto& s = pc.snapshots();
+    ASSERT_GE(s.size(), 4u);
+    const auto& back = s[s.size() - 2];
+    EXPECT_EQ(back.keys_before, 4u);  // Enter, the introduction's key, "0" and Enter
+    menu_screen::expect_menu_picture(back);
+    EXPECT_EQ(marked_item(back), 1);
+    EXPECT_EQ(marked_item(s.back()), 2);
+    EXPECT_EQ(pc.keys_left(), 0u);
+    menu_screen::save_if_failed(back, "menu_after_study");
+}
+
 // --- Without a display ------------------------------------------------------------------------
 
 constexpr const char* failure_lines = "Graphics error: Graphics hardware not detected\nPress any key to halt:\n";
