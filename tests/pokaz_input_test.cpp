@@ -1,0 +1,188 @@
+// The study run with input that is not what a prompt expects, values beyond what the plot can
+// show, more re-entries than the screen has rows, and keys pressed while a curve is drawn.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/study_run.h"
+
+namespace {
+
+using namespace study_run;
+
+// The first-order example: T1 = 1, T2 = 0, K = 1, Xn = 0, Xk = 1, Q = 0 passes (302, 139) and
+// ends at (504, 121) in the plot area.
+bool shows_first_order_example(const Snapshot& s) {
+    return s.pixel(plot_left + 302, plot_top + 139) == magenta && s.pixel(plot_left + 504, plot_top + 121) == magenta;
+}
+
+// --- Answers that are not numbers ---------------------------------------------------------
+
+struct BadCount {
+    const char* lines;
+    int row;  // where the prompt stands again
+};
+
+void PrintTo(const BadCount& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.lines)); }
+
+class BadCounts : public StudyRun, public ::testing::WithParamInterface<BadCount> {};
+
+INSTANTIATE_TEST_SUITE_P(StudyRun, BadCounts,
+                         ::testing::Values(BadCount{"abc\r", 6}, BadCount{"-\r", 6}, BadCount{"+\r", 6},
+                                           BadCount{"x 5\r", 6}, BadCount{"   \rx\r", 7}, BadCount{"\rN=\r", 7}));
+
+// The rest of the offending line is thrown away and the prompt stands again, without its line
+// ends, at the start of the next row; the count typed there is taken as usual.
+TEST_P(BadCounts, AskAgainOnTheNextRow) {
+    const BadCount c = GetParam();
+    const auto again = type(std::string("x") + c.lines);
+    type("0\r");
+    run();
+    const Snapshot& s = look(again);
+    const std::string prompt = without_line_ends(count_prompt);
+    EXPECT_TRUE(s.has_console_text(5, 0, prompt));
+    EXPECT_TRUE(s.has_console_text(c.row, 0, prompt)) << s.console_text(c.row, 0, 30);
+    EXPECT_EQ(s.cursor_row, c.row);
+    EXPECT_EQ(s.cursor_column, 20);
+    EXPECT_EQ(s.cursor_row == 6 ? blank_but_rows(s, {5, 6}) : blank_but_rows(s, {5, 6, 7}), true);
+}
+
+struct BadParameter {
+    const char* lines;     // typed at the first prompt of the key q
+    const char* prompt;    // the prompt that stands again
+    int row;               // on this row
+    const char* rest;      // what is typed there: the first-order example from then on
+};
+
+void PrintTo(const BadParameter& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.lines)); }
+
+class BadParameters : public StudyRun, public ::testing::WithParamInterface<BadParameter> {};
+
+// "1 0 x 5" throws the 5 away with the x: K is 1, typed later, and the curve is the example's.
+INSTANTIATE_TEST_SUITE_P(StudyRun, BadParameters,
+                         ::testing::Values(BadParameter{"abc\r", "T1=", 13, "1 0 1 0 1 0\r"},
+                                           BadParameter{"inf\r", "T1=", 13, "1 0 1 0 1 0\r"},
+                                           BadParameter{"   \rx\r", "T1=", 14, "1 0 1 0 1 0\r"},
+                                           BadParameter{"1 -\r", "T2=", 14, "0 1 0 1 0\r"},
+                                           BadParameter{"1 0 x 5\r", "K=", 14, "1 0 1 0\r"}));
+
+// A prompt that was printed behind another one, because the numbers came from an earlier line,
+// stands again at the start of the next row too.
+TEST_P(BadParameters, AskAgainOnTheNextRowAndGoOn) {
+    const BadParameter c = GetParam();
+    type("x1\rq");
+    const auto again = type(c.lines);
+    const auto curve = type(c.rest);
+    type("\x1b");
+    run();
+    const Snapshot& s = look(again);
+    EXPECT_TRUE(s.has_console_text(c.row, 0, c.prompt)) << s.console_text(c.row, 0, 20);
+    EXPECT_EQ(s.cursor_row, c.row);
+    EXPECT_EQ(s.cursor_column, static_cast<int>(std::string(c.prompt).size()));
+    EXPECT_TRUE(shows_first_order_example(look(curve)));
+}
+
+// The count reads the 5 and leaves the x, which the first prompt then finds.
+TEST_F(StudyRun, TextLeftBehindTheCountMeetsTheFirstPrompt) {
+    type("x5x\r");
+    const auto again = type("q");
+    type("1 0 1 0 1 0\r\x1b\x1b");
+    run();
+    const Snapshot& s = look(again);
+    EXPECT_TRUE(s.has_console_text(12, 0, "T1="));
+    EXPECT_TRUE(s.has_console_text(13, 0, "T1="));
+    EXPECT_EQ(s.cursor_row, 13);
+    EXPECT_EQ(s.cursor_column, 3);
+}
+
+TEST_F(StudyRun, ReentryAsksAgainOnTheNextRow) {
+    type("x1\rq1\r0\r1\r0\r1\r0\r");
+    type("\r");
+    const auto again = type("abc\r");
+    const auto curve = type("0\r");
+    type("\x1b");
+    run();
+    EXPECT_TRUE(look(again).has_console_text(18, 0, "Q=abc"));
+    EXPECT_TRUE(look(again).has_console_text(19, 0, "Q="));
+    EXPECT_TRUE(shows_first_order_example(look(curve)));
+}
+
+// --- Values the plot cannot show --------------------------------------------------------------
+
+class Unrepresentable : public StudyRun, public ::testing::WithParamInterface<const char*> {};
+
+// Beyond the float range a number becomes infinity; products of huge values overflow; 0 for
+// both time constants and K = infinity with Xn = 0 give curves that are not numbers at all.
+INSTANTIATE_TEST_SUITE_P(StudyRun, Unrepresentable,
+                         ::testing::Values("1e39 1e39 1e39 1e39 1e39 1e39", "-1e39 -1e39 -1e39 -1e39 -1e39 -1e39",
+                                           "1e39 0 1 0 1 0", "1 1e39 1 0 1 0", "1 0 1e39 0 1 0",
+                                           "1 0 1 -1e39 1 0", "1 0 1 0 1e39 0", "0 0 0 0 0 0",
+                                           "1e-60 1e-60 1 0 1 0", "3e38 1e-38 3e38 3e38 -3e38 0",
+                                           "1 0 1 0 1000 0", "1 0 1 0 -1000 0"));
+
+// The program keeps running whatever is typed: the plot is drawn, nothing strays out of it, and
+// Enter and Esc still act.
+TEST_P(Unrepresentable, TheRunGoesOn) {
+    type("x1\rq");
+    const auto first = type(std::string(GetParam()) + "\r");
+    const auto second = type("\r1e39\r");
+    const auto third = type("\r-1e39\r");
+    type("\x1b");
+    run();
+    for (const auto k : {first, second, third}) {
+        const Snapshot& s = look(k);
+        EXPECT_EQ(s.pixel(plot_left, plot_top), white);
+        EXPECT_EQ(s.pixel(plot_right, plot_bottom), white);
+        EXPECT_EQ(count_of(s, 0, 0, 639, plot_top - 1, magenta) + count_of(s, 0, plot_top, plot_left - 1, 479, magenta), 0);
+    }
+}
+
+// --- Many re-entries ----------------------------------------------------------------------------
+
+// Past the last row (29) the console moves the whole screen up one row, so each further prompt
+// stands on row 29 too; the plot is drawn afresh each time.
+TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
+    type("x1\rw");
+    const auto first = type("1\r0\r1\r0\r0\r1\r");
+    std::vector<std::size_t> asked;
+    for (int i = 0; i < 25; ++i) {
+        asked.push_back(type("\r"));
+        type("1\r");
+    }
+    const auto last = typed;
+    type("\x1b");
+    run();
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        const Snapshot& s = look(asked[i]);
+        const int row = std::min(18 + static_cast<int>(i), 29);
+        EXPECT_TRUE(s.has_console_text(row, 0, "Xk=")) << "re-entry " << i << ": " << s.console_text(row, 0, 10);
+        EXPECT_EQ(s.cursor_row, row);
+        EXPECT_EQ(s.cursor_column, 3);
+    }
+    const Snapshot& s = look(last);
+    EXPECT_TRUE(s.has_console_text(28, 0, "Xk=1"));
+    EXPECT_EQ(s.cursor_row, 29);
+    EXPECT_TRUE(plot_area(s) == plot_area(look(first)));
+}
+
+// --- Keys pressed while a curve is drawn ------------------------------------------------------
+
+// Keys wait in the buffer while a curve is drawn and are read afterwards, in order: Enter, the
+// new Q and its Enter, and a key that the review ignores. The program waits for a key only at
+// the introduction and after the second curve.
+TEST_F(StudyRun, KeysPressedDuringACurveAreReadAfterItInOrder) {
+    for (const char c : std::string("x1\rq1\r0\r1\r0\r1\r0\r")) pc->press_at(0, Key::character(static_cast<std::uint8_t>(c)));
+    for (const char c : std::string("\r1\rz")) pc->press_at(500, Key::character(static_cast<std::uint8_t>(c)));
+    press(Key::character(27));
+    run();
+    const auto& shots = pc->snapshots();
+    ASSERT_EQ(shots.size(), 3u);  // the introduction, the review of the second curve, the menu
+    const Snapshot& review = shots[1];
+    EXPECT_GE(review.time_us, 2 * 1'010'000);
+    EXPECT_TRUE(review.has_console_text(17, 0, "Q=0"));
+    EXPECT_TRUE(review.has_console_text(18, 0, "Q=1")) << review.console_text(18, 0, 10);
+    EXPECT_EQ(review.pixel(plot_left + 352, plot_top + 139), magenta);  // the step moved to t = 1
+}
+
+}  // namespace
