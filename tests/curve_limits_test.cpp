@@ -31,7 +31,9 @@ std::vector<int> picture_of_line(int from_row, int to_row) {
     platform::clearviewport();
     platform::line(10, from_row, 11, to_row);
     std::vector<int> picture;
-    for (int y = 0; y <= last_row; ++y) picture.push_back((at(10, y) == magenta) | (at(11, y) == magenta) << 1);
+    for (int y = 0; y <= last_row; ++y) {
+        picture.push_back((at(10, y) == magenta) | (at(11, y) == magenta) << 1);
+    }
     return picture;
 }
 
@@ -51,7 +53,10 @@ TEST_F(CurveLimits, LimitedRowsDrawTheSamePixelsInTheAreaAsTheRowsBeyondSixteenB
             segments.emplace_back(-reach, reach + twice_middle);
     // Pseudo-random segments with an end beyond 16 bits.
     std::uint32_t seed = 12345;
-    const auto next = [&seed] { seed = seed * 1664525u + 1013904223u; return static_cast<int>(seed >> 8) - (1 << 23); };
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<int>(seed >> 8) - (1 << 23);
+    };
     for (int i = 0; i < 400; ++i) {
         const int a = next() / (i % 2 ? 1 : 128);
         segments.emplace_back(a, -a + next() % 2'000);

@@ -1,6 +1,6 @@
-// The response plot, read on the screen after grafik returns: the first-order curve of the
-// design's edge cases, the frame, the axes and the ticks seen and clipped, the title of each
-// kind, what covers what, second-order and damped curves, re-plots, and the animation.
+// The response plot, read on the screen after grafik returns: the first-order curve at its known
+// rows, the frame, the axes and the ticks seen and clipped, the title of each kind, what covers
+// what, second-order and damped curves, re-plots, and the animation.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -78,7 +78,8 @@ TEST_F(Grafik, ClearsAndDrawsOnlyThePlotArea) {
 
 TEST_F(Grafik, DrawsTheFrameOnTheAreasOutermostPixelsAndTheAxesAcrossIt) {
     grafik(flat_zero);
-    for (const auto& [x, y] : {std::pair{0, 0}, {504, 0}, {0, 344}, {504, 344}, {100, 0}, {400, 344}, {0, 100}, {504, 300}}) {
+    for (const auto& [x, y] :
+         {std::pair{0, 0}, {504, 0}, {0, 344}, {504, 344}, {100, 0}, {400, 344}, {0, 100}, {504, 300}}) {
         EXPECT_EQ(at(x, y), white) << x << ", " << y;
     }
     EXPECT_EQ(at(1, 1), black);
@@ -105,7 +106,9 @@ TEST_F(Grafik, DrawsTheTicksThatFallInsideTheAreaAndClipsTheOthers) {
     EXPECT_EQ(at(502, 169), black);
     // Seven value-axis ticks, columns 249 to 255, +3 to -3; rows -28, 372 and 422 are clipped.
     for (int x : {249, 250, 251, 253, 254, 255}) EXPECT_EQ(rows_of(x, yellow), value_tick_rows) << x;
-    EXPECT_EQ(rows_of(252, yellow), (std::vector<int>{22, 72, 122, 169, 170, 171, 172, 173, 174, 175, 222, 272, 322}));
+    // Column 252 crosses both: the value-axis ticks and the time-axis tick of t = 0.
+    EXPECT_EQ(rows_of(252, yellow),
+              (std::vector<int>{22, 72, 122, 169, 170, 171, 172, 173, 174, 175, 222, 272, 322}));
     for (int y : value_tick_rows) {
         EXPECT_EQ(at(248, y), y == 172 ? white : black) << y;
         EXPECT_EQ(at(256, y), y == 172 ? white : black) << y;
@@ -140,7 +143,9 @@ TEST_F(Grafik, WritesTheTitleOfEachKindAtOneHundredOneHundredThirty) {
         }
         int white_in_last_cell = 0;
         for (int y = 130; y <= 137; ++y)
-            for (int x = k.last_title_column - 7; x <= k.last_title_column; ++x) white_in_last_cell += at(x, y) == white;
+            for (int x = k.last_title_column - 7; x <= k.last_title_column; ++x) {
+                white_in_last_cell += at(x, y) == white;
+            }
         EXPECT_GT(white_in_last_cell, 0);
     }
 }

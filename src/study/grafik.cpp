@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "model/response.h"
@@ -53,10 +54,11 @@ float response_at(const Response& r, float t) {
     const float Yn = r.levels.Yn, Yk = r.levels.Yk, Q = r.set.Q;
     switch (r.kind) {
         case model::ElementKind::FirstOrder: return model::f1(t, r.set.T1, Yn, Yk, Q);
-        case model::ElementKind::SecondOrder: return model::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
+        case model::ElementKind::SecondOrder:
+            return model::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
         case model::ElementKind::Damped: return model::f3(t, r.damped.T_T, Yn, Yk, Q, r.damped.a);
     }
-    return NAN;
+    return std::numeric_limits<float>::quiet_NaN();
 }
 
 // The tick pair of column c. Both ticks take their place from the column counter and the offsets
@@ -132,6 +134,7 @@ void grafik(const model::ParameterSet& parameters) {
             platform::moveto(column, limitRow(row));
         } else {
             const SegmentRows rows = limitSegmentRows(previous_row, row, ym);
+            // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);
         }

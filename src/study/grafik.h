@@ -8,8 +8,11 @@ namespace study {
 
 // Draws one complete plot for the values the set holds: clears the plot area, writes the title of
 // the element kind, the frame and the axes, then the curve with a pause of 2 ms before each
-// column. Changes none of the values. Returns after the last column, with the plot area still
-// the viewport (clipping on), the drawing colour 5 and the position at the last curve point.
+// column and the tick pairs as it advances. Changes none of the values. Points whose value is
+// not finite are left out, and rows beyond 16 bits are limited so that the picture stays that of
+// the curve cut at the frame. Always returns after the last column, with the plot area still the
+// viewport (clipping on), the drawing colour 5 and the position at the last point drawn ((0, 0)
+// when no point had a finite value).
 void grafik(const model::ParameterSet& parameters);
 
 }  // namespace study
