@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# A whole study run in a real window: Enter on "Program" shows the introduction, a key the count
+# prompt, a count of 1 the legend, the key q the six prompts; six numbers on one line draw the
+# first-order curve; Enter with a new Q draws the moved curve; Esc hands back the menu with
+# "Program" marked, and Esc there ends the process with status 0.
+#
+#   bash study_run.sh path/to/dynchar      (DISPLAY names an X display, e.g. Xvfb)
+set -u
+
+program=${1:?usage: study_run.sh path/to/dynchar}
+[[ -n ${DISPLAY:-} ]] || { echo "FAIL: DISPLAY is not set" >&2; exit 2; }
+work=$(mktemp -d)
+pid=
+cleanup() {
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -f $work/shot.png ]]; then
+        local keep=${TMPDIR:-/tmp}/study_run-failure.png
+        cp "$work/shot.png" "$keep" && echo "      the last window picture is in $keep" >&2
+    fi
+    exit 1
+}
+
+(cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
+pid=$!
+
+window=$(timeout 10 xdotool search --sync --name dynchar 2>/dev/null | head -n 1)
+[[ -n $window ]] || fail "no window named dynchar appeared within 10 s"
+timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
+
+# The window shows the 640 x 480 screen scaled by a whole factor.
+width=$(timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+(( width >= 640 )) || fail "the window is $width pixels wide"
+scale=$((width / 640))
+
+shoot() { timeout 10 import -window "$window" "png:$work/shot.png" || fail "could not take a picture of the window"; }
+# The colour of the screen pixel (x, y) as RRGGBB, read from the last picture.
+colour_at() { convert "$work/shot.png" -format "%[hex:p{$(($1 * scale + scale / 2)),$(($2 * scale + scale / 2))}]" info:; }
+# True when the screen rectangle (x, y, width, height) holds at least one pixel of the colour.
+region_has() {
+    convert "$work/shot.png" -crop "$(($3 * scale))x$(($4 * scale))+$(($1 * scale))+$(($2 * scale))" +repage \
+        -format %c histogram:info: | grep -qi "#$5"
+}
+
+readonly red=AA0000 lightgreen=55FF55 yellow=FFFF55 white=FFFFFF black=000000 magenta=AA00AA lightgray=AAAAAA lightblue=5555FF
+
+# Takes pictures until the condition (a shell command) holds, for at most `seconds`.
+await() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shoot
+        "$@" && return
+        (( SECONDS < deadline )) || fail "$what: not seen within $seconds s"
+        sleep 0.1
+    done
+}
+
+key() { timeout 10 xdotool key "$1" || fail "xdotool could not send $1"; }
+typed() { timeout 10 xdotool type --delay 30 "$1" || fail "xdotool could not type $1"; }
+
+menu_with_program_marked() {
+    [[ $(colour_at 5 5) == "$lightgreen" && $(colour_at 210 115) == "$red" && $(colour_at 390 115) == "$red" &&
+       $(colour_at 210 205) == "$lightgreen" && $(colour_at 210 285) == "$lightgreen" ]]
+}
+introduction() {
+    [[ $(colour_at 5 5) == "$yellow" && $(colour_at 320 300) == "$white" ]] && region_has 35 40 400 8 "$red"
+}
+count_prompt() {   # a black screen with the prompt on text row 5 (y = 80 to 95)
+    [[ $(colour_at 5 5) == "$black" ]] && region_has 0 80 160 16 "$lightgray" && ! region_has 0 0 640 80 "$lightgray"
+}
+legend() { region_has 70 5 400 8 "$white" && region_has 5 120 136 8 "$lightblue"; }
+caption() { region_has 0 170 120 16 "$yellow"; }
+t1_prompt() { region_has 0 192 24 16 "$lightgray"; }   # "T1=" on text row 12
+# The first-order curve of T1 = 1, T2 = 0, K = 1, Xn = 0, Xk = 1, Q = 0 passes (432, 269) and
+# ends at (634, 251); with Q = 1 the step comes 50 columns later. (The re-entry prompt "Q=" is
+# written at the start of row 13: the five prompts answered from the first line stand behind one
+# another there, and the "\r" after them leaves the cursor at that row's start.)
+first_curve() { [[ $(colour_at 432 269) == "$magenta" && $(colour_at 634 251) == "$magenta" ]]; }
+moved_curve() {
+    [[ $(colour_at 482 269) == "$magenta" && $(colour_at 432 269) != "$magenta" ]]
+}
+
+await 5 "the menu with Program marked" menu_with_program_marked
+key Return
+await 5 "the introduction" introduction
+key x
+await 5 "the request count prompt on a black screen" count_prompt
+typed 1
+key Return
+await 5 "the legend" legend
+key q
+await 5 "the caption of the investigated parameter" caption
+await 5 "the prompt T1= on row 12" t1_prompt
+typed "1 0 1 0 1 0"
+key Return
+await 10 "the first-order curve" first_curve
+key Return
+typed 1
+key Return
+await 10 "the curve with Q = 1" moved_curve
+key Escape
+await 5 "the menu with Program marked after the study run" menu_with_program_marked
+
+key Escape
+deadline=$((SECONDS + 10))
+while kill -0 "$pid" 2>/dev/null; do
+    (( SECONDS < deadline )) || fail "the program still runs 10 s after Esc"
+    sleep 0.1
+done
+wait "$pid"
+status=$?
+pid=
+(( status == 0 )) || fail "the program ended with status $status after Esc (stderr: $(head -c 500 "$work/stderr"))"
+echo "PASS: a study run in a window: introduction, count, legend, prompts, curve, re-entry, menu (scale $scale)"
