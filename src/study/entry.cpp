@@ -36,7 +36,7 @@ constexpr std::array<ParameterKey, 6> parameter_keys{{
     {'o', 0},  // T1
 }};
 
-// The first prompt of a request.
+// What leads the first prompt of a request: from row 6, where a request begins, to row 12.
 constexpr const char* first_prompt_line_ends = "\n\n\n\n\n\n";
 
 // Prompts again, on the next row, after the offending line was thrown away. A line typed in
