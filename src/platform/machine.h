@@ -20,7 +20,8 @@ Backend& attached_backend();
 // The title of the window that initgraph opens ("dynchar" unless set).
 void set_window_title(std::string_view title);
 
-// Read-only views for back-ends and tests.
+// Read-only views: for back-ends and tests, and where the console cursor stands (row 0-29 on the
+// graphics screen, 0-24 on the text screen; column 0-79).
 Mode current_mode();
 const Screen& current_screen();
 const TextScreen& current_text_screen();
