@@ -1,0 +1,120 @@
+# Drives the program in a real X window; sourced by the end-to-end tests and the screenshot
+# scripts. DISPLAY must name an X display.
+#
+#   source scripts/lib/window.sh
+#   start_in_window NAME PROGRAM   # starts it in a fresh folder ($work) and finds its window
+#   key Down; typed "1 0 1"        # keys to the window
+#   shoot; colour_at X Y           # a picture of the window; a screen pixel's colour, RRGGBB
+#   region_has X Y W H RRGGBB      # a screen rectangle of the last picture holds the colour
+#   expect_exit 0                  # the program ends with that status within 10 s
+# Coordinates are those of the 640 x 480 screen; the window shows it scaled by $scale.
+
+readonly red=AA0000 lightgreen=55FF55 darkgray=555555 yellow=FFFF55 white=FFFFFF black=000000
+readonly magenta=AA00AA lightgray=AAAAAA lightblue=5555FF
+
+window_name=dynchar
+work=
+pid=
+window=
+scale=1
+
+cleanup_window() {
+    [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+    [[ -n $work ]] && rm -rf "$work"
+}
+
+fail() {
+    echo "FAIL ($window_name): $*" >&2
+    if [[ -n $work && -f $work/shot.png ]]; then
+        local keep=${TMPDIR:-/tmp}/$window_name-failure.png
+        cp "$work/shot.png" "$keep" && echo "      the last window picture is in $keep" >&2
+    fi
+    exit 1
+}
+
+start_in_window() {
+    window_name=$1
+    local program=$2
+    [[ -n ${DISPLAY:-} ]] || { echo "FAIL ($window_name): DISPLAY is not set" >&2; exit 2; }
+    work=$(mktemp -d)
+    trap cleanup_window EXIT
+    (cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
+    pid=$!
+    window=$(timeout 10 xdotool search --sync --name dynchar 2>/dev/null | head -n 1)
+    [[ -n $window ]] || fail "no window named dynchar appeared within 10 s"
+    timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
+    local width
+    width=$(timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
+    (( width >= 640 )) || fail "the window is $width pixels wide"
+    scale=$((width / 640))
+}
+
+key() { timeout 10 xdotool key "$@" || fail "xdotool could not send $*"; }
+typed() { timeout 10 xdotool type --delay 30 "$1" || fail "xdotool could not type $1"; }
+
+shoot() { timeout 10 import -window "$window" "png:$work/shot.png" || fail "could not take a picture of the window"; }
+colour_at() {
+    convert "$work/shot.png" -format "%[hex:p{$(($1 * scale + scale / 2)),$(($2 * scale + scale / 2))}]" info:
+}
+region_has() {
+    convert "$work/shot.png" -crop "$(($3 * scale))x$(($4 * scale))+$(($1 * scale))+$(($2 * scale))" +repage \
+        -format %c histogram:info: | grep -qi "#$5"
+}
+
+# Takes pictures until the condition (a command) holds, for at most `seconds`.
+await() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    while :; do
+        shoot
+        "$@" && return
+        (( SECONDS < deadline )) || fail "$what: not seen within $seconds s"
+        sleep 0.1
+    done
+}
+
+# Presses PrintScreen until the program has saved a picture for which the condition (a command
+# given the file's path) holds, and moves the picture to `target`.
+save_screenshot() {
+    local target=$1
+    shift
+    local deadline=$((SECONDS + 10)) file
+    while (( SECONDS < deadline )); do
+        rm -f "$work"/dynchar-*.png
+        key Print
+        file=
+        for _ in $(seq 50); do
+            file=$(ls "$work"/dynchar-*.png 2>/dev/null | head -n 1 || true)
+            [[ -n $file ]] && break
+            sleep 0.1
+        done
+        [[ -n $file ]] || fail "PrintScreen saved no picture within 5 s"
+        sleep 0.2  # the file is complete once the program has closed it
+        if "$@" "$file"; then
+            mv "$file" "$target"
+            echo "$window_name: wrote $target"
+            return
+        fi
+        sleep 0.3
+    done
+    fail "no picture for $target showed what was expected within 10 s"
+}
+
+expect_exit() {
+    local expected=$1 deadline=$((SECONDS + 10)) status
+    while kill -0 "$pid" 2>/dev/null; do
+        (( SECONDS < deadline )) || fail "the program still runs 10 s after the last key"
+        sleep 0.1
+    done
+    wait "$pid"
+    status=$?
+    pid=
+    (( status == expected )) || fail "the program ended with status $status (stderr: $(head -c 500 "$work/stderr"))"
+}
+
+# True when a picture the program saved (unscaled) holds the colour in its rectangle:
+#   picture_has X Y W H RRGGBB FILE
+picture_has() {
+    convert "$6" -crop "$3x$4+$1+$2" +repage -format %c histogram:info: | grep -qi "#$5"
+}
