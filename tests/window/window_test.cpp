@@ -230,8 +230,9 @@ TEST_F(WindowTest, AltEnterTogglesDesktopFullscreenWithoutAKey) {
 TEST_F(WindowTest, TypedCyrillicLettersArriveInCodePage866) {
     ASSERT_TRUE(window_test::focus(window_id_));
     // xdotool lends a spare key the letter while typing it: the window must take the key
-    // meanwhile, so it is typed while the keys are read.
-    std::thread typist([] { EXPECT_TRUE(window_test::run("xdotool type --delay 100 жЯ")); });
+    // meanwhile, so it is typed while the keys are read. xdotool reads its argument in its
+    // locale's encoding, so it gets a UTF-8 locale whatever the environment has.
+    std::thread typist([] { EXPECT_TRUE(window_test::run("env LC_ALL=C.UTF-8 xdotool type --delay 100 жЯ")); });
     EXPECT_EQ(read_keys(2), (std::vector<int>{0xA6, 0x9F}));
     typist.join();
 }
