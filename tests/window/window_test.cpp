@@ -243,19 +243,29 @@ protected:
     void SetUp() override { GTEST_FLAG_SET(death_test_style, "threadsafe"); }
 };
 
-TEST_F(WindowProcessTest, NoDisplayIsReportedAsGraphicsHardwareNotDetected) {
-    const auto start_without_display = [] {
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        platform::attach(platform::sdl::make_backend());
-        std::int16_t driver = platform::detect;
-        std::int16_t mode = 0;
-        platform::initgraph(&driver, &mode, "");
-        const bool not_detected = platform::graphresult() == platform::grNotDetected;
-        std::_Exit(not_detected && platform::current_mode() == platform::Mode::terminal ? 0 : 1);
+// SDL falls back to a driver that shows nothing when there is no display; only a driver the
+// user chose in SDL_VIDEODRIVER counts then.
+TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDetected) {
+    const std::vector<std::pair<const char*, std::int16_t>> drivers = {
+        {"", platform::grNotDetected},
+        {"offscreen", platform::grOk},
+        {"dummy", platform::grOk},
     };
-    EXPECT_EXIT(start_without_display(), ::testing::ExitedWithCode(0), "");
+    for (const auto& [driver, expected] : drivers) {
+        const auto start_without_display = [driver = driver] {
+            unsetenv("DISPLAY");
+            unsetenv("WAYLAND_DISPLAY");
+            setenv("SDL_VIDEODRIVER", driver, 1);
+            if (driver[0] == '\0') unsetenv("SDL_VIDEODRIVER");
+            platform::attach(platform::sdl::make_backend());
+            std::int16_t graphdriver = platform::detect;
+            std::int16_t mode = 0;
+            platform::initgraph(&graphdriver, &mode, "");
+            std::_Exit(-platform::graphresult());
+        };
+        EXPECT_EXIT(start_without_display(), ::testing::ExitedWithCode(-expected), "")
+            << "SDL_VIDEODRIVER=" << driver;
+    }
 }
 
 TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {

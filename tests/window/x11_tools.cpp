@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 namespace window_test {
 
@@ -42,14 +44,21 @@ bool send_keys(const std::string& keys) {
 }
 
 std::optional<Shot> screenshot(const std::string& window_id) {
+    const std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("dynchar-window-" + std::to_string(getpid()) + ".png");
+    const bool taken = run("import -window " + window_id + " png:" + path.string()).has_value();
     Shot shot;
-    shot.path = "/tmp/dynchar-window-" + std::to_string(getpid()) + ".png";
-    std::filesystem::remove(shot.path);
-    if (!run("import -window " + window_id + " png:" + shot.path)) return std::nullopt;
+    {
+        std::ifstream file(path, std::ios::binary);
+        shot.png.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    }
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    if (!taken || shot.png.empty()) return std::nullopt;
 
     png_image image{};
     image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, shot.path.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_memory(&image, shot.png.data(), shot.png.size())) return std::nullopt;
     image.format = PNG_FORMAT_RGB;
     std::vector<std::uint8_t> bytes(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return std::nullopt;
@@ -67,7 +76,7 @@ std::string keep_for_inspection(const Shot& shot, const std::string& name) {
     std::error_code error;
     std::filesystem::create_directories(folder, error);
     const std::filesystem::path target = folder / (name + ".png");
-    std::filesystem::copy_file(shot.path, target, std::filesystem::copy_options::overwrite_existing, error);
+    std::ofstream(target, std::ios::binary).write(shot.png.data(), static_cast<std::streamsize>(shot.png.size()));
     return target.string();
 }
 

@@ -27,14 +27,14 @@ struct Shot {
     int width_px = 0;
     int height_px = 0;
     std::vector<std::uint32_t> rgb;
-    std::string path;  // the PNG it was read from
+    std::vector<char> png;  // the file import wrote
 
     std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width_px + x]; }
 };
 std::optional<Shot> screenshot(const std::string& window_id);
 
-// Copies the screenshot's PNG into the failure folder next to the build, under `name`.png;
-// the path written.
+// Writes the screenshot's PNG into the failure folder next to the build, as `name`.png; the
+// path written.
 std::string keep_for_inspection(const Shot& shot, const std::string& name);
 
 // Names the current test, for window titles and failure files.
