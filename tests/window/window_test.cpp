@@ -61,7 +61,7 @@ protected:
     static void show() { platform::delay(50); }
 
     // Screenshots until `ready` holds for one, for up to 2 s; the last one taken. A screenshot
-    // that is not ready is kept for inspection.
+    // that is not ready is kept with the failures, next to the build.
     Shot shot_when(const std::function<bool(const Shot&)>& ready) {
         Shot shot;
         for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
@@ -72,7 +72,7 @@ protected:
             show();
         }
         if (!shot.rgb.empty()) {
-            ADD_FAILURE() << "the window's picture: " << window_test::keep_for_inspection(shot, window_test::current_test_name());
+            ADD_FAILURE() << "the window's picture: " << window_test::keep_with_failures(shot, window_test::current_test_name());
         } else {
             ADD_FAILURE() << "no screenshot of window " << window_id_;
         }

@@ -71,7 +71,7 @@ std::optional<Shot> screenshot(const std::string& window_id) {
     return shot;
 }
 
-std::string keep_for_inspection(const Shot& shot, const std::string& name) {
+std::string keep_with_failures(const Shot& shot, const std::string& name) {
     const std::filesystem::path folder = DYNCHAR_FAILURE_DIR;
     std::error_code error;
     std::filesystem::create_directories(folder, error);

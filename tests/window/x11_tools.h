@@ -35,7 +35,7 @@ std::optional<Shot> screenshot(const std::string& window_id);
 
 // Writes the screenshot's PNG into the failure folder next to the build, as `name`.png; the
 // path written.
-std::string keep_for_inspection(const Shot& shot, const std::string& name);
+std::string keep_with_failures(const Shot& shot, const std::string& name);
 
 // Names the current test, for window titles and failure files.
 std::string current_test_name();
