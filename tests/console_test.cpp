@@ -16,9 +16,7 @@ using namespace platform;
 class ConsoleTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc = &headless::attach();
-        std::int16_t driver = detect, mode = 0;
-        initgraph(&driver, &mode, "");
+        pc = &headless::start_graphics();
     }
     headless::Headless* pc = nullptr;
 };
@@ -48,9 +46,7 @@ TEST_F(ConsoleTest, LineEndsReturnsAndTabsMoveTheCursor) {
         {"\n\t\t\t ", 1, 25}, {"a\tb", 0, 9}, {"\t\t\t\t\t\t\t\t\t\t", 1, 0},
     };
     for (const Case& c : cases) {
-        headless::attach();
-        std::int16_t driver = detect, mode = 0;
-        initgraph(&driver, &mode, "");
+        headless::start_graphics();
         platform::printf("%s", c.text);
         EXPECT_EQ(cursor_row(), c.row) << c.text;
         EXPECT_EQ(cursor_column(), c.column) << c.text;

@@ -135,7 +135,7 @@ TEST_F(Grafik, WritesTheTitleOfEachKindAtOneHundredOneHundredThirty) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.name);
         grafik(k.parameters);
-        const auto shown = study_screen::live_snapshot();
+        const auto shown = platform::headless::snapshot_now();
         EXPECT_TRUE(shown.has_text8(area_left + 100, area_top + 130, k.title, white));
         for (int y = 129; y <= 138; ++y) {
             EXPECT_EQ(at(99, y), black) << y;

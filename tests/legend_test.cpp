@@ -62,7 +62,7 @@ TEST(Dani, DrawsTheThirteenTextsAtTheirPointsAndColoursAndNothingElse) {
     start_graphics();
     platform::printf("\n\n\n\n\nN=3");  // the request count prompt on console row 5 stays
     Dani();
-    const Snapshot s = live_snapshot();
+    const Snapshot s = platform::headless::snapshot_now();
     for (const Text& t : legend) {
         EXPECT_TRUE(shows_text8(s, t.x, t.y, t.text, t.colour)) << t.y << ": " << t.text;
     }
@@ -76,7 +76,7 @@ TEST(Dani, DrawsTheThirteenTextsAtTheirPointsAndColoursAndNothingElse) {
 TEST(Dani, TheYellowTableLinesUpInTheFixedWidthFont) {
     start_graphics();
     Dani();
-    const Snapshot s = live_snapshot();
+    const Snapshot s = platform::headless::snapshot_now();
     for (int y = 20; y <= 60; y += 10) {
         SCOPED_TRACE(y);
         EXPECT_TRUE(shows_text8(s, 70 + 8 * 8, y, "--", yellow));   // the 9th character
@@ -133,7 +133,7 @@ TEST(Vubir, ReturnsTheCodeAndCaptionsOnlyTheSixLowerCaseParameterKeys) {
         pc.press(c.key);  // one key only: a second wait would throw KeysExhausted
         EXPECT_EQ(Vubir(), c.code);
         EXPECT_EQ(platform::getcolor(), yellow);
-        const Snapshot s = live_snapshot();
+        const Snapshot s = platform::headless::snapshot_now();
         if (c.caption != nullptr) {
             EXPECT_TRUE(shows_text8(s, 0, 170, lead, yellow));
             EXPECT_TRUE(shows_text8(s, 0, 180, c.caption, yellow));

@@ -15,9 +15,7 @@ using namespace platform;
 class ScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        headless::attach();
-        std::int16_t driver = detect, mode = 0;
-        initgraph(&driver, &mode, "");
+        headless::start_graphics();
         ASSERT_EQ(graphresult(), grOk);
     }
     static int at(int x, int y) { return current_screen().index_at(x, y); }

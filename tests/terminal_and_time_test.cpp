@@ -34,6 +34,7 @@ TEST(GraphicsStart, ClosegraphGoesBackToTheTerminal) {
     std::int16_t driver = detect, mode = 0;
     initgraph(&driver, &mode, "");
     EXPECT_EQ(graphresult(), grOk);
+    EXPECT_EQ(driver, vga);
     EXPECT_EQ(mode, vgahi);
     EXPECT_TRUE(pc.window_open());
     closegraph();
@@ -71,9 +72,7 @@ TEST(GraphicsStart, EveryErrorCodeHasItsText) {
 }
 
 TEST(Delay, KeepsToAnAbsoluteDeadlineOverManyCalls) {
-    auto& pc = headless::attach();
-    std::int16_t driver = detect, mode = 0;
-    initgraph(&driver, &mode, "");
+    auto& pc = headless::start_graphics();
     const std::int64_t start_us = pc.now_us();
     for (int column = 0; column < 505; ++column) {
         lineto(column, column % 100);
@@ -86,9 +85,7 @@ TEST(Delay, KeepsToAnAbsoluteDeadlineOverManyCalls) {
 }
 
 TEST(Delay, AWaitForAKeyStartsANewPace) {
-    auto& pc = headless::attach();
-    std::int16_t driver = detect, mode = 0;
-    initgraph(&driver, &mode, "");
+    auto& pc = headless::start_graphics();
     delay(2);
     pc.press_at(5'000, Key::character('a'));  // the user answers five seconds later
     EXPECT_EQ(getch(), 'a');
@@ -98,9 +95,7 @@ TEST(Delay, AWaitForAKeyStartsANewPace) {
 }
 
 TEST(Delay, KeysPressedDuringPausesWaitInOrder) {
-    auto& pc = headless::attach();
-    std::int16_t driver = detect, mode = 0;
-    initgraph(&driver, &mode, "");
+    auto& pc = headless::start_graphics();
     pc.press_at(100, Key::character('1'));
     pc.press_at(200, Key::extended(scan::down));
     pc.press_at(300, Key::character(13));
@@ -114,9 +109,7 @@ TEST(Delay, KeysPressedDuringPausesWaitInOrder) {
 }
 
 TEST(Headless, RunningOutOfKeysFailsWithAClearMessage) {
-    headless::attach();
-    std::int16_t driver = detect, mode = 0;
-    initgraph(&driver, &mode, "");
+    headless::start_graphics();
     try {
         getch();
         FAIL() << "getch returned without a key";

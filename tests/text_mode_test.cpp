@@ -13,9 +13,7 @@ using namespace platform;
 class TextModeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pc = &headless::attach();
-        std::int16_t driver = detect, mode = 0;
-        initgraph(&driver, &mode, "");
+        pc = &headless::start_graphics();
         restorecrtmode();
         clrscr();
         textmode(bw80);

@@ -46,7 +46,7 @@ protected:
     void SetUp() override { pc = &study_screen::start_graphics(); }
     void TearDown() override {
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        menu_screen::save_if_failed(study_screen::live_snapshot(), "grafik_" + name);
+        menu_screen::save_if_failed(platform::headless::snapshot_now(), "grafik_" + name);
     }
     platform::headless::Headless* pc = nullptr;
 };

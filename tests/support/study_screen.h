@@ -1,5 +1,4 @@
-// The study screens as the study run leaves them: the graphics screen set up black, and what a
-// drawing left on the live screen read back as a snapshot.
+// The study screens as the study run leaves them: the graphics screen set up black.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -22,23 +21,11 @@ inline constexpr int black = 0, magenta = 5, lightblue = 9, yellow = 14, white =
 // Attaches a fresh headless back-end and leaves the graphics screen as the study run leaves it
 // before a legend or a plot: black, background 0, the whole screen the viewport.
 inline platform::headless::Headless& start_graphics() {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = ""});
-    std::int16_t driver = platform::detect, mode = 0;
-    platform::initgraph(&driver, &mode, "");
+    auto& pc = platform::headless::start_graphics();
     EXPECT_EQ(platform::graphresult(), platform::grOk);
     platform::cleardevice();
     platform::setbkcolor(0);
     return pc;
-}
-
-// The live graphics screen as a snapshot, for the drawings that return without waiting.
-inline Snapshot live_snapshot() {
-    Snapshot s;
-    s.mode = platform::Mode::graphics;
-    const auto& pixels = platform::current_screen().pixels();
-    s.pixels.assign(pixels.begin(), pixels.end());
-    s.background = platform::current_screen().background();
-    return s;
 }
 
 // True when the cells of `text` (UTF-8) at (x, y) show exactly its 8 x 8 glyphs: every glyph

@@ -4,6 +4,7 @@
 
 #include "platform/cp866.h"
 #include "platform/font.h"
+#include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/png_file.h"
 #include "platform/screen.h"
@@ -161,7 +162,9 @@ void Headless::wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys
     ++handed_over_;
 }
 
-void Headless::input_wait_begins(const ScreenState& state) {
+namespace {
+
+Snapshot capture(const ScreenState& state, std::int64_t time_us, std::size_t keys_before) {
     Snapshot s;
     s.mode = state.mode;
     s.pixels.assign(state.screen.pixels().begin(), state.screen.pixels().end());
@@ -173,9 +176,15 @@ void Headless::input_wait_begins(const ScreenState& state) {
     }
     s.cursor_row = cursor_row();
     s.cursor_column = cursor_column();
-    s.time_us = now_us_;
-    s.keys_before = handed_over_;
-    snapshots_.push_back(std::move(s));
+    s.time_us = time_us;
+    s.keys_before = keys_before;
+    return s;
+}
+
+}  // namespace
+
+void Headless::input_wait_begins(const ScreenState& state) {
+    snapshots_.push_back(capture(state, now_us_, handed_over_));
 }
 
 int Headless::terminal_getch() {
@@ -196,6 +205,18 @@ Headless& attach(Options options) {
     Headless& ref = *backend;
     platform::attach(std::move(backend));
     return ref;
+}
+
+Headless& start_graphics(Options options) {
+    Headless& pc = attach(std::move(options));
+    std::int16_t driver = detect, mode = 0;
+    initgraph(&driver, &mode, "");
+    return pc;
+}
+
+Snapshot snapshot_now() {
+    const ScreenState state{current_mode(), current_screen(), current_text_screen()};
+    return capture(state, attached_backend().now_us(), 0);
 }
 
 }  // namespace platform::headless

@@ -128,5 +128,11 @@ private:
 
 // Attaches a fresh headless back-end to the platform and returns it.
 Headless& attach(Options options = {});
+// Attaches a fresh headless back-end and enters graphics as the program's start does
+// (initgraph with driver 0).
+Headless& start_graphics(Options options = {});
+// The screen as it is now: the record that a wait for a key makes, for drawings that return
+// without waiting.
+Snapshot snapshot_now();
 
 }  // namespace platform::headless
