@@ -54,9 +54,7 @@ TEST(MenuPicture, StartUpShowsTheMenuWithProgramMarked) {
 // Each call erases all six marker places before it marks, so the table runs in one sequence,
 // every row starting from the markers that the row above left.
 TEST(MenuPicture, MenuMarksOneItemOrNoneAndLeavesTheFillRed) {
-    auto& pc = platform::headless::attach();
-    std::int16_t driver = platform::detect, mode = 0;
-    platform::initgraph(&driver, &mode, "");
+    auto& pc = platform::headless::start_graphics();
     ASSERT_EQ(platform::graphresult(), platform::grOk);
     app::fon();
     const struct {

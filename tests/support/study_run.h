@@ -91,9 +91,7 @@ protected:
         png_name = "pokaz_" + name;
         for (char& c : png_name)
             if (c == '/') c = '_';
-        pc = &platform::headless::attach({.display = true, .failure_png = std::string(DYNCHAR_FAILURE_DIR) + "/" + png_name + "_keys.png"});
-        std::int16_t driver = platform::detect, mode = 0;
-        platform::initgraph(&driver, &mode, "");
+        pc = &platform::headless::start_graphics({.display = true, .failure_png = std::string(DYNCHAR_FAILURE_DIR) + "/" + png_name + "_keys.png"});
         app::fon();
         app::menu(1);
     }
