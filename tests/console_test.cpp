@@ -119,6 +119,20 @@ TEST_F(ConsoleTest, BackspaceErasesTypedCharactersButNotThePrompt) {
     EXPECT_TRUE(s.has_console_text(0, 0, "T1=7 ")) << s.console_text(0, 0, 6);
 }
 
+TEST_F(ConsoleTest, BackspaceAtColumnZeroStaysOnItsRow) {
+    platform::printf("\n\nabc\n");  // row 2 holds text; the line is typed at row 3, column 0
+    pc->type("\b\b5\b\b6\r");
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 6);
+    pc->type("x");
+    getch();
+    const auto& s = pc->last_snapshot();
+    EXPECT_TRUE(s.has_console_text(2, 0, "abc"));
+    EXPECT_TRUE(s.has_console_text(3, 0, "6 "));
+    EXPECT_EQ(s.cursor_row, 4);
+}
+
 TEST_F(ConsoleTest, ReadsSkipBlankLinesAndCyrillicIsEchoedAsItsGlyph) {
     pc->type("\r   \r ї 5\r");
     std::int16_t n = 0;
