@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "platform/utf8.h"
+
 namespace platform::cp866 {
 namespace {
 
@@ -56,9 +58,6 @@ constexpr std::array<Entry, scattered_count> scattered = [] {
     return s;
 }();
 
-// A continuation byte is 10xxxxxx.
-constexpr bool is_continuation(unsigned char b) { return (b & 0xC0) == 0x80; }
-
 }  // namespace
 
 char32_t to_unicode(std::uint8_t code) { return table[code]; }
@@ -80,42 +79,15 @@ std::optional<std::uint8_t> from_unicode(char32_t c) {
 std::string from_utf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
-    const std::size_t size = utf8.size();
-    std::size_t i = 0;
-    while (i < size) {
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        if (lead < 0x80) {
+    while (!utf8.empty()) {
+        const auto lead = static_cast<unsigned char>(utf8.front());
+        if (lead < 0x80) {  // most of every text: no decoding, no look-up
             out.push_back(static_cast<char>(lead));
-            ++i;
+            utf8.remove_prefix(1);
             continue;
         }
-        int length;
-        char32_t c;
-        char32_t smallest;
-        if ((lead & 0xE0) == 0xC0) {
-            length = 2, c = lead & 0x1F, smallest = 0x80;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3, c = lead & 0x0F, smallest = 0x800;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4, c = lead & 0x07, smallest = 0x10000;
-        } else {
-            out.push_back(static_cast<char>(replacement));
-            ++i;
-            continue;
-        }
-        std::size_t j = i + 1;
-        for (; j < i + length && j < size; ++j) {
-            const auto b = static_cast<unsigned char>(utf8[j]);
-            if (!is_continuation(b)) break;
-            c = (c << 6) | (b & 0x3F);
-        }
-        const bool complete = j == i + length;
-        i = j;
-        if (!complete || c < smallest || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) {
-            out.push_back(static_cast<char>(replacement));
-            continue;
-        }
-        out.push_back(static_cast<char>(from_unicode(c).value_or(replacement)));
+        const std::optional<char32_t> c = take_utf8(utf8);
+        out.push_back(static_cast<char>(c ? from_unicode(*c).value_or(replacement) : replacement));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace platform::sdl {
 namespace {
@@ -64,45 +65,6 @@ std::uint8_t control_code(SDL_Scancode scancode, SDL_Keycode keycode) {
     return 0;
 }
 
-// Decodes the character at the front of `utf8` and drops its bytes; nullopt (and one byte
-// dropped) for a malformed sequence, an overlong form, a surrogate or a value past U+10FFFF.
-std::optional<char32_t> next_character(std::string_view& utf8) {
-    const auto lead = static_cast<unsigned char>(utf8.front());
-    int length = 0;
-    char32_t c = 0;
-    if (lead < 0x80) {
-        length = 1, c = lead;
-    } else if ((lead & 0xE0) == 0xC0) {
-        length = 2, c = lead & 0x1F;
-    } else if ((lead & 0xF0) == 0xE0) {
-        length = 3, c = lead & 0x0F;
-    } else if ((lead & 0xF8) == 0xF0) {
-        length = 4, c = lead & 0x07;
-    } else {
-        utf8.remove_prefix(1);
-        return std::nullopt;
-    }
-    if (utf8.size() < static_cast<std::size_t>(length)) {
-        utf8.remove_prefix(1);
-        return std::nullopt;
-    }
-    for (int i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(utf8[i]);
-        if ((byte & 0xC0) != 0x80) {
-            utf8.remove_prefix(1);
-            return std::nullopt;
-        }
-        c = (c << 6) | (byte & 0x3F);
-    }
-    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (c < shortest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
-        utf8.remove_prefix(1);
-        return std::nullopt;
-    }
-    utf8.remove_prefix(length);
-    return c;
-}
-
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
 }  // namespace
@@ -133,7 +95,7 @@ std::vector<Key> keys_from_text(std::string_view utf8, std::uint16_t modifiers) 
     std::vector<Key> keys;
     if (command_held(modifiers)) return keys;
     while (!utf8.empty()) {
-        const std::optional<char32_t> c = next_character(utf8);
+        const std::optional<char32_t> c = take_utf8(utf8);
         if (!c || is_control(*c)) continue;
         if (const std::optional<std::uint8_t> code = cp866::from_unicode(*c)) {
             keys.push_back(Key::character(*code));
