@@ -5,6 +5,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "study/parameter_keys.h"
 
 namespace study {
 
@@ -20,20 +21,6 @@ constexpr std::array<Parameter, 6> base_order{{
     {"Xn=", &ParameterSet::Xn},
     {"Xk=", &ParameterSet::Xk},
     {"Q=", &ParameterSet::Q},
-}};
-
-struct ParameterKey {
-    int code;
-    std::size_t investigated;  // its place in base_order
-};
-
-constexpr std::array<ParameterKey, 6> parameter_keys{{
-    {'q', 5},  // Q
-    {'w', 4},  // Xk
-    {'e', 3},  // Xn
-    {'r', 2},  // K
-    {'p', 1},  // T2
-    {'o', 0},  // T1
 }};
 
 // What leads the first prompt of a request: from row 6, where a request begins, to row 12.
@@ -65,10 +52,8 @@ void ask(const char* prompt, std::int16_t* value) { ask_number(prompt, "%d", val
 void ask(const char* prompt, float* value) { ask_number(prompt, "%f", value); }
 
 const Parameter* investigated_parameter(int A) {
-    for (const ParameterKey& key : parameter_keys) {
-        if (key.code == A) return &base_order[key.investigated];
-    }
-    return nullptr;
+    const ParameterKey* key = parameter_key(A);
+    return key != nullptr ? &base_order[key->investigated] : nullptr;
 }
 
 void enter_parameters(const Parameter& investigated, ParameterSet& parameters) {

@@ -1,9 +1,8 @@
 #include "study/legend.h"
 
-#include <string_view>
-
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "study/parameter_keys.h"
 
 namespace study {
 
@@ -12,22 +11,6 @@ namespace {
 constexpr int lightblue = 9;
 constexpr int yellow = 14;
 constexpr int white = 15;
-
-struct ParameterKey {
-    int code;                  // the lower-case letter of the key
-    std::string_view caption;  // drawn at (0, 180), below "Ви дослiджуэте "
-};
-
-// Tested in this order. Only the lower-case codes select a parameter: the legend names the keys
-// in capitals, but a capital letter selects nothing.
-constexpr ParameterKey parameter_keys[] = {
-    {'q', " параметр Q"},
-    {'w', " параметр Xk"},
-    {'e', " параметр Xn"},
-    {'r', " параметр K"},
-    {'p', " параметр T2"},
-    {'o', " параметр T1"},
-};
 
 }  // namespace
 
@@ -57,12 +40,9 @@ void Dani() {
 int Vubir() {
     const int key = platform::getch();
     platform::setcolor(yellow);
-    for (const ParameterKey& row : parameter_keys) {
-        if (row.code == key) {
-            platform::outtextxy(0, 170, "Ви дослiджуэте ");
-            platform::outtextxy(0, 180, row.caption);
-            break;
-        }
+    if (const ParameterKey* row = parameter_key(key)) {
+        platform::outtextxy(0, 170, "Ви дослiджуэте ");
+        platform::outtextxy(0, 180, row->caption);
     }
     return key;
 }
