@@ -28,6 +28,25 @@ int scale_factor(int display) {
     return std::max(1, std::min(usable.w / screen_width_px, usable.h / screen_height_px));
 }
 
+// Without WAYLAND_DISPLAY there is no compositor to find, and SDL's Wayland probe would only
+// print a complaint about XDG_RUNTIME_DIR on standard error. Unless the user chose drivers, try
+// every other driver, in SDL's own order.
+void skip_wayland_without_compositor() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
+    if ((chosen != nullptr && chosen[0] != '\0') || (wayland_display != nullptr && wayland_display[0] != '\0')) {
+        return;
+    }
+    std::string drivers;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* name = SDL_GetVideoDriver(i);
+        if (name == nullptr || std::strcmp(name, "wayland") == 0) continue;
+        if (!drivers.empty()) drivers += ',';
+        drivers += name;
+    }
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 SDL_Renderer* create_renderer(SDL_Window* window) {
     // No SDL_RENDERER_PRESENTVSYNC: presenting must never wait for the display.
     if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return renderer;
@@ -41,6 +60,7 @@ std::unique_ptr<Window> Window::open(std::string_view title) {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are ours (terminal.h)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    skip_wayland_without_compositor();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
