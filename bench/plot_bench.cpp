@@ -4,10 +4,11 @@
 // the axes, the ticks, the 505 model evaluations and the curve's segments. PlotShown keeps the
 // headless back-end's 60 pictures a second of virtual time, which the window shows too: about
 // 61 pictures composed during one plot.
-// The pauses of one plot take 1.01 s; the counter share_of_pauses is the time of one plot
-// divided by them (printed with an SI prefix: 9m is 0.009, under 1 %).
+// The pauses of one plot take 1.01 s; the counter percent_of_pauses is the wall time of one plot
+// as a percentage of them.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 
@@ -44,13 +45,14 @@ void start_graphics(Pictures pictures) {
 
 void plot(benchmark::State& state, model::ParameterSet parameters, Pictures pictures = Pictures::none) {
     start_graphics(pictures);
+    const auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         study::grafik(parameters);
         benchmark::ClobberMemory();
     }
-    state.counters["share_of_pauses"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * pauses_per_plot_s,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    const double plot_s = elapsed.count() / static_cast<double>(state.iterations());
+    state.counters["percent_of_pauses"] = 100.0 * plot_s / pauses_per_plot_s;
 }
 
 void BM_PlotFirstOrder(benchmark::State& state) {
