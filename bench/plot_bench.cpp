@@ -4,8 +4,8 @@
 // the axes, the ticks, the 505 model evaluations and the curve's segments. PlotShown keeps the
 // headless back-end's 60 pictures a second of virtual time, which the window shows too: about
 // 61 pictures composed during one plot.
-// The pauses of one plot take 1.01 s; the counter percent_of_pauses is the wall time of one plot
-// as a percentage of them.
+// The pauses of one plot take 1.01 s; the counter ppm_of_pauses is the wall time of one plot in
+// millionths of them (100 ppm is 0.01 %; Google Benchmark writes 6.1k for 6100).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -52,7 +52,7 @@ void plot(benchmark::State& state, model::ParameterSet parameters, Pictures pict
     }
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     const double plot_s = elapsed.count() / static_cast<double>(state.iterations());
-    state.counters["percent_of_pauses"] = 100.0 * plot_s / pauses_per_plot_s;
+    state.counters["ppm_of_pauses"] = 1e6 * plot_s / pauses_per_plot_s;
 }
 
 void BM_PlotFirstOrder(benchmark::State& state) {
