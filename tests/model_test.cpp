@@ -1,13 +1,13 @@
 // The step-response models: the kind choice, the derived constants and the three response
 // functions at the values the program is known to give, the limits of the formulas, and the
 // numeric rules (the base 2.71, a as a factor, extended precision) that make those values.
-#include "model/response.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
+
+#include "model/response.h"
 
 namespace {
 
@@ -23,148 +23,152 @@ constexpr float a_of_1_1 = 0.8660254f;
 // True when actual, rounded to six decimal places, is expected. NaN matches NaN and an infinity
 // matches only itself.
 ::testing::AssertionResult agrees(float actual, double expected) {
-  const bool ok = std::isnan(expected)   ? std::isnan(actual)
-                  : std::isinf(expected) ? actual == expected
-                                         : std::fabs(actual - expected) <= 5e-7;
-  if (ok) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "gave " << ::testing::PrintToString(actual) << ", expected "
-                                       << expected;
+    const bool ok = std::isnan(expected)   ? std::isnan(actual)
+                    : std::isinf(expected) ? actual == expected
+                                           : std::fabs(actual - expected) <= 5e-7;
+    if (ok) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "gave " << ::testing::PrintToString(actual) << ", expected " << expected;
 }
 
 const char* name(ElementKind kind) {
-  switch (kind) {
-    case ElementKind::FirstOrder: return "FirstOrder";
-    case ElementKind::SecondOrder: return "SecondOrder";
-    case ElementKind::Damped: return "Damped";
-  }
-  return "?";
+    switch (kind) {
+        case ElementKind::FirstOrder:
+            return "FirstOrder";
+        case ElementKind::SecondOrder:
+            return "SecondOrder";
+        case ElementKind::Damped:
+            return "Damped";
+    }
+    return "?";
 }
 
 TEST(OutputLevels, AreTheInputLevelsTimesK) {
-  const model::OutputLevels levels = model::outputLevels({.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 0});
-  EXPECT_EQ(levels.Yn, 2.0f);
-  EXPECT_EQ(levels.Yk, 6.0f);
+    const model::OutputLevels levels =
+        model::outputLevels({.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 0});
+    EXPECT_EQ(levels.Yn, 2.0f);
+    EXPECT_EQ(levels.Yk, 6.0f);
 }
 
 // The kind of every pair and the constants derived for it: T_ and T__ for SecondOrder, a and T_T
 // for Damped (nothing for FirstOrder). "limit n" marks the limits of the formulas listed in
 // model/response.h.
 TEST(ClassifyElement, KindAndDerivedConstants) {
-  const struct {
-    float T1, T2;
-    ElementKind kind;
-    double first, second;  // T_, T__ or a, T_T
-  } cases[] = {
-      {5, 0, ElementKind::FirstOrder, 0, 0},
-      {-5, 0, ElementKind::FirstOrder, 0, 0},         // the sign of T1 does not matter
-      {5, -0.0f, ElementKind::FirstOrder, 0, 0},      // a negative zero is zero
-      {5, 1e-30f, ElementKind::SecondOrder, inf, 0},  // a tiny T2 is not zero (and limit 3)
-      {3, 1, ElementKind::SecondOrder, 2.618034, 0.381966},
-      {4, 2, ElementKind::SecondOrder, 2, 2},         // quotient exactly 2.0 (and limit 2)
-      {3.99f, 2, ElementKind::Damped, 0.565332, 2.005013},
-      {-4, -1, ElementKind::SecondOrder, -0.267949, -3.732051},
-      {-3.99f, -2, ElementKind::Damped, 0.565332, -2.005013},
-      {1, 1, ElementKind::Damped, 0.866025, 2},
-      {1, 2, ElementKind::Damped, 7.745967, 8},       // T2^2 is a factor of a (a divisor: 0.484123)
-      {-1, 1, ElementKind::Damped, 0.866025, -2},     // opposite signs
-      {1, -1, ElementKind::Damped, 0.866025, 2},
-      {-2, 1, ElementKind::Damped, 0, -1},            // quotient exactly -2: a = 0, still valid
-      {0, 1, ElementKind::Damped, 1, inf},            // limit 4
-      {-0.0f, 1, ElementKind::Damped, 1, -inf},       // limit 4
-      {-3, 1, ElementKind::Damped, nan, -0.666667},   // limit 5: no square root
-      {0, 0, ElementKind::Damped, 0, nan},            // limit 1: 0 / 0 is not at least 2.0
-      {-0.0f, 0, ElementKind::Damped, 0, nan},
-      {0, -0.0f, ElementKind::Damped, 0, nan},
-      {1, 1e-9f, ElementKind::SecondOrder, inf, 1e-18},  // limit 3: the term rounds to T1^2
-      {-1, -1e-9f, ElementKind::SecondOrder, -1e-18, inf},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "T1 = " << c.T1 << ", T2 = " << c.T2);
-    const ElementKind kind = model::classifyElement(c.T1, c.T2);
-    EXPECT_EQ(kind, c.kind) << name(kind) << " instead of " << name(c.kind);
-    if (c.kind == ElementKind::SecondOrder) {
-      const model::SecondOrderConstants k = model::secondOrderConstants(c.T1, c.T2);
-      EXPECT_TRUE(agrees(k.T_, c.first)) << "T_";
-      EXPECT_TRUE(agrees(k.T__, c.second)) << "T__";
-    } else if (c.kind == ElementKind::Damped) {
-      const model::DampedConstants k = model::dampedConstants(c.T1, c.T2);
-      EXPECT_TRUE(agrees(k.a, c.first)) << "a";
-      EXPECT_TRUE(agrees(k.T_T, c.second)) << "T_T";
+    const struct {
+        float T1, T2;
+        ElementKind kind;
+        double first, second;  // T_, T__ or a, T_T
+    } cases[] = {
+        {5, 0, ElementKind::FirstOrder, 0, 0},
+        {-5, 0, ElementKind::FirstOrder, 0, 0},         // the sign of T1 does not matter
+        {5, -0.0f, ElementKind::FirstOrder, 0, 0},      // a negative zero is zero
+        {5, 1e-30f, ElementKind::SecondOrder, inf, 0},  // a tiny T2 is not zero (and limit 3)
+        {3, 1, ElementKind::SecondOrder, 2.618034, 0.381966},
+        {4, 2, ElementKind::SecondOrder, 2, 2},  // quotient exactly 2.0 (and limit 2)
+        {3.99f, 2, ElementKind::Damped, 0.565332, 2.005013},
+        {-4, -1, ElementKind::SecondOrder, -0.267949, -3.732051},
+        {-3.99f, -2, ElementKind::Damped, 0.565332, -2.005013},
+        {1, 1, ElementKind::Damped, 0.866025, 2},
+        {1, 2, ElementKind::Damped, 7.745967, 8},    // T2^2 is a factor of a (a divisor: 0.484123)
+        {-1, 1, ElementKind::Damped, 0.866025, -2},  // opposite signs
+        {1, -1, ElementKind::Damped, 0.866025, 2},
+        {-2, 1, ElementKind::Damped, 0, -1},           // quotient exactly -2: a = 0, still valid
+        {0, 1, ElementKind::Damped, 1, inf},           // limit 4
+        {-0.0f, 1, ElementKind::Damped, 1, -inf},      // limit 4
+        {-3, 1, ElementKind::Damped, nan, -0.666667},  // limit 5: no square root
+        {0, 0, ElementKind::Damped, 0, nan},           // limit 1: 0 / 0 is not at least 2.0
+        {-0.0f, 0, ElementKind::Damped, 0, nan},
+        {0, -0.0f, ElementKind::Damped, 0, nan},
+        {1, 1e-9f, ElementKind::SecondOrder, inf, 1e-18},  // limit 3: the term rounds to T1^2
+        {-1, -1e-9f, ElementKind::SecondOrder, -1e-18, inf},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "T1 = " << c.T1 << ", T2 = " << c.T2);
+        const ElementKind kind = model::classifyElement(c.T1, c.T2);
+        EXPECT_EQ(kind, c.kind) << name(kind) << " instead of " << name(c.kind);
+        if (c.kind == ElementKind::SecondOrder) {
+            const model::SecondOrderConstants k = model::secondOrderConstants(c.T1, c.T2);
+            EXPECT_TRUE(agrees(k.T_, c.first)) << "T_";
+            EXPECT_TRUE(agrees(k.T__, c.second)) << "T__";
+        } else if (c.kind == ElementKind::Damped) {
+            const model::DampedConstants k = model::dampedConstants(c.T1, c.T2);
+            EXPECT_TRUE(agrees(k.a, c.first)) << "a";
+            EXPECT_TRUE(agrees(k.T_T, c.second)) << "T_T";
+        }
     }
-  }
 }
 
 // The three responses at named times, to six decimal places. Each row is the call as a caller
 // writes it: f1(t, T, Yn, Yk, Q), f2(t, T_, T__, Yn, Yk, Q), f3(t, T_T, Yn, Yk, Q, a).
 TEST(ResponseFunctions, ValuesAtNamedTimes) {
-  using model::f1, model::f2, model::f3;
-  const float T_ = 2.618034f, T__ = 0.381966f;
-  const struct {
-    const char* call;
-    float y;
-    double expected;
-  } points[] = {
-      {"f1(1, 1, 0, 1, 0)", f1(1, 1, 0, 1, 0), 0.630996},  // 1 - 1 / 2.71
-      {"f1(2, 1, 2, 6, 1)", f1(2, 1, 2, 6, 1), 4.523985},
-      {"f1(-1, 1, 0, 1, 0)", f1(-1, 1, 0, 1, 0), -1.71},   // before the step: the same formula
-      {"f1(0.5, -1, 0, 1, 0)", f1(0.5f, -1, 0, 1, 0), -0.646208},  // negative T: grows away
-      {"f2(0, T_, T__, 0, 1, 0)", f2(0, T_, T__, 0, 1, 0), 0},
-      {"f2(1, T_, T__, 0, 1, 0)", f2(1, T_, T__, 0, 1, 0), 0.212522},
-      {"f2(2, T_, T__, 0, 1, 0)", f2(2, T_, T__, 0, 1, 0), 0.454246},
-      {"f2(5, T_, T__, 0, 1, 0)", f2(5, T_, T__, 0, 1, 0), 0.825582},
-      {"f2(4, T__, T_, 0, 1, 3)", f2(4, T__, T_, 0, 1, 3), 0.212522},  // symmetric in T_, T__
-      {"f3(0, 2, 0, 1, 0, a)", f3(0, 2, 0, 1, 0, a_of_1_1), 0},
-      {"f3(1, 2, 0, 1, 0, a)", f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083},
-      {"f3(2, 2, 0, 1, 0, a)", f3(2, 2, 0, 1, 0, a_of_1_1), 0.901536},
-      {"f3(5, 2, 0, 1, 0, a)", f3(5, 2, 0, 1, 0, a_of_1_1), 1.064085},  // overshoots Yk
-      {"f3(6, 2, 10, 11, 5, a)", f3(6, 2, 10, 11, 5, a_of_1_1), 10.406083},
-      {"f3(1, -1, 0, 1, 0, 0)", f3(1, -1, 0, 1, 0, 0), -1.71},  // T1 / T2 = -2: a = 0, T_T = -1
-      // T1 = 0: T_T is infinite, and the swing is undamped, 1 - cos(a * (t - Q)).
-      {"f3(2, inf, 0, 1, 0, 1)", f3(2, inf, 0, 1, 0, 1), 1.416147},
-      {"f3(2, -inf, 0, 1, 0, 1)", f3(2, -inf, 0, 1, 0, 1), 1.416147},
-  };
-  for (const auto& p : points) EXPECT_TRUE(agrees(p.y, p.expected)) << p.call;
+    using model::f1, model::f2, model::f3;
+    const float T_ = 2.618034f, T__ = 0.381966f;
+    const struct {
+        const char* call;
+        float y;
+        double expected;
+    } points[] = {
+        {"f1(1, 1, 0, 1, 0)", f1(1, 1, 0, 1, 0), 0.630996},  // 1 - 1 / 2.71
+        {"f1(2, 1, 2, 6, 1)", f1(2, 1, 2, 6, 1), 4.523985},
+        {"f1(-1, 1, 0, 1, 0)", f1(-1, 1, 0, 1, 0), -1.71},           // before the step: the same formula
+        {"f1(0.5, -1, 0, 1, 0)", f1(0.5f, -1, 0, 1, 0), -0.646208},  // negative T: grows away
+        {"f2(0, T_, T__, 0, 1, 0)", f2(0, T_, T__, 0, 1, 0), 0},
+        {"f2(1, T_, T__, 0, 1, 0)", f2(1, T_, T__, 0, 1, 0), 0.212522},
+        {"f2(2, T_, T__, 0, 1, 0)", f2(2, T_, T__, 0, 1, 0), 0.454246},
+        {"f2(5, T_, T__, 0, 1, 0)", f2(5, T_, T__, 0, 1, 0), 0.825582},
+        {"f2(4, T__, T_, 0, 1, 3)", f2(4, T__, T_, 0, 1, 3), 0.212522},  // symmetric in T_, T__
+        {"f3(0, 2, 0, 1, 0, a)", f3(0, 2, 0, 1, 0, a_of_1_1), 0},
+        {"f3(1, 2, 0, 1, 0, a)", f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083},
+        {"f3(2, 2, 0, 1, 0, a)", f3(2, 2, 0, 1, 0, a_of_1_1), 0.901536},
+        {"f3(5, 2, 0, 1, 0, a)", f3(5, 2, 0, 1, 0, a_of_1_1), 1.064085},  // overshoots Yk
+        {"f3(6, 2, 10, 11, 5, a)", f3(6, 2, 10, 11, 5, a_of_1_1), 10.406083},
+        {"f3(1, -1, 0, 1, 0, 0)", f3(1, -1, 0, 1, 0, 0), -1.71},  // T1 / T2 = -2: a = 0, T_T = -1
+        // T1 = 0: T_T is infinite, and the swing is undamped, 1 - cos(a * (t - Q)).
+        {"f3(2, inf, 0, 1, 0, 1)", f3(2, inf, 0, 1, 0, 1), 1.416147},
+        {"f3(2, -inf, 0, 1, 0, 1)", f3(2, -inf, 0, 1, 0, 1), 1.416147},
+    };
+    for (const auto& p : points) EXPECT_TRUE(agrees(p.y, p.expected)) << p.call;
 }
 
 TEST(ResponseFunctions, StartExactlyAtYnAtTheStep) {
-  EXPECT_EQ(model::f1(1.5f, 0.3f, -2.5f, 7, 1.5f), -2.5f);
-  EXPECT_EQ(model::f1(0, 1e-30f, 0.1f, 7, 0), 0.1f);
-  EXPECT_EQ(model::f3(1.5f, 0.3f, -2.5f, 7, 1.5f, 4), -2.5f);
-  EXPECT_EQ(model::f3(-3, -2, 0.1f, 7, -3, a_of_1_1), 0.1f);
+    EXPECT_EQ(model::f1(1.5f, 0.3f, -2.5f, 7, 1.5f), -2.5f);
+    EXPECT_EQ(model::f1(0, 1e-30f, 0.1f, 7, 0), 0.1f);
+    EXPECT_EQ(model::f3(1.5f, 0.3f, -2.5f, 7, 1.5f, 4), -2.5f);
+    EXPECT_EQ(model::f3(-3, -2, 0.1f, 7, -3, a_of_1_1), 0.1f);
 }
 
 // The exponentials are 2.71 to a power, not e: each function is checked at a time where the two
 // bases part in the third decimal place.
 TEST(ResponseFunctions, ExponentialBaseIs271NotE) {
-  EXPECT_TRUE(agrees(model::f1(1, 1, 0, 1, 0), 0.630996)) << "with e: 0.632121";
-  EXPECT_TRUE(agrees(model::f2(2, 2.618034f, 0.381966f, 0, 1, 0), 0.454246)) << "with e: 0.455504";
-  EXPECT_TRUE(agrees(model::f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083)) << "with e: 0.406988";
+    EXPECT_TRUE(agrees(model::f1(1, 1, 0, 1, 0), 0.630996)) << "with e: 0.632121";
+    EXPECT_TRUE(agrees(model::f2(2, 2.618034f, 0.381966f, 0, 1, 0), 0.454246)) << "with e: 0.455504";
+    EXPECT_TRUE(agrees(model::f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083)) << "with e: 0.406988";
 }
 
 // In a, T2^2 multiplies the half root; in f3, a multiplies sin / T_T. Taken as divisors they give
 // other curves.
 TEST(ResponseFunctions, AIsAFactorNotADivisor) {
-  EXPECT_TRUE(agrees(model::dampedConstants(1, 2).a, 7.745967)) << "as a divisor: 0.484123";
-  EXPECT_TRUE(agrees(model::f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083)) << "as a divisor: 0.339293";
+    EXPECT_TRUE(agrees(model::dampedConstants(1, 2).a, 7.745967)) << "as a divisor: 0.484123";
+    EXPECT_TRUE(agrees(model::f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083)) << "as a divisor: 0.339293";
 }
 
 // At t = Q the two exponentials are exactly 1, so f2 gives 1 - (T_ - T__) * (1 / (T_ - T__)):
 // what is left is the rounding of the reciprocal and the product, which shows the precision.
 TEST(ResponseFunctions, SecondOrderAtTheStepShowsExtendedPrecision) {
-  // T_ and T__ of T1 = 7, T2 = 3: one unit of the 64-bit significand is left over. A quotient in
-  // place of the reciprocal, or double arithmetic, would leave 0, float arithmetic 5.96e-8.
-  EXPECT_EQ(model::f2(0.5f, 5.30277586f, 1.69722438f, 0, 1, 0.5f), 0x1p-64f);
-  // T_ and T__ of T1 = 3, T2 = 1.2: nothing is left over. Double arithmetic would leave 1.1e-16.
-  EXPECT_EQ(model::f2(0.5f, 2.39999986f, 0.600000083f, 0, 1, 0.5f), 0.0f);
+    // T_ and T__ of T1 = 7, T2 = 3: one unit of the 64-bit significand is left over. A quotient in
+    // place of the reciprocal, or double arithmetic, would leave 0, float arithmetic 5.96e-8.
+    EXPECT_EQ(model::f2(0.5f, 5.30277586f, 1.69722438f, 0, 1, 0.5f), 0x1p-64f);
+    // T_ and T__ of T1 = 3, T2 = 1.2: nothing is left over. Double arithmetic would leave 1.1e-16.
+    EXPECT_EQ(model::f2(0.5f, 2.39999986f, 0.600000083f, 0, 1, 0.5f), 0.0f);
 }
 
 // The term T1^2 - 4 T2^2 is rounded to double before its root. For T2 = 1e-6 that leaves T_ in
 // error in the fifth decimal place: a float term would make it infinite, a term kept at extended
 // precision would make it 1.
 TEST(SecondOrderConstants, TermIsRoundedToDoubleBeforeTheRoot) {
-  const model::SecondOrderConstants k = model::secondOrderConstants(1, 1e-6f);
-  EXPECT_TRUE(agrees(k.T_, 0.999967));
-  EXPECT_TRUE(agrees(k.T__, 1e-12));
+    const model::SecondOrderConstants k = model::secondOrderConstants(1, 1e-6f);
+    EXPECT_TRUE(agrees(k.T_, 0.999967));
+    EXPECT_TRUE(agrees(k.T__, 1e-12));
 }
 
 // --- The limits of the formulas: every one returns, no trap, and hands its non-finite values
@@ -174,81 +178,101 @@ enum class Points { AllFinite, AllNaN, SomeNotFinite };
 
 // The values of one curve over the plot's time span, -5 to 5, in the order a caller computes them.
 std::vector<float> curve(const ParameterSet& set) {
-  const model::OutputLevels levels = model::outputLevels(set);
-  const ElementKind kind = model::classifyElement(set.T1, set.T2);
-  model::SecondOrderConstants second{};
-  model::DampedConstants damped{};
-  if (kind == ElementKind::SecondOrder) second = model::secondOrderConstants(set.T1, set.T2);
-  if (kind == ElementKind::Damped) damped = model::dampedConstants(set.T1, set.T2);
-  std::vector<float> values;
-  for (int column = -500; column <= 500; ++column) {
-    const float t = static_cast<float>(column * 0.01);
-    switch (kind) {
-      case ElementKind::FirstOrder: values.push_back(model::f1(t, set.T1, levels.Yn, levels.Yk, set.Q)); break;
-      case ElementKind::SecondOrder:
-        values.push_back(model::f2(t, second.T_, second.T__, levels.Yn, levels.Yk, set.Q));
-        break;
-      case ElementKind::Damped:
-        values.push_back(model::f3(t, damped.T_T, levels.Yn, levels.Yk, set.Q, damped.a));
-        break;
+    const model::OutputLevels levels = model::outputLevels(set);
+    const ElementKind kind = model::classifyElement(set.T1, set.T2);
+    model::SecondOrderConstants second{};
+    model::DampedConstants damped{};
+    if (kind == ElementKind::SecondOrder) second = model::secondOrderConstants(set.T1, set.T2);
+    if (kind == ElementKind::Damped) damped = model::dampedConstants(set.T1, set.T2);
+    std::vector<float> values;
+    for (int column = -500; column <= 500; ++column) {
+        const float t = static_cast<float>(column * 0.01);
+        switch (kind) {
+            case ElementKind::FirstOrder:
+                values.push_back(model::f1(t, set.T1, levels.Yn, levels.Yk, set.Q));
+                break;
+            case ElementKind::SecondOrder:
+                values.push_back(model::f2(t, second.T_, second.T__, levels.Yn, levels.Yk, set.Q));
+                break;
+            case ElementKind::Damped:
+                values.push_back(model::f3(t, damped.T_T, levels.Yn, levels.Yk, set.Q, damped.a));
+                break;
+        }
     }
-  }
-  return values;
+    return values;
 }
 
 Points classify(const std::vector<float>& values) {
-  std::size_t finite = 0, nans = 0;
-  for (float y : values) {
-    finite += std::isfinite(y) ? 1 : 0;
-    nans += std::isnan(y) ? 1 : 0;
-  }
-  if (finite == values.size()) return Points::AllFinite;
-  if (nans == values.size()) return Points::AllNaN;
-  return Points::SomeNotFinite;
+    std::size_t finite = 0, nans = 0;
+    for (float y : values) {
+        finite += std::isfinite(y) ? 1 : 0;
+        nans += std::isnan(y) ? 1 : 0;
+    }
+    if (finite == values.size()) return Points::AllFinite;
+    if (nans == values.size()) return Points::AllNaN;
+    return Points::SomeNotFinite;
 }
 
 TEST(Limits, EachReturnsAndPassesNonFiniteValuesThrough) {
-  const struct {
-    const char* limit;
-    ParameterSet set;
-    ElementKind kind;
-    Points points;
-  } cases[] = {
-      {"1: T1 = T2 = 0", {0, 0, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
-      {"2: T1 = 2 T2, T_ = T__", {4, 2, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
-      {"3: T2 tiny, T_ infinite", {1, 1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
-      {"3: T2 tiny, T__ infinite", {-1, -1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
-      {"3: T2 small, constants mere noise", {1, 1e-8f, 1, 0, 1, 0}, ElementKind::SecondOrder,
-       Points::SomeNotFinite},
-      {"4: Damped, T1 = 0", {0, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
-      {"4: Damped, T1 = -0", {-0.0f, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
-      {"5: T1 / T2 below -2", {-3, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
-      {"5: T1 / T2 exactly -2", {-2, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
-      {"6: small T before the step", {0.005f, 0, 1, 0, 1, 0}, ElementKind::FirstOrder, Points::SomeNotFinite},
-      {"6: negative T after the step", {-0.005f, 0, 1, 0, 1, 0}, ElementKind::FirstOrder, Points::SomeNotFinite},
-      {"6: overflow times Yk - Yn = 0", {0.005f, 0, 1, 1, 1, 0}, ElementKind::FirstOrder, Points::SomeNotFinite},
-      {"6: both negative, SecondOrder", {-0.04f, -0.01f, 1, 0, 1, 0}, ElementKind::SecondOrder,
-       Points::SomeNotFinite},
-      {"6: small T_T before the step", {0.01f, 0.01f, 1, 0, 1, 0}, ElementKind::Damped, Points::SomeNotFinite},
-      {"6: negative T_T after the step", {-0.01f, 0.01f, 1, 0, 1, 0}, ElementKind::Damped,
-       Points::SomeNotFinite},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.limit);
-    EXPECT_EQ(model::classifyElement(c.set.T1, c.set.T2), c.kind);
-    const std::vector<float> values = curve(c.set);
-    EXPECT_EQ(classify(values), c.points);
-  }
+    const struct {
+        const char* limit;
+        ParameterSet set;
+        ElementKind kind;
+        Points points;
+    } cases[] = {
+        {"1: T1 = T2 = 0", {0, 0, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
+        {"2: T1 = 2 T2, T_ = T__", {4, 2, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
+        {"3: T2 tiny, T_ infinite", {1, 1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
+        {"3: T2 tiny, T__ infinite", {-1, -1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
+        {"3: T2 small, constants mere noise",
+         {1, 1e-8f, 1, 0, 1, 0},
+         ElementKind::SecondOrder,
+         Points::SomeNotFinite},
+        {"4: Damped, T1 = 0", {0, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
+        {"4: Damped, T1 = -0", {-0.0f, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
+        {"5: T1 / T2 below -2", {-3, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
+        {"5: T1 / T2 exactly -2", {-2, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
+        {"6: small T before the step",
+         {0.005f, 0, 1, 0, 1, 0},
+         ElementKind::FirstOrder,
+         Points::SomeNotFinite},
+        {"6: negative T after the step",
+         {-0.005f, 0, 1, 0, 1, 0},
+         ElementKind::FirstOrder,
+         Points::SomeNotFinite},
+        {"6: overflow times Yk - Yn = 0",
+         {0.005f, 0, 1, 1, 1, 0},
+         ElementKind::FirstOrder,
+         Points::SomeNotFinite},
+        {"6: both negative, SecondOrder",
+         {-0.04f, -0.01f, 1, 0, 1, 0},
+         ElementKind::SecondOrder,
+         Points::SomeNotFinite},
+        {"6: small T_T before the step",
+         {0.01f, 0.01f, 1, 0, 1, 0},
+         ElementKind::Damped,
+         Points::SomeNotFinite},
+        {"6: negative T_T after the step",
+         {-0.01f, 0.01f, 1, 0, 1, 0},
+         ElementKind::Damped,
+         Points::SomeNotFinite},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        EXPECT_EQ(model::classifyElement(c.set.T1, c.set.T2), c.kind);
+        const std::vector<float> values = curve(c.set);
+        EXPECT_EQ(classify(values), c.points);
+    }
 }
 
 // Overflow is not clamped: the value leaves the float range as an infinity of its sign, and an
 // infinity times Yk - Yn = 0 is NaN.
 TEST(Limits, OverflowGivesInfinitiesOfItsSign) {
-  EXPECT_EQ(model::f1(-1, 0.01f, 0, 1, 0), -inf);   // 2.71^100: beyond float, within double
-  EXPECT_EQ(model::f1(-5, 0.005f, 0, 1, 0), -inf);  // 2.71^1000: beyond double
-  EXPECT_EQ(model::f1(-5, 0.005f, 1, 0, 0), inf);
-  EXPECT_TRUE(std::isnan(model::f1(-5, 0.005f, 1, 1, 0)));
-  EXPECT_EQ(model::f1(5, -0.005f, 0, 1, 0), -inf);
+    EXPECT_EQ(model::f1(-1, 0.01f, 0, 1, 0), -inf);   // 2.71^100: beyond float, within double
+    EXPECT_EQ(model::f1(-5, 0.005f, 0, 1, 0), -inf);  // 2.71^1000: beyond double
+    EXPECT_EQ(model::f1(-5, 0.005f, 1, 0, 0), inf);
+    EXPECT_TRUE(std::isnan(model::f1(-5, 0.005f, 1, 1, 0)));
+    EXPECT_EQ(model::f1(5, -0.005f, 0, 1, 0), -inf);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<doubl
               "the limits of the response formulas rely on IEEE 754 arithmetic: a division by zero "
               "and a value beyond the float range give infinities and NaNs, not a trap");
 
-// The base of every exponential: 2.71, not e. Part of the program's results, not an approximation
-// to be improved.
+// The base of every exponential: 2.71, not e. It shapes the program's results and is not an
+// approximation to be improved.
 constexpr double base = 2.71;
 
 double exponential(double x) { return std::pow(base, x); }
@@ -35,56 +35,56 @@ extended square(float value) { return extended{value} * value; }
 }  // namespace
 
 OutputLevels outputLevels(const ParameterSet& set) {
-  return {static_cast<float>(extended{set.K} * set.Xn), static_cast<float>(extended{set.K} * set.Xk)};
+    return {static_cast<float>(extended{set.K} * set.Xn), static_cast<float>(extended{set.K} * set.Xk)};
 }
 
 ElementKind classifyElement(float T1, float T2) {
-  if (T2 == 0.0f && T1 != 0.0f) return ElementKind::FirstOrder;
-  // Not rounded to float. For T1 = T2 = 0 this is NaN, and NaN >= 2 is false: Damped.
-  const extended quotient = extended{T1} / T2;
-  if (quotient >= 2.0L) return ElementKind::SecondOrder;
-  return ElementKind::Damped;
+    if (T2 == 0.0f && T1 != 0.0f) return ElementKind::FirstOrder;
+    // Not rounded to float. For T1 = T2 = 0 this is NaN, and NaN >= 2 is false: Damped.
+    const extended quotient = extended{T1} / T2;
+    if (quotient >= 2.0L) return ElementKind::SecondOrder;
+    return ElementKind::Damped;
 }
 
 SecondOrderConstants secondOrderConstants(float T1, float T2) {
-  // Rounded to double before the root: for |T2| below about 5e-9 * |T1| this leaves T1^2 alone.
-  const double r = root(static_cast<double>(square(T1) - 4.0L * square(T2)));
-  const float T_ = static_cast<float>(2.0L * square(T2) / (T1 - extended{r}));
-  const float T__ = static_cast<float>(2.0L * square(T2) / (extended{r} + T1));
-  return {T_, T__};
+    // Rounded to double before the root: for |T2| below about 5e-9 * |T1| this leaves T1^2 alone.
+    const double r = root(static_cast<double>(square(T1) - 4.0L * square(T2)));
+    const float T_ = static_cast<float>(2.0L * square(T2) / (T1 - extended{r}));
+    const float T__ = static_cast<float>(2.0L * square(T2) / (extended{r} + T1));
+    return {T_, T__};
 }
 
 DampedConstants dampedConstants(float T1, float T2) {
-  // NaN when T1 / T2 is below -2: the term is negative.
-  const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
-  const float a = static_cast<float>((extended{r} / 2.0L) * square(T2));
-  const float T_T = static_cast<float>(2.0L * square(T2) / T1);
-  return {a, T_T};
+    // NaN when T1 / T2 is below -2: the term is negative.
+    const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
+    const float a = static_cast<float>((extended{r} / 2.0L) * square(T2));
+    const float T_T = static_cast<float>(2.0L * square(T2) / T1);
+    return {a, T_T};
 }
 
 float f1(float t, float T, float Yn, float Yk, float Q) {
-  const extended d = extended{Yk} - Yn;
-  const double P = exponential(static_cast<double>(-(extended{t} - Q) / T));
-  return static_cast<float>((1.0L - P) * d + Yn);
+    const extended d = extended{Yk} - Yn;
+    const double P = exponential(static_cast<double>(-(extended{t} - Q) / T));
+    return static_cast<float>((1.0L - P) * d + Yn);
 }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-  const extended elapsed = extended{t} - Q;
-  const extended A = extended{T_} * exponential(static_cast<double>(-elapsed / T_));
-  const extended B = extended{T__} * exponential(static_cast<double>(-elapsed / T__));
-  // The reciprocal first, then the product: 1 / 0 when T_ = T__.
-  const extended w = (A - B) * (1.0L / (extended{T_} - T__));
-  return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+    const extended elapsed = extended{t} - Q;
+    const extended A = extended{T_} * exponential(static_cast<double>(-elapsed / T_));
+    const extended B = extended{T__} * exponential(static_cast<double>(-elapsed / T__));
+    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
+    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
+    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
-  const extended elapsed = extended{t} - Q;
-  const double theta = static_cast<double>(elapsed * a);
-  // Divided by T_T, then multiplied by a: a is a factor, never part of the divisor.
-  const extended S = (extended{std::sin(theta)} / T_T) * a;
-  const extended C = std::cos(theta) + S;
-  const double P = exponential(static_cast<double>(-elapsed / T_T));
-  return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
+    const extended elapsed = extended{t} - Q;
+    const double theta = static_cast<double>(elapsed * a);
+    // Divided by T_T, then multiplied by a: a is a factor, never part of the divisor.
+    const extended S = (extended{std::sin(theta)} / T_T) * a;
+    const extended C = std::cos(theta) + S;
+    const double P = exponential(static_cast<double>(-elapsed / T_T));
+    return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
 }
 
 }  // namespace model

@@ -40,24 +40,24 @@
 namespace model {
 
 enum class ElementKind {
-  FirstOrder,   // first-order aperiodic element: f1
-  SecondOrder,  // second-order aperiodic element: f2
-  Damped,       // second-order element with a damped oscillating transient: f3
+    FirstOrder,   // first-order aperiodic element: f1
+    SecondOrder,  // second-order aperiodic element: f2
+    Damped,       // second-order element with a damped oscillating transient: f3
 };
 
 struct OutputLevels {
-  float Yn;  // output level before the step: K * Xn
-  float Yk;  // output level that belongs to the input after the step: K * Xk
+    float Yn;  // output level before the step: K * Xn
+    float Yk;  // output level that belongs to the input after the step: K * Xk
 };
 
 struct SecondOrderConstants {
-  float T_;   // the larger time constant for positive T1
-  float T__;  // the smaller time constant for positive T1
+    float T_;   // the larger time constant for positive T1
+    float T__;  // the smaller time constant for positive T1
 };
 
 struct DampedConstants {
-  float a;    // angular factor of the oscillation, per unit of time
-  float T_T;  // decay time constant
+    float a;    // angular factor of the oscillation, per unit of time
+    float T_T;  // decay time constant
 };
 
 // Yn = K * Xn and Yk = K * Xk. Formed before the kind is chosen.
