@@ -133,6 +133,8 @@ void Window::reload() {
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
+    SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint();
 }
 
