@@ -27,10 +27,10 @@ using platform::Key;
 using platform::headless::ProgramExit;
 using menu_screen::marked_item;
 
-constexpr Key up = Key::extended(platform::scan::up);
-constexpr Key down = Key::extended(platform::scan::down);
-constexpr Key enter = Key::character(13);
-constexpr Key esc = Key::character(27);
+using platform::keys::down;
+using platform::keys::enter;
+using platform::keys::esc;
+using platform::keys::up;
 constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
 
 std::string failure_png(const std::string& name) {

@@ -19,10 +19,10 @@ using platform::Key;
 using platform::headless::Snapshot;
 using menu_screen::marked_item;
 
-constexpr Key up = Key::extended(platform::scan::up);
-constexpr Key down = Key::extended(platform::scan::down);
-constexpr Key enter = Key::character(13);
-constexpr Key esc = Key::character(27);
+using platform::keys::down;
+using platform::keys::enter;
+using platform::keys::esc;
+using platform::keys::up;
 
 std::string failure_png(const std::string& name) {
     return std::string(DYNCHAR_FAILURE_DIR) + "/" + name + ".png";

@@ -25,6 +25,18 @@ inline constexpr std::uint8_t home = 71, up = 72, page_up = 73, left = 75, right
 inline constexpr std::uint8_t f1 = 59, f10 = 68, f11 = 133, f12 = 134;
 }  // namespace scan
 
+// Keys by name, as a test script presses them.
+namespace keys {
+inline constexpr Key enter = Key::character(13);
+inline constexpr Key esc = Key::character(27);
+inline constexpr Key backspace = Key::character(8);
+inline constexpr Key up = Key::extended(scan::up);
+inline constexpr Key down = Key::extended(scan::down);
+inline constexpr Key left = Key::extended(scan::left);
+inline constexpr Key right = Key::extended(scan::right);
+inline constexpr Key f1 = Key::extended(scan::f1);
+}  // namespace keys
+
 // Holds up to `capacity` key presses. A press that arrives while it is full is dropped (as the
 // PC's own buffer does), so the keys already waiting keep their order. getch takes a key without
 // a character code as two values: 0, then the scan code.

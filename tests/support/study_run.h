@@ -23,9 +23,9 @@ using platform::Key;
 using platform::headless::Snapshot;
 
 inline constexpr int black = 0, red = 4, magenta = 5, white = 15, yellow = 14, lightgreen = 10;
-inline constexpr Key up = Key::extended(platform::scan::up);
-inline constexpr Key down = Key::extended(platform::scan::down);
-inline constexpr Key f1 = Key::extended(platform::scan::f1);
+using platform::keys::down;
+using platform::keys::f1;
+using platform::keys::up;
 
 inline constexpr const char* count_prompt = "\n\n\n\n\nКiлькiсть запитiв N=";
 inline constexpr const char* refusal_red = "Параметрiв всього шiсть!";
