@@ -4,8 +4,8 @@
 
 namespace model {
 
-// Every value is single precision. All six start at 0, so that a set is defined before anything
-// has been typed into it.
+// Every value is single precision. All six start at 0, so that a set is always defined; the study
+// run starts from values of its own (a first-order curve) before anything is typed.
 struct ParameterSet {
     float T1 = 0.0f;  // first time constant (the damping term)
     float T2 = 0.0f;  // second time constant (the inertia term); 0 makes a first-order element
