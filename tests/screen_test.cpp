@@ -223,6 +223,14 @@ TEST_F(ScreenTest, OuttextxyDrawsGlyphPixelsOnlyInOneCellPerCharacter) {
     EXPECT_GE(top, 0);
     EXPECT_LE(bottom, 7);
     EXPECT_EQ(at(400, 0), 1);    // not text pixels: untouched
+    int kept = 0, other = 0;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 320; ++x) {
+            kept += at(x, y) == 1;
+            other += at(x, y) != 1 && at(x, y) != 14;
+        }
+    EXPECT_GT(kept, 320 * 8 / 2);  // between the strokes the bar still shows
+    EXPECT_EQ(other, 0);
 }
 
 TEST_F(ScreenTest, ACharacterOutsideTheCodePageDrawsTheReplacementGlyph) {

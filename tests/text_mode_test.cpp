@@ -48,6 +48,7 @@ TEST_F(TextModeTest, PrintfMovesTheSharedCursorAndKeepsTheColoursOnTheScreen) {
     cprintf("ab");
     platform::printf("\r ");  // a blank written by printf keeps the cell's colours
     EXPECT_EQ(cell(1, 0).code, ' ');
+    EXPECT_EQ(cell(1, 0).attribute.foreground(), 7);  // not the current colour 5
     EXPECT_EQ(cell(1, 16).attribute.foreground(), 5);
     EXPECT_EQ(cell(0, 0).code, 0x8A);  // К in code page 866
     EXPECT_TRUE(cell(0, 6).attribute.blinks());
@@ -85,6 +86,21 @@ TEST_F(TextModeTest, BlinkingCellsAlternateAtTwoHertzInTheWindow) {
     EXPECT_EQ(on.rgb[4 * 640 + 3], 0xFFFFFFu);
     EXPECT_EQ(off.rgb[4 * 640 + 3], 0x000000u);     // the blinking cell shows its background
     EXPECT_EQ(off.rgb[4 * 640 + 11], 0xAAAAAAu);    // the steady one stays
+}
+
+TEST_F(TextModeTest, TheCursorBlinksAsAnUnderlineInTheCellsColour) {
+    platform::printf("\n\t");
+    textcolor(5);
+    cprintf("ab");  // the cursor now stands at row 1, column 10
+    const TextCursor cursor{cursor_row(), cursor_column()};
+    const Picture on = compose_picture(Mode::text, current_screen(), current_text_screen(), true, cursor);
+    const Picture off = compose_picture(Mode::text, current_screen(), current_text_screen(), false, cursor);
+    const auto at = [](const Picture& p, int x, int y) { return p.rgb[static_cast<size_t>(y * 640 + x)]; };
+    EXPECT_EQ(at(on, 80, 30), 0xAAAAAAu);   // bottom rows of cell (1, 10): the normal attribute's colour
+    EXPECT_EQ(at(on, 87, 31), 0xAAAAAAu);
+    EXPECT_EQ(at(on, 80, 29), 0x000000u);   // above the underline: the blank cell
+    EXPECT_EQ(at(off, 80, 30), 0x000000u);  // the other phase: no cursor
+    EXPECT_EQ(at(on, 88, 31), 0x000000u);   // the next cell has none
 }
 
 TEST_F(TextModeTest, SetgraphmodeBringsTheGraphicsScreenBackCleared) {

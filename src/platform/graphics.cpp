@@ -12,8 +12,8 @@ namespace {
 
 // Names the error texts give for files; nothing is ever loaded from a file here, so these
 // codes are never reported, but their texts stay complete.
-constexpr const char* driver_file_name = "SDL2 video driver";
-constexpr const char* font_file_name = "Uni2-VGA8";
+constexpr const char* driver_file_name = "libSDL2-2.0.so.0";
+constexpr const char* font_file_name = "Uni2-VGA8.psf.gz";
 
 void enter_graphics(MachineState& m) {
     m.mode = Mode::graphics;

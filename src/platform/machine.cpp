@@ -23,22 +23,24 @@ bool picture_changed(const MachineState& m, bool blink_visible) {
     if (m.mode != m.shown_mode) return true;
     switch (m.mode) {
     case Mode::graphics: return m.screen.changes() != m.shown_screen_changes;
-    case Mode::text:
-        return m.text_changes != m.shown_text_changes ||
-               (blink_visible != m.shown_blink_visible && m.text.any_blinking());
+    case Mode::text:  // the cursor blinks on the text screen, so every phase is a new picture
+        return m.text_changes != m.shown_text_changes || m.row != m.shown_row ||
+               m.column != m.shown_column || blink_visible != m.shown_blink_visible;
     case Mode::terminal: return false;
     }
     return false;
 }
 
 void present_now(MachineState& m, std::int64_t now_us, bool blink_visible) {
-    m.backend->present(compose_picture(m.mode, m.screen, m.text, blink_visible));
+    m.backend->present(compose_picture(m.mode, m.screen, m.text, blink_visible, TextCursor{m.row, m.column}));
     ++m.presents;
     m.last_present_us = now_us;
     m.shown_mode = m.mode;
     m.shown_screen_changes = m.screen.changes();
     m.shown_text_changes = m.text_changes;
     m.shown_blink_visible = blink_visible;
+    m.shown_row = m.row;
+    m.shown_column = m.column;
 }
 
 }  // namespace
@@ -84,7 +86,7 @@ void wait_for_key(MachineState& m) {
     m.backend->input_wait_begins(ScreenState{m.mode, m.screen, m.text});
     while (m.keys.empty()) {
         std::int64_t deadline_us = -1;
-        if (m.window_open && m.mode == Mode::text && m.text.any_blinking()) {
+        if (m.window_open && m.mode == Mode::text) {
             const std::int64_t now_us = m.backend->now_us();
             deadline_us = (now_us / blink_half_period_us + 1) * blink_half_period_us;
         }
@@ -95,7 +97,8 @@ void wait_for_key(MachineState& m) {
     m.pace_running = false;
 }
 
-Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible) {
+Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible,
+                        TextCursor cursor) {
     Picture p;
     if (mode == Mode::text) {
         p.width_px = TextScreen::columns * TextScreen::cell_width_px;
@@ -109,11 +112,14 @@ Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text,
                                              ? bg
                                              : standard_palette[cell.attribute.foreground()];
                 auto glyph = font::glyph16(cell.code);
+                const bool cursor_here = blink_visible && row == cursor.row && column == cursor.column;
                 for (int y = 0; y < TextScreen::cell_height_px; ++y) {
                     std::uint32_t* out = &p.rgb[static_cast<size_t>(
                         (row * TextScreen::cell_height_px + y) * p.width_px + column * TextScreen::cell_width_px)];
+                    // The cursor shows only in the visible phase, where fg is the cell's own colour.
+                    const bool underline = cursor_here && y >= TextScreen::cell_height_px - 2;
                     for (int x = 0; x < TextScreen::cell_width_px; ++x) {
-                        out[x] = (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? fg : bg;
+                        out[x] = (underline || (glyph[static_cast<size_t>(y)] & (0x80 >> x))) ? fg : bg;
                     }
                 }
             }

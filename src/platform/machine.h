@@ -29,7 +29,16 @@ int cursor_row();
 int cursor_column();
 std::uint64_t present_count();   // how often a picture was handed to the back-end
 
-// The picture the window should show now; `blink_visible` chooses the phase of blinking cells.
-Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible);
+// Where the text screen shows its blinking cursor: an underline in the two bottom pixel rows of
+// the cell, in the cell's foreground colour. None when row is negative.
+struct TextCursor {
+    int row = -1;
+    int column = -1;
+};
+
+// The picture the window should show now; `blink_visible` chooses the phase of blinking cells
+// and of the text screen's cursor, which blinks with them.
+Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible,
+                        TextCursor cursor = {});
 
 }  // namespace platform

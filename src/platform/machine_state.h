@@ -41,6 +41,8 @@ struct MachineState {
     std::uint64_t shown_text_changes = ~0ull;
     Mode shown_mode = Mode::terminal;
     bool shown_blink_visible = true;
+    int shown_row = 0;  // where the text screen's cursor was shown
+    int shown_column = 0;
 };
 
 MachineState& machine();

@@ -85,7 +85,7 @@ Picture Snapshot::picture() const {
         for (int r = 0; r < TextScreen::rows; ++r) {
             for (int c = 0; c < TextScreen::columns; ++c) text.set(r, c, cell(r, c));
         }
-        return compose_picture(Mode::text, Screen{}, text, true);
+        return compose_picture(Mode::text, Screen{}, text, true, TextCursor{cursor_row, cursor_column});
     }
     Picture p;
     p.width_px = width;
