@@ -7,12 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-program=$(realpath "${1:-build/dynchar}")
-[[ -x $program ]] || { echo "shoot_menu: no program at $program (build it first)" >&2; exit 1; }
-if [[ -z ${DISPLAY:-} ]]; then
-    exec bash scripts/with-xvfb.sh bash "$0" "$program"
-fi
 source scripts/lib/window.sh
+use_program_and_display shoot_menu "$0" "${1:-}"
 set +e  # the library reports its own failures
 start_in_window shoot_menu "$program"
 

@@ -33,9 +33,7 @@ using platform::keys::esc;
 using platform::keys::up;
 constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
 
-std::string failure_png(const std::string& name) {
-    return std::string(DYNCHAR_FAILURE_DIR) + "/" + name + ".png";
-}
+using menu_screen::failure_png;
 
 // --- The picture and the markers --------------------------------------------------------------
 

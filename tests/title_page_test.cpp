@@ -24,9 +24,7 @@ using platform::keys::enter;
 using platform::keys::esc;
 using platform::keys::up;
 
-std::string failure_png(const std::string& name) {
-    return std::string(DYNCHAR_FAILURE_DIR) + "/" + name + ".png";
-}
+using menu_screen::failure_png;
 
 // The page's texts where their first visible character stands. The `blanks` in front of it
 // belong to the text and carry its colour.

@@ -32,6 +32,18 @@ fail() {
     exit 1
 }
 
+# For the screenshot scripts: sets `program` (the argument, or build/dynchar) and, when no X
+# display is there, runs the calling script again on a virtual X server of its own.
+#   use_program_and_display NAME SCRIPT [PROGRAM]
+use_program_and_display() {
+    local name=$1 script=$2
+    program=$(realpath "${3:-build/dynchar}")
+    [[ -x $program ]] || { echo "$name: no program at $program (build it first)" >&2; exit 1; }
+    if [[ -z ${DISPLAY:-} ]]; then
+        exec bash scripts/with-xvfb.sh bash "$script" "$program"
+    fi
+}
+
 start_in_window() {
     window_name=$1
     local program=$2

@@ -96,13 +96,18 @@ inline void expect_menu_picture(const Snapshot& s) {
 
 // Writes the snapshot to the failure folder when the running test has failed, so that what
 // it saw can be looked at.
-inline void save_if_failed(const Snapshot& s, const std::string& name) {
-    if (!::testing::Test::HasFailure()) return;
+// Where a failing test leaves the picture called `name`; the folder is made if need be.
+inline std::string failure_png(const std::string& name) {
     const std::filesystem::path dir = DYNCHAR_FAILURE_DIR;
     std::filesystem::create_directories(dir);
-    const std::filesystem::path file = dir / (name + ".png");
+    return (dir / (name + ".png")).string();
+}
+
+inline void save_if_failed(const Snapshot& s, const std::string& name) {
+    if (!::testing::Test::HasFailure()) return;
+    const std::string file = failure_png(name);
     std::filesystem::remove(file);
-    platform::write_png(file.string(), s.picture());
+    platform::write_png(file, s.picture());
 }
 
 }  // namespace menu_screen

@@ -91,7 +91,7 @@ protected:
         png_name = "pokaz_" + name;
         for (char& c : png_name)
             if (c == '/') c = '_';
-        pc = &platform::headless::start_graphics({.display = true, .failure_png = std::string(DYNCHAR_FAILURE_DIR) + "/" + png_name + "_keys.png"});
+        pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
         app::fon();
         app::menu(1);
     }
