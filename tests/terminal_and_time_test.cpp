@@ -46,7 +46,7 @@ TEST(GraphicsStart, ClosegraphGoesBackToTheTerminal) {
 TEST(GraphicsStart, EveryErrorCodeHasItsText) {
     const std::pair<std::int16_t, const char*> texts[] = {
         {0, "No error"},
-        {-1, "(BGI) graphics not installed"},
+        {-1, "Graphics not installed"},
         {-2, "Graphics hardware not detected"},
         {-5, "Not enough memory to load driver"},
         {-6, "Out of memory in scan fill"},

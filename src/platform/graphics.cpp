@@ -50,7 +50,7 @@ std::int16_t graphresult() {
 std::string grapherrormsg(std::int16_t errorcode) {
     switch (errorcode) {
     case 0: return "No error";
-    case -1: return "(BGI) graphics not installed";
+    case -1: return "Graphics not installed";
     case -2: return "Graphics hardware not detected";
     case -3: return std::string("Device driver file not found (") + driver_file_name + ")";
     case -4: return std::string("Invalid device driver file (") + driver_file_name + ")";
