@@ -1,7 +1,7 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "app/title_page.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -39,8 +39,8 @@ void main() {
     }
 
     std::int16_t q = program;
-    fon();
-    menu(program);
+    menu::fon();
+    menu::menu(program);
 
     // Every value of getch is taken by itself: the 0 in front of a scan code only redraws the
     // markers, and the scan code that follows acts as the character with that code would.
@@ -62,7 +62,7 @@ void main() {
         } else if (ch == down) {
             q = q == exit_item ? program : static_cast<std::int16_t>(q + 1);
         }
-        menu(q);
+        menu::menu(q);
     }
 
     // Back on the terminal of the start; no key is waited for.

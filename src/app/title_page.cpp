@@ -1,6 +1,6 @@
 #include "app/title_page.h"
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -83,8 +83,8 @@ void Titul() {
     platform::getch();
 
     platform::setgraphmode(platform::getgraphmode());
-    fon();
-    menu(2);
+    menu::fon();
+    menu::menu(2);
 }
 
 }  // namespace app

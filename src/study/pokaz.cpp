@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "model/parameters.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -131,8 +131,8 @@ void pokaz() {
         end_of_request(N, ii);
     }
     reset_screen();
-    app::fon();
-    app::menu(1);
+    menu::fon();
+    menu::menu(1);
 }
 
 }  // namespace study

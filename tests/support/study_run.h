@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -92,8 +92,8 @@ protected:
         for (char& c : png_name)
             if (c == '/') c = '_';
         pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
-        app::fon();
-        app::menu(1);
+        menu::fon();
+        menu::menu(1);
     }
 
     void TearDown() override {

@@ -1,11 +1,11 @@
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 
 #include <array>
 #include <string_view>
 
 #include "platform/graphics.h"
 
-namespace app {
+namespace menu {
 
 namespace {
 
@@ -75,4 +75,4 @@ void menu(std::int16_t t) {
     }
 }
 
-}  // namespace app
+}  // namespace menu
