@@ -152,21 +152,21 @@ bool type_line(MachineState& m) {
     std::string line;
     for (;;) {
         const int key = next_key(m);
-        if (key == 0) {
+        if (key == code::extended) {
             next_key(m);  // the scan code of a key without a character code: not text
             continue;
         }
-        if (key == 13 || (!m.window_open && key == '\n')) {
+        if (key == code::enter || (!m.window_open && key == '\n')) {
             echo_code(m, '\n');
             m.input.append_line(line);
             return true;
         }
-        if (key == 26 && !m.window_open) {  // the end of the terminal's input
+        if (key == code::end_of_input && !m.window_open) {  // the end of the terminal's input
             if (line.empty()) return false;
             m.input.append_line(line);
             return true;
         }
-        if (key == 8 || key == 127) {
+        if (key == code::backspace || key == code::del) {
             if (!line.empty()) {
                 line.pop_back();
                 erase_last(m);

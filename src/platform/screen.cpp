@@ -19,9 +19,9 @@ long long clamp_ll(long long v, long long lo, long long hi) { return std::clamp(
 void Screen::reset() {
     pixels_.fill(0);
     background_ = 0;
-    colour_ = 15;
-    fill_pattern_ = 1;
-    fill_colour_ = 15;
+    colour_ = colour::white;
+    fill_pattern_ = solid_fill;
+    fill_colour_ = colour::white;
     viewport_ = Rect{0, 0, width - 1, height - 1};
     clip_ = true;
     x_ = y_ = 0;

@@ -7,15 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 
 namespace platform {
-
-// The standard sixteen colours, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> standard_palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 struct Rect {
     int left, top, right, bottom;  // both corners included
@@ -83,9 +78,9 @@ private:
 
     std::array<std::uint8_t, width * height> pixels_{};
     int background_ = 0;
-    int colour_ = 15;
-    int fill_pattern_ = 1;
-    int fill_colour_ = 15;
+    int colour_ = colour::white;
+    int fill_pattern_ = solid_fill;
+    int fill_colour_ = colour::white;
     Rect viewport_{0, 0, width - 1, height - 1};
     bool clip_ = true;
     int x_ = 0, y_ = 0;

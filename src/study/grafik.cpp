@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/response.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "study/curve_rows.h"
@@ -13,9 +14,7 @@
 namespace study {
 namespace {
 
-constexpr int magenta = 5;
-constexpr int yellow = 14;
-constexpr int white = 15;
+namespace colour = platform::colour;
 
 // Every conversion of a coordinate to a pixel truncates toward zero. Callers must pass a value
 // that fits 16 bits.
@@ -96,9 +95,9 @@ void grafik(const model::ParameterSet& parameters) {
     platform::clearviewport();
     const Response response = response_of(parameters, levels);
 
-    platform::setcolor(white);
+    platform::setcolor(colour::white);
     platform::outtextxy(100, 130, title_of(response.kind));
-    platform::setcolor(white);
+    platform::setcolor(colour::white);
     platform::rectangle(0, 0, xm, ym);
     const float xc = static_cast<float>(xm / 2);  // the value axis: time 0
     const float yc = static_cast<float>(ym / 2);  // the time axis: value 0
@@ -114,13 +113,13 @@ void grafik(const model::ParameterSet& parameters) {
         platform::delay(2);
         ++tt;
         if (tt == t1t) {
-            platform::setcolor(yellow);
+            platform::setcolor(colour::yellow);
             draw_tick_pair(xi, xc, yc, Z);
             tt = 0;
         }
         const double t = static_cast<double>((static_cast<long double>(xi) - xc) / mx);
         const double yt = response_at(response, static_cast<float>(t));
-        platform::setcolor(magenta);
+        platform::setcolor(colour::magenta);
         if (!std::isfinite(yt)) {
             joined = false;
             continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "menu/menu_picture.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -22,7 +23,8 @@ namespace study_run {
 using platform::Key;
 using platform::headless::Snapshot;
 
-inline constexpr int black = 0, red = 4, magenta = 5, white = 15, yellow = 14, lightgreen = 10;
+using platform::colour::black, platform::colour::red, platform::colour::magenta, platform::colour::white,
+    platform::colour::yellow, platform::colour::lightgreen;
 using platform::keys::down;
 using platform::keys::f1;
 using platform::keys::up;

@@ -99,7 +99,7 @@ Picture Snapshot::picture() const {
 
 void Headless::type(std::string_view utf8) {
     for (unsigned char code : cp866::from_utf8(utf8)) {
-        script_.push_back(Key::character(code == '\n' ? 13 : code));
+        script_.push_back(Key::character(code == '\n' ? code::enter : code));
     }
 }
 
@@ -194,7 +194,7 @@ int Headless::terminal_getch() {
         ++handed_over_;
         return key.code;
     }
-    if (terminal_in_.empty()) return 26;
+    if (terminal_in_.empty()) return code::end_of_input;
     const auto byte = static_cast<unsigned char>(terminal_in_.front());
     terminal_in_.erase(0, 1);
     return byte;

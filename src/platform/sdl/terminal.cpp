@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include "platform/keys.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -36,7 +38,7 @@ int read_byte() {
     do {
         count = read(STDIN_FILENO, &byte, 1);
     } while (count < 0 && errno == EINTR);
-    return count == 1 ? byte : 26;
+    return count == 1 ? byte : code::end_of_input;
 }
 
 }  // namespace
