@@ -164,7 +164,7 @@ TEST_F(ScreenTest, SetbkcolorChangesWhatColourZeroShowsEverywhere) {
     setfillstyle(1, 0);
     bar(10, 10, 20, 20);
     setbkcolor(10);
-    const Picture p = compose_picture(Mode::graphics, current_screen(), current_text_screen(), true);
+    const Picture p = compose_picture(ScreenState{Mode::graphics, current_screen(), current_text_screen(), {}, true});
     EXPECT_EQ(p.rgb[static_cast<size_t>(15 * 640 + 15)], 0x55FF55u);
     EXPECT_EQ(p.rgb[static_cast<size_t>(300 * 640 + 500)], 0x55FF55u);
     EXPECT_EQ(at(15, 15), 0);  // the frame keeps the index
