@@ -20,6 +20,7 @@ class Screen {
 public:
     static constexpr int width = screen_width_px;
     static constexpr int height = screen_height_px;
+    static constexpr Rect whole_screen{0, 0, width - 1, height - 1};
 
     Screen() { reset(); }
 
@@ -73,6 +74,8 @@ private:
     // false when nothing is left.
     bool clip_to_viewport(long long left, long long top, long long right, long long bottom,
                           Rect& out) const;
+    // Where drawing may go, in screen coordinates: the viewport with clipping on, else the screen.
+    Rect clip_rect() const { return clip_ ? viewport_ : whole_screen; }
     void plot(long long x, long long y, std::uint8_t colour);  // viewport coords, clipped
     void hline(long long x1, long long x2, long long y, std::uint8_t colour);
 
@@ -81,7 +84,7 @@ private:
     int colour_ = colour::white;
     int fill_pattern_ = solid_fill;
     int fill_colour_ = colour::white;
-    Rect viewport_{0, 0, width - 1, height - 1};
+    Rect viewport_ = whole_screen;
     bool clip_ = true;
     int x_ = 0, y_ = 0;
     std::uint64_t changes_ = 0;
