@@ -161,20 +161,8 @@ private:
     std::uint16_t modifiers_ = KMOD_NONE;
 };
 
-class ProcessTerminal final : public Terminal {
-public:
-    void write(std::string_view bytes) override { terminal_write(bytes); }
-    int getch() override { return terminal_getch(); }
-    [[noreturn]] void exit(int status) override {
-        SDL_Quit();
-        restore_terminal();
-        std::exit(status);
-    }
-};
-
 }  // namespace
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<SdlBackend>(); }
-std::unique_ptr<Terminal> make_terminal() { return std::make_unique<ProcessTerminal>(); }
 
 }  // namespace platform::sdl
