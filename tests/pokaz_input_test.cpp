@@ -108,6 +108,32 @@ TEST_F(StudyRun, ReentryAsksAgainOnTheNextRow) {
     EXPECT_TRUE(shows_first_order_example(look(curve)));
 }
 
+// --- Decimal commas ---------------------------------------------------------------------------
+
+// A request typed with decimal commas, one answer a line and then several on one line, re-entry
+// included, shows the curves of the same request typed with points, and its prompts each wait
+// for their own answer: no comma is read as the end of a number.
+TEST_F(StudyRun, ARequestTypedWithDecimalCommasShowsTheCurvesOfDecimalPoints) {
+    const auto request = [&](const std::string& first, const std::string& rest, const std::string& again) {
+        SetUp();
+        type("x1\rp");
+        const auto t2 = type(first + "\r");
+        const auto curve = type(rest + "\r");
+        const auto moved = type("\r" + again + "\r");
+        type("\x1b");
+        run();
+        EXPECT_TRUE(look(t2).has_console_text(13, 0, "K=")) << look(t2).console_text(13, 0, 10);
+        EXPECT_EQ(look(t2).cursor_row, 13);
+        EXPECT_TRUE(shows_curve(look(curve)));
+        return std::pair{plot_area(look(curve)), plot_area(look(moved))};
+    };
+    const auto points = request("2.5", "1.5 0.25 1.75 0.5 0.75", "0.625");
+    const auto commas = request("2,5", "1,5 0,25 1,75 0,5 0,75", "0,625");
+    EXPECT_TRUE(commas.first == points.first);
+    EXPECT_TRUE(commas.second == points.second);
+    EXPECT_TRUE(commas.second != commas.first);  // the re-entered T2 changed the curve
+}
+
 // --- Values the plot cannot show --------------------------------------------------------------
 
 class Unrepresentable : public StudyRun, public ::testing::WithParamInterface<const char*> {};

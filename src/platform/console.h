@@ -53,7 +53,8 @@ void delay(int ms);
 // Returns 1 when a number was read into *value, 0 when the front of the stream is not a number
 // (nothing is taken from the stream then: call discard_line to throw the offending line away).
 // "%d" reads a signed 16-bit integer; a number outside that range is limited to it.
-// "%f" reads a float; a number beyond the float range becomes infinity.
+// "%f" reads a float; a comma between two digits is read as its decimal point ("0,5" is 0.5), and
+// a number beyond the float range becomes infinity.
 // Any other format reads nothing and returns 0. At the end of the terminal's input (no window
 // open, standard input closed) it returns -1.
 int scanf(const char* format, std::int16_t* value);
