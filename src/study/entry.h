@@ -16,7 +16,8 @@ struct Parameter {
 };
 
 // The parameter that the choice key A puts under investigation (q Q, w Xk, e Xn, r K, p T2,
-// o T1; lower case only), or nullptr for a code that selects none.
+// o T1, or the Ukrainian layout's letters on those keys; lower case only), or nullptr for a code
+// that selects none.
 const Parameter* investigated_parameter(int A);
 
 // The six prompts of a request, in the order T1, T2, K, Xn, Xk, Q with the investigated parameter

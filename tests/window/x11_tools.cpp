@@ -43,6 +43,12 @@ bool send_keys(const std::string& keys) {
     return run("xdotool key --delay 20 " + keys).has_value();
 }
 
+bool set_keyboard_layouts(const std::string& layouts) {
+    if (!run("setxkbmap -display \"$DISPLAY\" -layout " + layouts)) return false;
+    const auto query = run("setxkbmap -display \"$DISPLAY\" -query");
+    return query && query->find("layout:     " + layouts + "\n") != std::string::npos;
+}
+
 std::optional<Shot> screenshot(const std::string& window_id) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("dynchar-window-" + std::to_string(getpid()) + ".png");
