@@ -19,33 +19,35 @@ bool shows_first_order_example(const Snapshot& s) {
 
 // --- Answers that are not numbers ---------------------------------------------------------
 
-struct BadCount {
-    const char* lines;
-    int row;  // where the prompt stands again
-};
-
-void PrintTo(const BadCount& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.lines)); }
-
-class BadCounts : public StudyRun, public ::testing::WithParamInterface<BadCount> {};
+class BadCounts : public StudyRun, public ::testing::WithParamInterface<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(StudyRun, BadCounts,
-                         ::testing::Values(BadCount{"abc\r", 6}, BadCount{"-\r", 6}, BadCount{"+\r", 6},
-                                           BadCount{"x 5\r", 6}, BadCount{"   \rx\r", 7}, BadCount{"\rN=\r", 7}));
+                         ::testing::Values("abc\r", "-\r", "+\r", "x 5\r", ",5\r", "   \rx\r", "\rN=\r",
+                                           "abc\rx\r"));
 
-// The rest of the offending line is thrown away and the prompt stands again, without its line
-// ends, at the start of the next row; the count typed there is taken as usual.
-TEST_P(BadCounts, AskAgainOnTheNextRow) {
-    const BadCount c = GetParam();
-    const auto again = type(std::string("x") + c.lines);
-    type("0\r");
+// The rest of the offending line is thrown away and the prompt stands again on row 5 of a fresh
+// screen, as after a refused count; the count typed there is taken as usual, and the legend that
+// follows is the very picture that a count typed at once gives.
+TEST_P(BadCounts, AskAgainOnAFreshScreenAndLeaveTheLegendWhole) {
+    const auto again = type(std::string("x") + GetParam());
+    const auto legend = type("1\r");
+    type("\x1b");
     run();
-    const Snapshot& s = look(again);
-    const std::string prompt = without_line_ends(count_prompt);
-    EXPECT_TRUE(s.has_console_text(5, 0, prompt));
-    EXPECT_TRUE(s.has_console_text(c.row, 0, prompt)) << s.console_text(c.row, 0, 30);
-    EXPECT_EQ(s.cursor_row, c.row);
-    EXPECT_EQ(s.cursor_column, 20);
-    EXPECT_EQ(s.cursor_row == 6 ? blank_but_rows(s, {5, 6}) : blank_but_rows(s, {5, 6, 7}), true);
+    const Snapshot asked_again = look(again);
+    const Snapshot after_bad_count = look(legend);
+    EXPECT_TRUE(asked_again.has_console_text(5, 0, without_line_ends(count_prompt)));
+    EXPECT_TRUE(blank_but_rows(asked_again, {5}));
+    EXPECT_EQ(asked_again.cursor_row, 5);
+    EXPECT_EQ(asked_again.cursor_column, 20);
+
+    SetUp();
+    const auto direct_legend = type("x1\r");
+    type("\x1b");
+    run();
+    const Snapshot& direct = look(direct_legend);
+    EXPECT_TRUE(after_bad_count.pixels == direct.pixels);
+    EXPECT_EQ(after_bad_count.cursor_row, direct.cursor_row);
+    EXPECT_EQ(after_bad_count.cursor_column, direct.cursor_column);
 }
 
 struct BadParameter {

@@ -1,9 +1,7 @@
-// The console prompts of the study run: the request count and the six parameters, all read from
-// the one input stream that every number shares (several numbers typed on one line answer several
+// The console prompts of the six parameters, read from the one input stream that every number
+// shares, the request count's included (several numbers typed on one line answer several
 // prompts, and the later prompts do not wait).
 #pragma once
-
-#include <cstdint>
 
 #include "model/parameters.h"
 
@@ -32,7 +30,6 @@ void reenter_parameter(const Parameter& investigated, model::ParameterSet& param
 // the rest of that line is thrown away and the prompt is printed again without its leading line
 // ends, at the start of the next row; nothing else changes. *value keeps what it held when the
 // input has ended for good (a terminal's end of input), so no read repeats forever.
-void ask(const char* prompt, std::int16_t* value);
 void ask(const char* prompt, float* value);
 
 }  // namespace study
