@@ -3,6 +3,8 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -188,9 +190,54 @@ TEST_F(ConsoleTest, NumbersBeyondTheirRangeAreLimitedNotWrapped) {
     EXPECT_FLOAT_EQ(d, 3.4e38f);
 }
 
+struct TypedLine {
+    const char* line;
+    std::vector<float> values;  // what "%f" reads take from it, in order
+    bool used_up;               // false: what follows the values is no number
+};
+
+void PrintTo(const TypedLine& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.line)); }
+
+class FloatReads : public ConsoleTest, public ::testing::WithParamInterface<TypedLine> {};
+
+// A comma between two digits is the decimal point, as Ukrainian writes decimals; blanks still
+// separate numbers, and a comma anywhere else ends a number or is none.
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleTest, FloatReads,
+    ::testing::Values(TypedLine{"0,5", {0.5f}, true}, TypedLine{"0.5", {0.5f}, true},
+                      TypedLine{"1,5e-3", {1.5e-3f}, true}, TypedLine{"-2,25E+2", {-225.0f}, true},
+                      TypedLine{"+12,0", {12.0f}, true}, TypedLine{"1,5 2,5 3", {1.5f, 2.5f, 3.0f}, true},
+                      TypedLine{"1, 5", {1.0f}, false}, TypedLine{",5", {}, false}, TypedLine{"5,", {5.0f}, false},
+                      TypedLine{"-,5", {}, false}, TypedLine{"1,5,3", {1.5f}, false}, TypedLine{"1.5,3", {1.5f}, false},
+                      TypedLine{"1,,5", {1.0f}, false}, TypedLine{"1,e5", {1.0f}, false},
+                      TypedLine{"1.e5", {1e5f}, true}, TypedLine{"1,5x", {1.5f}, false}));
+
+// The reads go on until one finds no number: in the line itself, or in the line "x" typed after
+// it once the line is used up.
+TEST_P(FloatReads, GiveTheseValues) {
+    const TypedLine c = GetParam();
+    pc->type(std::string(c.line) + "\rx\r");
+    std::vector<float> values;
+    float v = 0;
+    while (platform::scanf("%f", &v) == 1) values.push_back(v);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(pc->keys_left() == 0, c.used_up) << "the line after it was typed";
+}
+
+// A count is a whole number: its read stops at a comma, as at a point, and leaves the rest,
+// which is no float either.
+TEST_F(ConsoleTest, IntegerReadsStopAtAComma) {
+    pc->type("3,5\r");
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 3);
+    float v = 0;
+    EXPECT_EQ(platform::scanf("%f", &v), 0);
+}
+
 TEST_F(ConsoleTest, KeysWithoutACharacterAndControlKeysAreNotTyped) {
-    pc->press({Key::character('4'), Key::extended(scan::left), Key::character(27), Key::character(9),
-               Key::character('2'), Key::character(13)});
+    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, platform::keys::tab,
+               Key::character('2'), platform::keys::enter});
     std::int16_t n = 0;
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 42);
