@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -236,11 +237,46 @@ TEST_F(ConsoleTest, IntegerReadsStopAtAComma) {
 }
 
 TEST_F(ConsoleTest, KeysWithoutACharacterAndControlKeysAreNotTyped) {
-    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, platform::keys::tab,
+    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, Key::character(1),
                Key::character('2'), platform::keys::enter});
     std::int16_t n = 0;
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 42);
+}
+
+// A Tab is a blank between numbers: it writes blank cells up to the next column that is a
+// multiple of 8, over whatever stood there, and Backspace takes all of them back at once.
+TEST_F(ConsoleTest, ATypedTabIsABlankUpToTheNextTabStop) {
+    setfillstyle(solid_fill, colour::red);
+    bar(0, 0, 639, 47);  // rows 0 to 2: what the blank cells cover
+    platform::printf("Xk=");
+    pc->type("1\t2\r");
+    float a = 0, b = 0;
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    ASSERT_EQ(platform::scanf("%f", &b), 1);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 2.0f);
+
+    platform::printf("Xk=");
+    pc->type("1\t\b2\t\t\b\r");
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    EXPECT_FLOAT_EQ(a, 12.0f);
+
+    platform::printf("%76s", "");  // a Tab in the last columns of a row goes on to the next one
+    pc->type("\t5\b\b3\r");
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 3);
+
+    pc->type("x");
+    getch();
+    const auto& s = pc->last_snapshot();
+    EXPECT_TRUE(s.has_console_text(0, 0, "Xk=1    2")) << s.console_text(0, 0, 10);
+    EXPECT_EQ(s.pixel(80, 0), colour::red);  // behind the line: untouched
+    EXPECT_TRUE(s.has_console_text(1, 0, "Xk=12           ")) << s.console_text(1, 0, 20);
+    EXPECT_EQ(s.pixel(16 * 8, 16), colour::red);  // the cells of a Tab taken back stay blank, and no more
+    EXPECT_TRUE(s.has_console_text(2, 76, "3   "));
+    EXPECT_EQ(s.cursor_row, 3);
 }
 
 TEST_F(ConsoleTest, AFormatThatDoesNotFitTheVariableReadsNothing) {

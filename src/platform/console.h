@@ -45,8 +45,11 @@ void delay(int ms);
 
 // --- Line input ----------------------------------------------------------------------------
 // All reads share one line-buffered input stream. When a read needs more text, a line is typed:
-// characters are echoed at the cursor, Backspace erases the last typed character (never past the
-// start of the line), Enter ends the line and moves the cursor to column 0 of the next row.
+// characters are echoed at the cursor, a Tab goes into the line as a blank and is echoed as blank
+// cells up to the next column that is a multiple of 8 (one blank on the terminal), Backspace
+// erases the last typed character, a Tab's cells at once (never past the start of the line),
+// Enter ends the line and moves the cursor to column 0 of the next row. Other control keys are
+// not typed.
 // A read skips blanks and line ends, takes the number at the front and leaves the rest of the
 // line for the reads that follow.
 //

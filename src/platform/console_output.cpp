@@ -89,7 +89,7 @@ void write_code(MachineState& m, std::uint8_t code, Pen pen) {
     case '\r': m.cursor.column = 0; return;
     case '\t':
         if (pen == Pen::console) {
-            m.cursor.column = (m.cursor.column / 8 + 1) * 8;
+            m.cursor.column = (m.cursor.column / tab_stop_columns + 1) * tab_stop_columns;
             if (m.cursor.column >= columns) {
                 m.cursor.column = 0;
                 next_row(m);
