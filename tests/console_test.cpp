@@ -90,6 +90,39 @@ TEST_F(ConsoleTest, PastTheLastRowTheScreenScrollsUpOneTextRow) {
     EXPECT_TRUE(pc->last_snapshot().has_console_text(28, 0, "line 999"));
 }
 
+// With a scroll region set, only its pixels move: the rows from its top row down, left of and
+// including its right edge. Mode changes keep it.
+TEST_F(ConsoleTest, PastTheLastRowOnlyTheScrollRegionMovesUp) {
+    set_scroll_region(12, 129);
+    setgraphmode(getgraphmode());
+    setfillstyle(solid_fill, colour::lightblue);
+    bar(0, 0, 639, 479);
+    for (int i = 0; i < 29; ++i) platform::printf("\n");
+    platform::printf("last");
+    setfillstyle(solid_fill, colour::red);
+    bar(100, 470, 140, 479);  // across the region's right edge, on the last row
+    platform::printf("\n");
+    EXPECT_EQ(cursor_row(), 29);
+    const Screen& screen = current_screen();
+    EXPECT_TRUE(headless::snapshot_now().has_console_text(28, 0, "last"));
+    EXPECT_EQ(screen.index_at(129, 454), colour::red);        // moved up one row with its row
+    EXPECT_EQ(screen.index_at(130, 454), colour::lightblue);  // beside the region: stays
+    EXPECT_EQ(screen.index_at(130, 470), colour::red);
+    EXPECT_EQ(screen.index_at(129, 470), colour::black);      // the region's new bottom row
+    EXPECT_EQ(screen.index_at(0, 479), colour::black);
+    EXPECT_EQ(screen.index_at(0, 191), colour::lightblue);    // above the region: stays
+    EXPECT_EQ(screen.index_at(0, 192), colour::lightblue);    // its top row took the one below
+    for (int i = 0; i < 40; ++i) platform::printf("line %d\n", i);
+    EXPECT_EQ(screen.index_at(0, 191), colour::lightblue);
+    EXPECT_EQ(screen.index_at(0, 192), colour::black);
+    EXPECT_EQ(screen.index_at(639, 479), colour::lightblue);
+
+    set_scroll_region(0, 639);  // the whole screen again
+    platform::printf("\n");
+    EXPECT_EQ(screen.index_at(639, 463), colour::lightblue);
+    EXPECT_EQ(screen.index_at(639, 479), colour::black);
+}
+
 TEST_F(ConsoleTest, TypedLinesAreEchoedAndAnswerSeveralReadsInOrder) {
     pc->type("3 -2.5 1e2\r");
     std::int16_t n = 0;

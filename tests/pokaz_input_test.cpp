@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/study_run.h"
 
@@ -168,8 +170,8 @@ TEST_P(Unrepresentable, TheRunGoesOn) {
 
 // --- Many re-entries ----------------------------------------------------------------------------
 
-// Past the last row (29) the console moves the whole screen up one row, so each further prompt
-// stands on row 29 too; the plot is drawn afresh each time.
+// Past the last row (29) the console moves the rows below the choice caption up one row, so each
+// further prompt stands on row 29 too; the plot is drawn afresh each time.
 TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
     type("x1\rw");
     const auto first = type("1\r0\r1\r0\r0\r1\r");
@@ -192,6 +194,32 @@ TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
     EXPECT_TRUE(s.has_console_text(28, 0, "Xk=1"));
     EXPECT_EQ(s.cursor_row, 29);
     EXPECT_TRUE(plot_area(s) == plot_area(look(first)));
+}
+
+// The legend (rows 0 to 11) and the plot area stay as a fresh request shows them, whatever the
+// number of re-entries: only the rows below the choice caption scroll, and only left of the
+// plot area. The newest prompts stay at the bottom.
+TEST_F(StudyRun, FortyReentriesLeaveTheLegendAndThePlotWhole) {
+    type("x1\rw");
+    const auto fresh = type("1\r0\r1\r0\r0\r1\r");
+    for (int i = 0; i < 40; ++i) type(i % 2 == 0 ? "\r2\r" : "\r1\r");
+    const auto last = typed;
+    type("\x1b");
+    run();
+    const Snapshot& before = look(fresh);
+    const Snapshot& after = look(last);
+    const auto legend_rows = [](const Snapshot& s) {
+        return std::vector<std::uint8_t>(s.pixels.begin(), s.pixels.begin() + 640 * 192);
+    };
+    EXPECT_TRUE(legend_rows(after) == legend_rows(before));
+    EXPECT_TRUE(plot_area(after) == plot_area(before));
+    EXPECT_TRUE(shows_first_order_example(after));
+    for (int row = 12; row <= 28; ++row) {
+        const char* answer = row % 2 == 0 ? "Xk=1" : "Xk=2";  // the last answer, 1, on row 28
+        EXPECT_TRUE(after.has_console_text(row, 0, answer)) << row << ": " << after.console_text(row, 0, 10);
+    }
+    EXPECT_EQ(after.cursor_row, 29);
+    EXPECT_EQ(after.cursor_column, 0);
 }
 
 // --- Keys pressed while a curve is drawn ------------------------------------------------------

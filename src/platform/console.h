@@ -10,9 +10,10 @@
 // printf and cprintf share one cursor. Every mode change and clrscr put it at row 0, column 0;
 // cleardevice and clearviewport leave it.
 //
-// Past the last row the console scrolls up by one text row: on the graphics screen the whole
-// picture moves up 16 pixels and the new bottom row is filled with colour 0; on the text screen
-// the cells move up one row and the new bottom row is blank.
+// Past the last row the console scrolls up by one text row: on the graphics screen its scroll
+// region (the whole picture, unless set_scroll_region says otherwise) moves up 16 pixels and the
+// region's new bottom row is filled with colour 0; on the text screen the cells move up one row
+// and the new bottom row is blank.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +43,13 @@ void delay(int ms);
 // of the next row, "\r" to column 0, "\t" to the next column that is a multiple of 8. The format
 // and its arguments are UTF-8; each character takes one cell, as its code page 866 glyph.
 [[gnu::format(printf, 1, 2)]] int printf(const char* format, ...);
+
+// The part of the graphics screen that scrolls when the console passes its last row: the text
+// rows from `top_row` to the last, in the pixel columns from 0 to `right_px`; the rest of the
+// picture stays as it is. The cursor still stays on the last row. A program that draws beside
+// its console text sets it; set_scroll_region(0, 639), the whole screen, is what the platform
+// starts with, and mode changes keep it. The text screen always scrolls whole.
+void set_scroll_region(int top_row, int right_px);
 
 // --- Line input ----------------------------------------------------------------------------
 // All reads share one line-buffered input stream. When a read needs more text, a line is typed:

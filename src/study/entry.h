@@ -18,6 +18,9 @@ struct Parameter {
 // that selects none.
 const Parameter* investigated_parameter(int A);
 
+// The row of a request's first prompt, just below the choice caption; the others follow below.
+inline constexpr int first_prompt_row = 12;
+
 // The six prompts of a request, in the order T1, T2, K, Xn, Xk, Q with the investigated parameter
 // taken out and asked last, then "\r". The first prompt carries six line ends: a request begins
 // with the cursor on row 6, so it stands on row 12 and the others on the rows below.

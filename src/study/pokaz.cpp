@@ -127,6 +127,10 @@ void end_of_request(std::int16_t N, std::int16_t ii) {
 
 void pokaz() {
     model::ParameterSet parameters = starting_values();
+    // Past the last row the console moves only the prompts: the rows from the first prompt's
+    // down, left of the plot area. However many re-entries there are, the legend, the caption
+    // and the plot stay whole, and the newest prompt stands at the bottom.
+    platform::set_scroll_region(first_prompt_row, plot_left_px - 1);
     introduction();
     const std::int16_t N = request_count();
     for (std::int16_t ii = 0; ii < N; ++ii) {
@@ -140,6 +144,7 @@ void pokaz() {
         end_of_request(N, ii);
     }
     reset_screen();
+    platform::set_scroll_region(0, platform::getmaxx());
     menu::fon();
     menu::menu(1);
 }

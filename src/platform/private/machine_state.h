@@ -43,6 +43,7 @@ struct MachineState {
     TextScreen text;
     Attribute attribute = normal_attribute;
     TextCursor cursor{0, 0};  // the console cursor, shared by printf and cprintf
+    Rect scroll_region = Screen::whole_screen;  // what scrolls on the graphics screen
 
     KeyQueue keys;
     InputStream input;
