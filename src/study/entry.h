@@ -1,6 +1,6 @@
-// The console prompts of the six parameters, read from the one input stream that every number
-// shares, the request count's included (several numbers typed on one line answer several
-// prompts, and the later prompts do not wait).
+// The console prompts of the six parameters. Their answers come from the one input stream that
+// every number read shares, the request count's too: several numbers typed on one line answer
+// several prompts, and the later prompts do not wait.
 #pragma once
 
 #include "model/parameters.h"
