@@ -252,9 +252,10 @@ TEST_F(WindowTest, OnTheUkrainianLayoutTheParameterKeysChooseTheirParameters) {
                               {"Cyrillic_u", 0xE3, "Xn="},      {"Cyrillic_ka", 0xAA, "K="},
                               {"Cyrillic_ze", 0xA7, "T2="},     {"Cyrillic_shcha", 0xE9, "T1="},
                               {"shift+Cyrillic_shorti", 0x89, ""}};
-    // Other tests on this display type with the US layout.
-    struct RestoreLayout {
-        ~RestoreLayout() { window_test::set_keyboard_layouts("us"); }
+    // The layouts come back afterwards, for the tests that follow and for a real display.
+    struct RestoreLayouts {
+        std::string layouts = window_test::keyboard_layouts();
+        ~RestoreLayouts() { window_test::set_keyboard_layouts(layouts.empty() ? "us" : layouts); }
     } restore;
     ASSERT_TRUE(window_test::focus(window_id_));
     for (const char* layouts : {"us,ua", "ua"}) {
