@@ -265,7 +265,7 @@ int main() {
         std::printf("a whole run of %s: the menu did not show within 10 s\n", DYNCHAR_BINARY);
     }
 
-    platform::attach(platform::sdl::make_backend());
+    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
     platform::set_window_title(title);
     std::int16_t driver = platform::detect;
     std::int16_t mode = 0;

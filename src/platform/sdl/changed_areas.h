@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace platform::sdl {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/sdl/changed_areas.h"
 
 namespace platform::sdl {

@@ -4,12 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
+
+#include "platform/graphics.h"
 
 namespace platform::sdl {
 namespace {
-
-constexpr int screen_width_px = 640;
-constexpr int screen_height_px = 480;
 
 // SDL falls back to these drivers when no display is there; they show nothing to anybody.
 bool is_display_driver(const char* driver) {
@@ -98,15 +98,15 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::present(const Picture& picture) {
+void Window::present(Picture picture) {
     const auto pixel_count = static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px);
     if (picture.width_px <= 0 || picture.height_px <= 0 || picture.rgb.size() != pixel_count) return;
     if (picture.width_px == picture_.width_px && picture.height_px == picture_.height_px) {
         const std::vector<Area> changed = changed_areas(picture_, picture);
-        picture_.rgb = picture.rgb;
+        picture_ = std::move(picture);
         painter_->paint(picture_, changed);
     } else {
-        picture_ = picture;
+        picture_ = std::move(picture);
         painter_->repaint(picture_);
     }
 }

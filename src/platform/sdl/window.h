@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -29,7 +29,7 @@ public:
     // Shows the picture now, at the cost of the part that differs from the picture shown, and
     // keeps it for repaint(). The picture's size becomes the logical size, so a 640 x 400 text
     // screen is letterboxed in the same window.
-    void present(const Picture& picture);
+    void present(Picture picture);
     // Shows the kept picture again (after the window was exposed or resized, or the renderer
     // lost its textures).
     void repaint();
