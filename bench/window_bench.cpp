@@ -2,8 +2,9 @@
 // First a whole run of the program itself, from the outside: the time from its start to the menu
 // on screen, and its peak resident memory. Then, in this process, the curve (how closely 505 pauses
 // of delay(2) keep their 1.01 s, how many pictures reach the window meanwhile, and the share of a
-// core it takes), and the share of a core taken while waiting for a key on the graphics screen and
-// under the title page's blinking text. Prints figures only, each beside its goal.
+// core it takes), what a whole new picture costs, and the share of a core taken while waiting for a
+// key on the graphics screen and under the title page's blinking text. Prints figures only, each
+// beside its goal.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -217,6 +218,22 @@ double draw_curve() {
     return 100.0 * cpu_s / wall_s;
 }
 
+// The CPU time of a present that changes every pixel (the background colour alternates), each
+// shown for 20 ms: what a repaint of the whole window costs at its size.
+double whole_picture_ms() {
+    constexpr int pictures = 40;
+    double cpu_s = 0;
+    for (int i = 0; i < pictures; ++i) {
+        platform::setbkcolor(i % 2 == 0 ? 1 : 0);
+        const double cpu_before_s = cpu_seconds();
+        platform::delay(20);
+        cpu_s += cpu_seconds() - cpu_before_s;
+    }
+    const double ms = 1000.0 * cpu_s / pictures;
+    std::printf("a whole new picture every 20 ms: %.2f ms of CPU each\n", ms);
+    return ms;
+}
+
 // Runs `wait` (which waits for a key) while a thread lets the screen settle, measures the share
 // of a core this process takes for `measured_wait`, and then sends the key.
 double measure_wait(const char* what, void (*wait)()) {
@@ -249,7 +266,11 @@ std::string format(const char* pattern, double value) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // window_bench [--scale N]: the bench's own window N times 640 x 480 (the whole run keeps the
+    // desktop's choice).
+    int scale = 0;
+    if (argc == 3 && std::string(argv[1]) == "--scale") scale = std::atoi(argv[2]);
     const char* display = std::getenv("DISPLAY");
     if (display == nullptr || display[0] == '\0') {
         std::fprintf(stderr, "window_bench needs an X display in DISPLAY (Xvfb will do)\n");
@@ -265,7 +286,7 @@ int main() {
         std::printf("a whole run of %s: the menu did not show within 10 s\n", DYNCHAR_BINARY);
     }
 
-    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
     platform::set_window_title(title);
     std::int16_t driver = platform::detect;
     std::int16_t mode = 0;
@@ -277,6 +298,7 @@ int main() {
 
     draw_curve();
     const double curve = draw_curve();  // a second run, with the window long settled
+    whole_picture_ms();
     const double graphics_wait = measure_wait("on the graphics screen", [] { platform::getch(); });
     const double blink_wait = measure_wait("under the title page's blinking text", [] { app::Titul(); });
     platform::closegraph();
