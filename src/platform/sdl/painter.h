@@ -21,17 +21,7 @@ public:
     virtual void paint(const Picture& picture, std::span<const Area> changed) = 0;
     // Paints the whole window anew, borders included (after it was exposed or resized).
     virtual void repaint(const Picture& picture) = 0;
-    virtual const char* name() const = 0;  // "window surface", or "renderer NAME"
 };
-
-// Where a picture stands in a window: the largest whole factor by which it fits (at least 1),
-// and the top-left corner of the scaled picture.
-struct Placement {
-    int factor = 1;
-    int left_px = 0;
-    int top_px = 0;
-};
-Placement place(int window_width_px, int window_height_px, int picture_width_px, int picture_height_px);
 
 // Both nullptr when SDL cannot paint the window that way. The window surface must be asked
 // for before any renderer is made for the window, and excludes one.

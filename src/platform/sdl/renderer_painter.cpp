@@ -1,8 +1,6 @@
 // SDL's renderer: the picture goes into a texture, changed areas only, and the renderer draws
 // the whole window from it each time. Used where the video driver has no window surface of its
 // own, or when SDL_RENDER_DRIVER names a render driver.
-#include <string>
-
 #include "platform/sdl/painter.h"
 
 namespace platform::sdl {
@@ -11,8 +9,6 @@ namespace {
 class RendererPainter final : public Painter {
 public:
     explicit RendererPainter(SDL_Renderer* renderer) : renderer_(renderer) {
-        SDL_RendererInfo info{};
-        name_ = std::string("renderer ") + (SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "?");
         SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     }
     ~RendererPainter() override {
@@ -52,8 +48,6 @@ public:
         draw();
     }
 
-    const char* name() const override { return name_.c_str(); }
-
 private:
     bool texture_fits(const Picture& picture) const {
         return texture_ != nullptr && texture_width_px_ == picture.width_px && texture_height_px_ == picture.height_px;
@@ -70,7 +64,6 @@ private:
     SDL_Texture* texture_ = nullptr;
     int texture_width_px_ = 0;
     int texture_height_px_ = 0;
-    std::string name_;
 };
 
 }  // namespace

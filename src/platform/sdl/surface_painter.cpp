@@ -10,6 +10,20 @@
 namespace platform::sdl {
 namespace {
 
+// Where a picture stands in a window: the largest whole factor by which it fits (at least 1),
+// and the top-left corner of the scaled picture.
+struct Placement {
+    int factor = 1;
+    int left_px = 0;
+    int top_px = 0;
+};
+
+Placement place(int window_width_px, int window_height_px, int picture_width_px, int picture_height_px) {
+    if (picture_width_px <= 0 || picture_height_px <= 0) return {};
+    const int factor = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
+    return {factor, (window_width_px - picture_width_px * factor) / 2, (window_height_px - picture_height_px * factor) / 2};
+}
+
 class SurfacePainter final : public Painter {
 public:
     explicit SurfacePainter(SDL_Window* window) : window_(window) {}
@@ -59,8 +73,6 @@ public:
         }
         SDL_UpdateWindowSurface(window_);
     }
-
-    const char* name() const override { return "window surface"; }
 
 private:
     // Scales `area` of the picture into the surface. Each picture row becomes `factor` equal
@@ -113,12 +125,6 @@ private:
 };
 
 }  // namespace
-
-Placement place(int window_width_px, int window_height_px, int picture_width_px, int picture_height_px) {
-    if (picture_width_px <= 0 || picture_height_px <= 0) return {};
-    const int factor = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
-    return {factor, (window_width_px - picture_width_px * factor) / 2, (window_height_px - picture_height_px * factor) / 2};
-}
 
 std::unique_ptr<Painter> make_surface_painter(SDL_Window* window) {
     if (SDL_GetWindowSurface(window) == nullptr) return nullptr;

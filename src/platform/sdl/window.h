@@ -37,7 +37,6 @@ public:
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
-    const char* painter_name() const { return painter_->name(); }
 
 private:
     Window() = default;
