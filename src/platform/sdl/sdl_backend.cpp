@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
 #include "platform/png_file.h"
 #include "platform/sdl/key_map.h"
@@ -30,12 +33,37 @@ void sleep_until_us(std::int64_t wake_us) {
     }
 }
 
+bool is_set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// One line on standard error beside the two lines the program prints on the terminal: why no
+// window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
+// nothing and its error text then tells nothing, so the display variables are named instead.
+void report_no_display() {
+    std::string why;
+    if (is_set("SDL_VIDEODRIVER")) {
+        const char* error = SDL_GetError();
+        why = error != nullptr && error[0] != '\0' ? error : "SDL found no display";
+    } else if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        why = "cannot connect to";
+        for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::getenv(variable);
+        }
+    }
+    std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());
+}
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() { install_signal_handlers(); }
+    explicit SdlBackend(WindowOptions options) : options_(std::move(options)) { install_signal_handlers(); }
 
     bool open_window(std::string_view title) override {
-        window_ = Window::open(title);
+        window_ = Window::open(title, options_);
+        if (window_ == nullptr) report_no_display();
         return window_ != nullptr;
     }
 
@@ -165,6 +193,7 @@ private:
         }
     }
 
+    const WindowOptions options_;
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.
@@ -173,6 +202,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_backend(WindowOptions options) {
+    return std::make_unique<SdlBackend>(std::move(options));
+}
 
 }  // namespace platform::sdl
