@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/png_file.h"
+#include "platform/captures.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -19,6 +19,8 @@ namespace {
 
 // The longest sleep of a pause between looks at the window, so that a close is seen at once.
 constexpr std::int64_t pause_slice_us = 5'000;
+// How long the title says what became of a picture.
+constexpr std::int64_t title_message_us = 3'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -62,6 +64,7 @@ public:
     explicit SdlBackend(WindowOptions options) : options_(std::move(options)) { install_signal_handlers(); }
 
     bool open_window(std::string_view title) override {
+        title_ = title;
         window_ = Window::open(title, options_);
         if (window_ == nullptr) report_no_display();
         return window_ != nullptr;
@@ -106,17 +109,24 @@ private:
     void handle_pending(KeyQueue& keys) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, keys);
+        restore_title_when_due();
     }
 
-    // Sleeps in SDL's event wait, which blocks on the display connection: no polling.
+    // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
+    // in the title wakes it when its time is up.
     void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) {
         while (keys.empty()) {
+            restore_title_when_due();
+            if (deadline_us >= 0 && now_us() >= deadline_us) return;
+            std::int64_t wake_us = deadline_us;
+            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
+                wake_us = title_message_until_us_;
+            }
             SDL_Event event;
-            if (deadline_us < 0) {
+            if (wake_us < 0) {
                 if (!SDL_WaitEvent(&event)) return;
             } else {
-                const std::int64_t remaining_us = deadline_us - now_us();
-                if (remaining_us <= 0) return;
+                const std::int64_t remaining_us = std::max<std::int64_t>(0, wake_us - now_us());
                 const auto timeout_ms = static_cast<int>(std::min<std::int64_t>((remaining_us + 999) / 1000, 1'000'000));
                 if (!SDL_WaitEventTimeout(&event, timeout_ms)) continue;
             }
@@ -184,16 +194,31 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && window_->shown().width_px > 0) {
-                write_timestamped_png(".", "dynchar", window_->shown());
-            }
+            if (!event.repeat && window_->shown().width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
         }
     }
 
+    // The line goes to standard error and, for a while, into the window's title; the screen
+    // itself shows nothing of it.
+    void save_picture() {
+        const CaptureResult result = save_capture(options_.captures_dir, window_->shown());
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        window_->set_title(result.message);
+        title_message_until_us_ = now_us() + title_message_us;
+    }
+
+    void restore_title_when_due() {
+        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
+        title_message_until_us_ = 0;
+        if (window_) window_->set_title(title_);
+    }
+
     const WindowOptions options_;
+    std::string title_;
+    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.

@@ -155,4 +155,6 @@ void Window::toggle_fullscreen() {
     repaint();
 }
 
+void Window::set_title(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
+
 }  // namespace platform::sdl

@@ -31,6 +31,7 @@ public:
     // Builds the texture again, for when the renderer lost it (device or targets reset).
     void reload();
     void toggle_fullscreen();  // desktop fullscreen on and off
+    void set_title(std::string_view title);
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
