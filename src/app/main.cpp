@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/app.h"
+#include "app/icon.h"
 #include "app/options.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
@@ -17,6 +18,8 @@ namespace {
 
 // Exit status of a command line that was refused, before any window opens.
 constexpr int bad_command_line = 2;
+// The size the window's icon is drawn at; the desktop scales it for its task bar.
+constexpr int window_icon_px = 64;
 
 int refuse(const std::string& error) {
     std::fprintf(stderr, "dynchar: %s\n", error.c_str());
@@ -59,6 +62,7 @@ int main(int argc, char** argv) {
         .scale = options.scale,
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
+        .icon = app::icon_picture(window_icon_px),
     }));
     app::main();
     return 0;

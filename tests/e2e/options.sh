@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The window options of the real program: --scale sets the window's whole factor, --fullscreen
+# The window options of the real program, and its icon: --scale sets the window's whole factor, --fullscreen
 # opens it over the whole display, --captures sends the pictures into the folder named; a
 # refused command line opens no window and ends with status 2.
 #
@@ -31,6 +31,12 @@ expect_window() {
 
 read -r display_width display_height < <(xdpyinfo | sed -n 's/.*dimensions: *\([0-9]*\)x\([0-9]*\) pixels.*/\1 \2/p')
 expect_window 640x480 --scale 1
+# The window carries the program's icon, which a task bar shows.
+start_in_window "options icon" "$program"
+await 10 "the menu's red markers" region_has 0 0 640 480 "$red"
+xprop -id "$window" _NET_WM_ICON | grep -q "Icon (64 x 64)" || fail "the window has no 64 x 64 icon"
+key Escape
+expect_exit 0
 expect_window 1280x960 --scale=2
 
 # --captures: Ctrl+F5 saves into the folder named, and says so on standard error.
