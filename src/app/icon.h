@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace app {
 

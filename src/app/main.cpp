@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
         .icon = app::icon_picture(window_icon_px),
-    }));
+    }), platform::sdl::make_terminal());
     app::main();
     return 0;
 }
