@@ -9,6 +9,7 @@
 set -u
 
 program=${1:?usage: captures.sh path/to/dynchar}
+# shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
 
 work=$(mktemp -d)
@@ -41,7 +42,7 @@ sleep 1.5
 key ctrl+F5
 file=
 for _ in $(seq 50); do
-    file=$(ls "$work"/home/Pictures/dynchar-*.png 2>/dev/null | head -n 1)
+    file=$(find "$work/home/Pictures" -name "dynchar-*.png" 2>/dev/null | head -n 1)
     [[ -n $file ]] && break
     sleep 0.1
 done

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# The window options of the real program, and its icon: --scale sets the window's whole factor, --fullscreen
-# opens it over the whole display, --captures sends the pictures into the folder named; a
-# refused command line opens no window and ends with status 2.
+# The window options of the real program, and its icon: --scale sets the window's whole factor,
+# --fullscreen opens it over the whole display, --captures sends the pictures into the folder
+# named; a refused command line opens no window and ends with status 2.
 #
 #   bash options.sh path/to/dynchar      (DISPLAY names an X display, e.g. Xvfb)
 set -u
 
 program=$(realpath "${1:?usage: options.sh path/to/dynchar}")
+# shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
 
 # The size of the window, as WIDTHxHEIGHT.
@@ -47,7 +48,7 @@ await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
 key ctrl+F5
 file=
 for _ in $(seq 50); do
-    file=$(ls "$shots"/dynchar-*.png 2>/dev/null | head -n 1)
+    file=$(find "$shots" -name "dynchar-*.png" | head -n 1)
     [[ -n $file ]] && break
     sleep 0.1
 done
