@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/captures.h"
 #include "platform/console.h"
 #include "platform/picture.h"
+#include "platform/sdl/captures.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
