@@ -11,6 +11,8 @@ if [[ "${1:-}" == "--tests" ]]; then
                openbox shellcheck python3 x11-xkb-utils xkb-data)
     # The package test and its validators.
     packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
+    # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
+    packages+=(locales)
 fi
 
 missing=()
