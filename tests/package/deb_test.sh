@@ -60,6 +60,15 @@ done
 grep -qx "Exec=dynchar" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not start dynchar"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not name the icon $id"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo lacks release $version"
+# In Ukrainian as well: the menu entry's texts, the metainfo's summary and description.
+for key in 'Name[uk]' 'GenericName[uk]' 'Comment[uk]' 'Keywords[uk]'; do
+    awk -F= -v key="$key" '$1 == key { found = 1 } END { exit !found }' "$root/usr/share/applications/$id.desktop" \
+        || fail "the menu entry lacks $key"
+done
+for element in summary p caption; do
+    grep -q "<$element xml:lang=\"uk\">" "$root/usr/share/metainfo/$id.metainfo.xml" \
+        || fail "the metainfo has no Ukrainian <$element>"
+done
 
 # The validators.
 desktop-file-validate "$root/usr/share/applications/$id.desktop" | grep -v ": hint: " | grep . \
