@@ -189,11 +189,16 @@ struct ProgramRun {
 };
 
 enum class Stdin { pipe_with_two_bytes, closed };
+enum class Stdout { pipe, pipe_closed_by_its_reader };
 
-ProgramRun run_without_display(Stdin how) {
+ProgramRun run_without_display(Stdin how, Stdout out_how = Stdout::pipe) {
     ProgramRun run;
     int out[2], in[2];
     if (pipe(out) != 0 || pipe(in) != 0) return run;
+    if (out_how == Stdout::pipe_closed_by_its_reader) {
+        close(out[0]);
+        out[0] = open("/dev/null", O_RDONLY);
+    }
     const pid_t pid = fork();
     if (pid == 0) {
         dup2(out[1], STDOUT_FILENO);
@@ -248,6 +253,11 @@ TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
     const ProgramRun closed = run_without_display(Stdin::closed);
     EXPECT_EQ(closed.out, failure_lines);
     EXPECT_EQ(closed.status, 1);
+
+    // Its two lines cannot be written; that does not end it (no death by SIGPIPE).
+    const ProgramRun broken = run_without_display(Stdin::pipe_with_two_bytes, Stdout::pipe_closed_by_its_reader);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.stdin_left, "y");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <functional>
 #include <iomanip>
 #include <thread>
+#include <tuple>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -268,18 +269,21 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
     }
 }
 
-TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {
+// Closing the window is the user's way to quit: status 0. SIGINT and SIGTERM end the program as
+// by the signal, so that `dynchar && next` does not run `next` after Ctrl+C.
+TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndAsByTheSignalOnSignals) {
     ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
-    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
-        {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
-        {"SIGINT", [] { kill(getpid(), SIGINT); }},
+    using Ending = std::function<bool(int)>;
+    const std::vector<std::tuple<const char*, std::function<void()>, Ending>> endings = {
+        {"SIGTERM", [] { kill(getpid(), SIGTERM); }, ::testing::KilledBySignal(SIGTERM)},
+        {"SIGINT", [] { kill(getpid(), SIGINT); }, ::testing::KilledBySignal(SIGINT)},
         {"a close request", [] {
              SDL_Event quit{};
              quit.type = SDL_QUIT;
              SDL_PushEvent(&quit);
-         }},
+         }, ::testing::ExitedWithCode(0)},
     };
-    for (const auto& [name, end] : endings) {
+    for (const auto& [name, end, ending] : endings) {
         const auto wait_for_the_end = [&end = end] {
             signal(SIGINT, SIG_DFL);  // as in a program started from an interactive shell
             signal(SIGTERM, SIG_DFL);
@@ -291,7 +295,7 @@ TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {
             platform::getch();  // waits for a key that never comes
             std::_Exit(3);
         };
-        EXPECT_EXIT(wait_for_the_end(), ::testing::ExitedWithCode(0), "") << name;
+        EXPECT_EXIT(wait_for_the_end(), ending, "") << name;
     }
 }
 

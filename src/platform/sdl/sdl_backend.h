@@ -8,8 +8,8 @@
 
 namespace platform::sdl {
 
-// A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
-// end the program at once with status 0 (terminal.h).
+// A back-end with no window open yet. Making one installs the signal handlers that restore the
+// terminal before a signal ends the program, and ignores SIGPIPE (terminal.h).
 std::unique_ptr<Backend> make_backend();
 
 }  // namespace platform::sdl
