@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/png_file.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -36,7 +37,9 @@ public:
 
     bool open_window(std::string_view title) override {
         window_ = Window::open(title);
-        return window_ != nullptr;
+        if (window_ == nullptr) return false;
+        end_program_when_display_lost();
+        return true;
     }
 
     void close_window() override { window_.reset(); }
