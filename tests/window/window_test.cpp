@@ -238,6 +238,34 @@ TEST_F(WindowTest, TypedCyrillicLettersArriveInCodePage866) {
     typist.join();
 }
 
+// Without a window manager nothing stops a resize; the window puts a size beyond its limits
+// back itself: at most the display's size (a huge window took gigabytes), at least 640 x 480.
+TEST_F(WindowTest, ASizeBeyondItsLimitsIsPutBackWithoutAWindowManager) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    // The window's size on the X server, once it is within the limits or after two seconds.
+    const auto size_after = [this](const std::string& asked) {
+        EXPECT_TRUE(window_test::run("xdotool windowsize " + window_id_ + " " + asked));
+        std::pair<int, int> size{-1, -1};
+        for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+            show();
+            const auto geometry = window_test::run("xdotool getwindowgeometry " + window_id_);
+            if (!geometry) continue;
+            const std::size_t at = geometry->find("Geometry: ");
+            if (at == std::string::npos || std::sscanf(geometry->c_str() + at, "Geometry: %dx%d", &size.first, &size.second) != 2) continue;
+            if (size.first != std::stoi(asked) && size.first >= 640 && size.second >= 480) break;
+        }
+        return size;
+    };
+    const auto [huge_width_px, huge_height_px] = size_after("16000 16000");
+    EXPECT_LE(huge_width_px, display.w);
+    EXPECT_LE(huge_height_px, display.h);
+    EXPECT_GE(huge_width_px, 640);
+    const auto [tiny_width_px, tiny_height_px] = size_after("100 50");
+    EXPECT_EQ(tiny_width_px, 640);
+    EXPECT_EQ(tiny_height_px, 480);
+}
+
 // Each case runs in a process of its own: SDL's state is global, and the program ends there.
 class WindowProcessTest : public ::testing::Test {
 protected:

@@ -138,10 +138,14 @@ private:
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
             exit_program(0);
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            window_->keep_size_within_limits();
+            window_->repaint();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->repaint();
             break;
         default:

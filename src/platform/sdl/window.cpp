@@ -71,6 +71,7 @@ std::unique_ptr<Window> Window::open(std::string_view title) {
                                        screen_height_px * factor, SDL_WINDOW_RESIZABLE);
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
+    window->keep_size_within_limits();
     window->renderer_ = create_renderer(window->window_);
     if (window->renderer_ == nullptr) return nullptr;
     SDL_RenderSetIntegerScale(window->renderer_, SDL_TRUE);
@@ -128,6 +129,21 @@ void Window::reload() {
     texture_ = nullptr;
     upload();
     repaint();
+}
+
+void Window::keep_size_within_limits() {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    const int largest_width_px = std::max(screen_width_px, bounds.w);
+    const int largest_height_px = std::max(screen_height_px, bounds.h);
+    SDL_SetWindowMaximumSize(window_, largest_width_px, largest_height_px);
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    int width_px = 0, height_px = 0;
+    SDL_GetWindowSize(window_, &width_px, &height_px);
+    const int kept_width_px = std::clamp(width_px, screen_width_px, largest_width_px);
+    const int kept_height_px = std::clamp(height_px, screen_height_px, largest_height_px);
+    if (kept_width_px != width_px || kept_height_px != height_px) SDL_SetWindowSize(window_, kept_width_px, kept_height_px);
 }
 
 void Window::toggle_fullscreen() {
