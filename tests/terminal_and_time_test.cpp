@@ -107,7 +107,7 @@ TEST(Delay, KeysPressedDuringPausesWaitInOrder) {
     auto& pc = headless::start_graphics();
     pc.press_at(100, Key::character('1'));
     pc.press_at(200, Key::extended(scan::down));
-    pc.press_at(300, Key::character(13));
+    pc.press_at(300, platform::keys::enter);
     for (int i = 0; i < 505; ++i) delay(2);
     EXPECT_EQ(pc.snapshots().size(), 0u);
     EXPECT_EQ(getch(), '1');
@@ -164,6 +164,12 @@ TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
     platform::Picture p{640, 480, std::vector<std::uint32_t>(640 * 480)};
     std::uint32_t noise = 1;  // a picture that compresses slowly, so that a write takes a while
     for (std::uint32_t& rgb : p.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
+    // The moments of the signal spread over about three writes.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(platform::write_timestamped_png(folder, "dynchar", p).empty());
+    const auto write_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
     std::minstd_rand random(20261231);
     std::size_t saved = 0;
     for (int round = 0; round < 15; ++round) {
@@ -172,7 +178,7 @@ TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
         if (child == 0) {
             for (;;) platform::write_timestamped_png(folder, "dynchar", p);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(2'000 + random() % 40'000));
+        std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
         kill(child, SIGTERM);
         int status = 0;
         waitpid(child, &status, 0);

@@ -11,5 +11,8 @@ namespace platform::sdl {
 // A back-end with no window open yet. Making one installs the signal handlers that restore the
 // terminal before a signal ends the program, and ignores SIGPIPE (terminal.h).
 std::unique_ptr<Backend> make_backend();
+// Standard output and input, and the process end (the SDL window closed by then, the terminal
+// restored).
+std::unique_ptr<Terminal> make_terminal();
 
 }  // namespace platform::sdl
