@@ -22,11 +22,13 @@ mkdir -p build-fuzz/findings build-fuzz/logs
 # Leaves the target's exit status in build-fuzz/logs/NAME.status.
 run_target() {
     local name=$1 result=0
+    local dictionary=()
+    [[ -f fuzz/$name.dict ]] && dictionary=(-dict="$PWD/fuzz/$name.dict")
     mkdir -p "build-fuzz/corpus/$name"
     # The first folder takes what the run finds; the seeds in the repository stay as they are.
     "build-fuzz/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$name-" \
-        "build-fuzz/corpus/$name" "fuzz/corpus/$name" >"build-fuzz/logs/$name.log" 2>&1 || result=$?
+        -print_final_stats=1 "${dictionary[@]}" -artifact_prefix="$PWD/build-fuzz/findings/$name-" \
+        "$PWD/build-fuzz/corpus/$name" "$PWD/fuzz/corpus/$name" >"build-fuzz/logs/$name.log" 2>&1 || result=$?
     echo "$result" >"build-fuzz/logs/$name.status"
 }
 
