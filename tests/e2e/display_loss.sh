@@ -34,7 +34,8 @@ start_x() {
         sleep 0.05
     done
     [[ -s $work/display ]] || fail "Xvfb did not start: $(head -c 300 "$work/xvfb.log")"
-    export DISPLAY=":$(head -n 1 "$work/display")"
+    DISPLAY=":$(head -n 1 "$work/display")"
+    export DISPLAY
 }
 
 for run in $(seq "$runs"); do
