@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "model/parameters.h"
@@ -113,12 +114,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 viewport.bottom == plot_area.bottom && screen.clipping(),
             "the plot area is the viewport on return, clipping on");
     require(platform::getcolor() == magenta, "the colour is 5 on return");
-    if (last_column < 0) {
-        require(platform::getx() == 0 && platform::gety() == 0, "the position is (0, 0) when no point was finite");
-    } else {
-        require(platform::getx() == last_column, "the position is the last point drawn");
+    // The last point's row is the one drawn unless a row beyond 16 bits before it was limited,
+    // which may move both ends of that segment.
+    int expected_x = 0;
+    std::optional<int> expected_y = 0;
+    if (last_column >= 0) {
+        expected_x = last_column;
         const double last_row = rows[static_cast<std::size_t>(last_column)];
-        if (std::abs(last_row) <= 32767) require(platform::gety() == static_cast<int>(last_row), "the position is the last point drawn");
+        const double previous_row = last_column > 0 ? rows[static_cast<std::size_t>(last_column - 1)] : std::nan("");
+        const bool fits = std::abs(last_row) <= 32767 && (std::isnan(previous_row) || std::abs(previous_row) <= 32767);
+        expected_y = fits ? std::optional<int>(static_cast<int>(last_row)) : std::nullopt;
+    }
+    if (platform::getx() != expected_x || (expected_y && platform::gety() != *expected_y)) {
+        std::fprintf(stderr, "position (%d, %d), expected (%d, %d)\n", platform::getx(), platform::gety(), expected_x,
+                     expected_y.value_or(-99999));
+        require(false, "the position is the last point drawn, (0, 0) when no point was finite");
     }
     return 0;
 }
