@@ -5,9 +5,11 @@
 //               without a character code (0, 72: up)
 // The reads run on the graphics screen of the headless back-end, and each result is checked
 // against a reference reader below, written from the grammar that console.h and
-// private/input_stream.h document: the lines typed (echo, Backspace, the longest line), blanks
-// and line ends skipped, a number taken from the front of the stream, the rest kept. The
-// console cursor stays on the screen.
+// private/input_stream.h document: the lines typed (echo, Backspace, a Tab typed as a blank, the
+// longest line), blanks and line ends skipped, a number taken from the front of the stream (a
+// comma between two digits is a decimal point), the rest kept. The console cursor stays on the
+// screen.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -52,6 +54,8 @@ std::deque<std::string> typed_lines(const std::vector<Key>& keys) {
             line.clear();
         } else if (c == 8 || c == 127) {
             if (!line.empty()) line.pop_back();
+        } else if (c == 9 && line.size() < longest_line) {
+            line.push_back(' ');  // a Tab is typed as a blank
         } else if (c >= 32 && line.size() < longest_line) {
             line.push_back(static_cast<char>(c));
         }
@@ -83,7 +87,9 @@ public:
     Outcome read_float(float& value) {
         std::string token;
         const Outcome outcome = take(decimal_, token);
-        if (outcome == Outcome::number) value = std::strtof(token.c_str(), nullptr);
+        if (outcome != Outcome::number) return outcome;
+        std::replace(token.begin(), token.end(), ',', '.');
+        value = std::strtof(token.c_str(), nullptr);
         return outcome;
     }
 
@@ -116,7 +122,8 @@ private:
     }
 
     const std::regex integer_{"[+-]?[0-9]+"};
-    const std::regex decimal_{"[+-]?([0-9]+(\\.[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?"};
+    // A comma between two digits is a decimal point too.
+    const std::regex decimal_{"[+-]?([0-9]+((\\.|,(?=[0-9]))[0-9]*)?|\\.[0-9]+)([eE][+-]?[0-9]+)?"};
     std::deque<std::string> lines_;
     std::string pending_;
 };

@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-                  shellcheck python3 clang-14 libclang-rt-14-dev)
+                  shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
 fi
 
 missing=()
