@@ -23,14 +23,11 @@
 #include "platform/screen.h"
 #include "study/grafik.h"
 #include "unrecorded.h"
+#include "require.h"
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using fuzz::require;
 
 constexpr platform::Rect plot_area{130, 130, 634, 474};
 constexpr int magenta = 5, yellow = 14, marker = 3;

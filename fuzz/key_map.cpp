@@ -19,16 +19,13 @@
 #include "platform/cp866.h"
 #include "platform/sdl/key_map.h"
 #include "platform/utf8.h"
+#include "require.h"
 
 namespace {
 
-using platform::Key;
+using fuzz::require;
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using platform::Key;
 
 bool is_control_code(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
 

@@ -27,16 +27,13 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "unrecorded.h"
+#include "require.h"
 
 namespace {
 
-using platform::Key;
+using fuzz::require;
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using platform::Key;
 
 // --- The reference reader ------------------------------------------------------------------
 
@@ -142,6 +139,28 @@ bool same(T a, T b) {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// One read through scanf and through the reference reader, which must agree: on whether a
+// number is there, on its value, and on when a line must be typed. False when the keys ran out.
+template <typename T>
+bool check_read(const char* format, ReferenceReader& reference, Outcome (ReferenceReader::*reference_read)(T&)) {
+    const T untouched = static_cast<T>(12345);
+    T value = untouched, expected_value = untouched;
+    const Outcome expected = (reference.*reference_read)(expected_value);
+    int result = -2;
+    try {
+        result = platform::scanf(format, &value);
+    } catch (const platform::headless::KeysExhausted&) {
+        require(expected == Outcome::keys_exhausted, "a read waits for a line only when the reference has none");
+        return false;
+    }
+    require(expected != Outcome::keys_exhausted, "a read returns only when the reference has a line for it");
+    require(result == 0 || result == 1, "a read on the graphics screen returns 0 or 1");
+    require((result == 1) == (expected == Outcome::number), "a read finds a number where the reference does");
+    require(same(value, result == 1 ? expected_value : untouched),
+            "a read gives the reference's value, and leaves the value alone when there is no number");
+    return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -168,34 +187,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             reference.discard_line();
             continue;
         }
-        Outcome expected;
-        int result = -2;
-        if (op == Op::read_int16) {
-            std::int16_t value = 12345, expected_value = 12345;
-            expected = reference.read_int16(expected_value);
-            try {
-                result = platform::scanf("%d", &value);
-            } catch (const platform::headless::KeysExhausted&) {
-                require(expected == Outcome::keys_exhausted, "%d waits for a line only when the reference has none");
-                return 0;
-            }
-            if (result == 1) require(same(value, expected_value), "%d reads the reference's value");
-            if (result == 0) require(value == 12345, "%d leaves the value alone when there is no number");
-        } else {
-            float value = 12345.0f, expected_value = 12345.0f;
-            expected = reference.read_float(expected_value);
-            try {
-                result = platform::scanf("%f", &value);
-            } catch (const platform::headless::KeysExhausted&) {
-                require(expected == Outcome::keys_exhausted, "%f waits for a line only when the reference has none");
-                return 0;
-            }
-            if (result == 1) require(same(value, expected_value), "%f reads the reference's value");
-            if (result == 0) require(value == 12345.0f, "%f leaves the value alone when there is no number");
-        }
-        require(expected != Outcome::keys_exhausted, "a read returns only when the reference has a line for it");
-        require((result == 1) == (expected == Outcome::number), "a read finds a number where the reference does");
-        require(result == 0 || result == 1, "a read on the graphics screen returns 0 or 1");
+        const bool read = op == Op::read_int16 ? check_read("%d", reference, &ReferenceReader::read_int16)
+                                               : check_read("%f", reference, &ReferenceReader::read_float);
+        if (!read) return 0;
         check_cursor();
     }
     check_cursor();

@@ -15,14 +15,11 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "unrecorded.h"
+#include "require.h"
 
 namespace {
 
-void require(bool holds, const char* what) {
-    if (holds) return;
-    std::fprintf(stderr, "broken: %s\n", what);
-    std::abort();
-}
+using fuzz::require;
 
 // The folder the runs start in, empty; it must stay so.
 std::string run_folder;
