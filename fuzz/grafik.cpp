@@ -22,8 +22,8 @@
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "study/grafik.h"
-#include "unrecorded.h"
 #include "require.h"
+#include "unrecorded.h"
 
 namespace {
 

@@ -26,8 +26,8 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
-#include "unrecorded.h"
 #include "require.h"
+#include "unrecorded.h"
 
 namespace {
 

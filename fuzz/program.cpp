@@ -3,53 +3,38 @@
 // From the menu through study runs, re-entries and the title page: no crash, no hang (the run
 // ends when the keys run out, or with the program's exit), and nothing written to disk.
 #include <dirent.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
-#include "unrecorded.h"
 #include "require.h"
+#include "unrecorded.h"
 
 namespace {
 
 using fuzz::require;
 
-// The folder the runs start in, empty; it must stay so.
-std::string run_folder;
-
-bool folder_is_empty() {
-    DIR* folder = opendir(run_folder.c_str());
-    if (folder == nullptr) return false;
-    bool empty = true;
-    while (const dirent* entry = readdir(folder)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..") empty = false;
+// The names in the current folder, where the program would write a file.
+std::set<std::string> current_folder() {
+    std::set<std::string> names;
+    if (DIR* folder = opendir(".")) {
+        while (const dirent* entry = readdir(folder)) names.insert(entry->d_name);
+        closedir(folder);
     }
-    closedir(folder);
-    return empty;
+    return names;
 }
-
-void remove_run_folder() { rmdir(run_folder.c_str()); }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char folder[] = "/tmp/dynchar-fuzz-program-XXXXXX";
-    require(mkdtemp(folder) != nullptr, "a folder for the runs");
-    run_folder = folder;
-    require(chdir(folder) == 0, "the runs start in their folder");
-    std::atexit(remove_run_folder);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::set<std::string> names_before = current_folder();
     auto& pc = fuzz::attach();
     std::size_t keys = 0;
     for (std::size_t i = 0; i < size && keys < 2000; ++i, ++keys) {
@@ -67,6 +52,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const platform::headless::ProgramExit& exit) {
         require(exit.status == 0, "the program ends with status 0 when it ends by a key");
     }
-    require(folder_is_empty(), "nothing is written to disk");
+    require(current_folder() == names_before, "nothing is written to disk");
     return 0;
 }
