@@ -55,7 +55,16 @@ snap() {
     mv "$file" "$work/snap.png"
 }
 pixels_sum() { convert "$work/snap.png" rgb:- | md5sum; }
-at_menu() { [[ $(convert "$work/snap.png" -format '%[hex:p{5,5}]' info:) == 55FF55 ]]; }
+colour_of() { convert "$work/snap.png" -format "%[hex:p{$1,$2}]" info:; }
+at_menu() { [[ $(colour_of 5 5) == 55FF55 ]]; }
+# The menu item whose markers are red: 1 "Program", 2 "Titulka", 3 "Exit".
+marked_item() {
+    local item ys=(0 115 205 285)
+    for item in 1 2 3; do
+        [[ $(colour_of 210 "${ys[item]}") == AA0000 ]] && { echo "$item"; return; }
+    done
+    echo 0
+}
 
 # Waits until the picture holds still (a curve drawn to its end, keys handled): two pictures
 # 0.3 s apart alike, for at most 8 s (the title page's cursor never holds still).
@@ -74,8 +83,10 @@ settle() {
 }
 
 # Keys of the program, weighted: typing keys often, the keys that move between screens less.
-keyset=(Up Down Return Return Return 0 1 2 3 4 5 6 7 8 9 minus period e space BackSpace
-        q w e r p o Q x Tab Left Home F1)
+# Esc, Up and Down are left to the menu's own turns (below): a burst that comes back to the menu
+# must not end the program there.
+keyset=(Return Return Return 0 1 2 3 4 5 6 7 8 9 minus period comma e space BackSpace
+        q w e r p o Q x Tab Left Right Home F1)
 random_keys() {
     local count=$((RANDOM % 8 + 1)) keys=()
     for _ in $(seq "$count"); do keys+=("${keyset[RANDOM % ${#keyset[@]}]}"); done
@@ -96,8 +107,26 @@ idle_cpu() {
 start=$SECONDS
 end=$((start + minutes * 60))
 rss_start='' hwm_start='' cycles=0 escapes=0 cpu_samples=() next_cpu=$((start + 20))
+# At the menu: Up and Down a few times round, then Enter on "Program" or "Titulka", never "Exit".
+menu_turn() {
+    local marked target keys=()
+    marked=$(marked_item)
+    (( marked > 0 )) || fail "at the menu, but no item is marked"
+    target=$((RANDOM % 2 + 1))
+    for _ in $(seq $((RANDOM % 3 * 3))); do keys+=(Down); done
+    if (( RANDOM % 2 )); then
+        for _ in $(seq $(((target - marked + 3) % 3))); do keys+=(Down); done
+    else
+        for _ in $(seq $(((marked - target + 3) % 3))); do keys+=(Up); done
+    fi
+    timeout 10 xdotool key --delay 30 "${keys[@]}" Return
+    menu_turns=$((menu_turns + 1))
+}
+
+menu_turns=0
+settle
 while (( SECONDS < end )); do
-    random_keys
+    if at_menu; then menu_turn; else random_keys; fi
     settle
     cycles=$((cycles + 1))
     # Esc only where it cannot end the program: everywhere but the menu, once all keys are handled.
@@ -141,7 +170,8 @@ pid=
 
 growth=$(awk -v a="$hwm_start" -v b="$hwm_end" 'BEGIN { printf "%.1f", 100 * (b - a) / a }')
 cpu_list=${cpu_samples[*]:-none}
-echo "soak: $minutes min, $cycles bursts of keys, $escapes Esc, $pictures screenshots (all whole)"
+echo "soak: $minutes min, $cycles bursts of keys ($menu_turns at the menu), $escapes Esc," \
+     "$pictures screenshots (all whole)"
 echo "soak: peak RSS $hwm_start kB after the first minute, $hwm_end kB at the end ($growth %);" \
      "RSS $rss_start kB, then $rss_end kB"
 echo "soak: CPU while waiting for a key, % of a core: $cpu_list"
