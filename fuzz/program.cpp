@@ -3,12 +3,13 @@
 // From the menu through study runs, re-entries and the title page: no crash, no hang (the run
 // ends when the keys run out, or with the program's exit), and nothing written to disk.
 #include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <set>
 #include <string>
 
 #include "app/app.h"
@@ -21,20 +22,40 @@ namespace {
 
 using fuzz::require;
 
-// The names in the current folder, where the program would write a file.
-std::set<std::string> current_folder() {
-    std::set<std::string> names;
-    if (DIR* folder = opendir(".")) {
-        while (const dirent* entry = readdir(folder)) names.insert(entry->d_name);
-        closedir(folder);
+// Each run takes place in a folder of its own, empty, which must stay so: the program would
+// write its files into the current folder. Between runs the current folder is libFuzzer's again.
+std::string run_folder;
+int run_folder_fd = -1;
+int fuzzer_folder_fd = -1;
+
+bool run_folder_is_empty() {
+    DIR* folder = opendir(run_folder.c_str());
+    if (folder == nullptr) return false;
+    bool empty = true;
+    while (const dirent* entry = readdir(folder)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") empty = false;
     }
-    return names;
+    closedir(folder);
+    return empty;
 }
+
+void remove_run_folder() { rmdir(run_folder.c_str()); }
 
 }  // namespace
 
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    char folder[] = "/tmp/dynchar-fuzz-program-XXXXXX";
+    require(mkdtemp(folder) != nullptr, "a folder for the runs");
+    run_folder = folder;
+    run_folder_fd = open(folder, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    fuzzer_folder_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    require(run_folder_fd >= 0 && fuzzer_folder_fd >= 0, "the folders can be entered");
+    std::atexit(remove_run_folder);
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::set<std::string> names_before = current_folder();
     auto& pc = fuzz::attach();
     std::size_t keys = 0;
     for (std::size_t i = 0; i < size && keys < 2000; ++i, ++keys) {
@@ -44,14 +65,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             pc.press(platform::Key::character(data[i]));
         }
     }
+    require(fchdir(run_folder_fd) == 0, "the run starts in its folder");
+    bool ended_well = true;
     try {
         app::main();  // Esc or "Exit": back on the terminal
-        require(!pc.window_open(), "the program ends on the terminal");
+        ended_well = !pc.window_open();
     } catch (const platform::headless::KeysExhausted&) {
         // the keys ran out
     } catch (const platform::headless::ProgramExit& exit) {
-        require(exit.status == 0, "the program ends with status 0 when it ends by a key");
+        ended_well = exit.status == 0;
     }
-    require(current_folder() == names_before, "nothing is written to disk");
+    require(fchdir(fuzzer_folder_fd) == 0, "back in libFuzzer's folder");
+    require(ended_well, "the program ends on the terminal, with status 0, when it ends by a key");
+    require(run_folder_is_empty(), "nothing is written to disk");
     return 0;
 }
