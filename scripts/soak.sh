@@ -33,7 +33,7 @@ timeout 5 xdotool windowfocus --sync "$window" || fail "the window could not be 
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$pid/status"; }
-cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+cpu_ns() { awk '{print $1}' "/proc/$pid/schedstat"; }  # time on a CPU so far
 
 # The screen as the program sees it: PrintScreen, and the picture it saved (640 x 480, or 640 x
 # 400 for the text screen, whatever the window's size). Counts the pictures and checks they are
@@ -98,10 +98,10 @@ random_keys() {
 # The CPU share of the program over 2 s while it waits for a key, in per cent.
 idle_cpu() {
     local before after
-    before=$(cpu_ticks)
+    before=$(cpu_ns)
     sleep 2
-    after=$(cpu_ticks)
-    awk -v d=$((after - before)) -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", 100 * d / hz / 2 }'
+    after=$(cpu_ns)
+    awk -v d=$((after - before)) 'BEGIN { printf "%.3f", 100 * d / 2e9 }'
 }
 
 start=$SECONDS
