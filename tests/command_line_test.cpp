@@ -88,13 +88,16 @@ TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
         std::string environment;
         for (const auto& [name, value] : c.locale) environment += " " + name + "=" + value;
         SCOPED_TRACE(environment);
-        const ProgramRun help = program_run::run({"--help"}, program_run::Stdin::pipe_with_two_bytes, c.locale);
+        const ProgramRun help = program_run::run({"--help"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(help.status, 0);
         EXPECT_EQ(help.out, c.expected);
-        const ProgramRun refused = program_run::run({"--no-such"}, program_run::Stdin::pipe_with_two_bytes, c.locale);
+        const ProgramRun refused = program_run::run({"--no-such"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(refused.status, 2);
         EXPECT_EQ(refused.err, "dynchar: unknown option '--no-such'\n" + c.expected);
-        const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes, c.locale);
+        const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(version.out, std::string("dynchar ") + DYNCHAR_VERSION + "\n");
     }
 }
