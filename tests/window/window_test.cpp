@@ -260,6 +260,42 @@ TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
     EXPECT_EQ(at(shot, 151 * factor_, 70 * factor_), red);
 }
 
+// A factor asked for that the display cannot show: the window is as large as the display and
+// lies on it whole, showing the picture at the largest factor that fits (not standing off the
+// screen's top-left corner at three times 640 x 480).
+class SmallDisplayWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        own_display_ = std::make_unique<window_test::OwnDisplay>(1280, 1024, window_test::OwnDisplay::Manager::none);
+        ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+        open_at(3);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        own_display_.reset();
+    }
+
+    std::unique_ptr<window_test::OwnDisplay> own_display_;
+};
+
+TEST_F(SmallDisplayWindowTest, AFactorTooLargeGivesAWindowOnTheDisplayWhole) {
+    const auto info = window_test::run("xwininfo -id " + window_id_);
+    ASSERT_TRUE(info);
+    const auto field = [&](const std::string& name) {
+        const std::size_t at = info->find(name + ":");
+        return at == std::string::npos ? -99999 : std::stoi(info->substr(at + name.size() + 1));
+    };
+    EXPECT_EQ(field("Absolute upper-left X"), 0);
+    EXPECT_EQ(field("Absolute upper-left Y"), 0);
+    EXPECT_EQ(field("Width"), 1280);
+    EXPECT_EQ(field("Height"), 1024);
+    platform::setbkcolor(1);
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == blue; });
+    EXPECT_EQ(shot.width_px, 1280);
+    EXPECT_EQ(at(shot, 0, 32), blue);  // 640 x 480 twice, between bands of 32 above and below
+    EXPECT_EQ(at(shot, 0, 31), black);
+}
+
 // On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
 // iconifies it when asked (without one, the X window keeps its size and stays).
 class ManagedWindowTest : public WindowTest {
