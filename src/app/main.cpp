@@ -4,7 +4,7 @@
 #include "platform/sdl/sdl_backend.h"
 
 int main() {
-    platform::attach(platform::sdl::make_backend());
+    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
     app::main();
     return 0;
 }

@@ -5,7 +5,7 @@
 #include "platform/web/web_backend.h"
 
 int main() {
-    platform::attach(platform::web::make_backend());
+    platform::attach(platform::web::make_backend(), platform::web::make_terminal());
     app::main();
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);

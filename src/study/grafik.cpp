@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "model/response.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "study/curve_rows.h"
@@ -13,9 +13,7 @@
 namespace study {
 namespace {
 
-constexpr int magenta = 5;
-constexpr int yellow = 14;
-constexpr int white = 15;
+namespace colour = platform::colour;
 
 // Every conversion of a coordinate to a pixel truncates toward zero. Callers must pass a value
 // that fits 16 bits.
@@ -28,37 +26,6 @@ std::string_view title_of(model::ElementKind kind) {
         case model::ElementKind::Damped: return "Ланка з затухаючим перехiдним процесом";
     }
     return {};
-}
-
-// The response function of the kind with its constants, formed once per curve.
-struct Response {
-    model::ElementKind kind;
-    model::ParameterSet set;
-    model::OutputLevels levels;
-    model::SecondOrderConstants second_order{};
-    model::DampedConstants damped{};
-};
-
-// The kind and its derived constants, for the values the set holds now.
-Response response_of(const model::ParameterSet& set, model::OutputLevels levels) {
-    Response r{.kind = model::classifyElement(set.T1, set.T2), .set = set, .levels = levels};
-    if (r.kind == model::ElementKind::SecondOrder) {
-        r.second_order = model::secondOrderConstants(set.T1, set.T2);
-    } else if (r.kind == model::ElementKind::Damped) {
-        r.damped = model::dampedConstants(set.T1, set.T2);
-    }
-    return r;
-}
-
-float response_at(const Response& r, float t) {
-    const float Yn = r.levels.Yn, Yk = r.levels.Yk, Q = r.set.Q;
-    switch (r.kind) {
-        case model::ElementKind::FirstOrder: return model::f1(t, r.set.T1, Yn, Yk, Q);
-        case model::ElementKind::SecondOrder:
-            return model::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
-        case model::ElementKind::Damped: return model::f3(t, r.damped.T_T, Yn, Yk, Q, r.damped.a);
-    }
-    return std::numeric_limits<float>::quiet_NaN();
 }
 
 // The tick pair of column c. Both ticks take their place from the column counter and the offsets
@@ -91,14 +58,13 @@ void grafik(const model::ParameterSet& parameters) {
     const std::int16_t ym = static_cast<std::int16_t>(y2 - y1);
     platform::setviewport(x1, y1, x2, y2, 1);
 
-    const model::OutputLevels levels = model::outputLevels(parameters);
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
     platform::clearviewport();
-    const Response response = response_of(parameters, levels);
+    const model::StepResponse response(parameters);
 
-    platform::setcolor(white);
-    platform::outtextxy(100, 130, title_of(response.kind));
-    platform::setcolor(white);
+    platform::setcolor(colour::white);
+    platform::outtextxy(100, 130, title_of(response.kind()));
+    platform::setcolor(colour::white);
     platform::rectangle(0, 0, xm, ym);
     const float xc = static_cast<float>(xm / 2);  // the value axis: time 0
     const float yc = static_cast<float>(ym / 2);  // the time axis: value 0
@@ -114,13 +80,13 @@ void grafik(const model::ParameterSet& parameters) {
         platform::delay(2);
         ++tt;
         if (tt == t1t) {
-            platform::setcolor(yellow);
+            platform::setcolor(colour::yellow);
             draw_tick_pair(xi, xc, yc, Z);
             tt = 0;
         }
         const double t = static_cast<double>((static_cast<long double>(xi) - xc) / mx);
-        const double yt = response_at(response, static_cast<float>(t));
-        platform::setcolor(magenta);
+        const double yt = response.at(static_cast<float>(t));
+        platform::setcolor(colour::magenta);
         if (!std::isfinite(yt)) {
             joined = false;
             continue;

@@ -13,7 +13,6 @@
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
-#include "platform/machine.h"
 #include "platform/png_file.h"
 
 namespace {
@@ -22,15 +21,6 @@ const std::map<std::string, platform::Key> named_keys = {
     {"enter", platform::keys::enter}, {"esc", platform::keys::esc}, {"backspace", platform::keys::backspace},
     {"up", platform::keys::up},       {"down", platform::keys::down},
 };
-
-platform::Picture hidden_phase(const platform::headless::Snapshot& s) {
-    platform::TextScreen text;
-    for (int r = 0; r < platform::TextScreen::rows; ++r) {
-        for (int c = 0; c < platform::TextScreen::columns; ++c) text.set(r, c, s.cell(r, c));
-    }
-    return platform::compose_picture(platform::Mode::text, platform::Screen{}, text, false,
-                                     platform::TextCursor{s.cursor_row, s.cursor_column});
-}
 
 bool write(const std::string& path, const platform::Picture& picture) {
     std::remove(path.c_str());
@@ -66,7 +56,7 @@ int main(int argc, char** argv) {
         const auto& snapshot = pc.snapshots()[n];
         const std::string name = folder + "/wait-" + std::to_string(n + 1);
         if (!write(name + ".png", snapshot.picture())) return 1;
-        if (snapshot.mode == platform::Mode::text && !write(name + "-blink.png", hidden_phase(snapshot))) return 1;
+        if (snapshot.mode == platform::Mode::text && !write(name + "-blink.png", snapshot.picture(false))) return 1;
     }
     std::printf("%zu pictures\n", pc.snapshots().size());
     return 0;

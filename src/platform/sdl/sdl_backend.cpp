@@ -6,6 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/console.h"
+#include "platform/picture.h"
 #include "platform/png_file.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
@@ -41,47 +43,17 @@ public:
 
     void close_window() override { window_.reset(); }
 
-    void present(const Picture& picture) override {
-        if (window_) window_->present(picture);
+    void present(const ScreenState& state) override {
+        if (window_) window_->present(compose_picture(state));
     }
 
-    void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) override {
+    // Sleeps in SDL's event wait, which blocks on the display connection: no polling.
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
             return;
         }
         handle_pending(keys);
-        if (reason == Wait::input) {
-            wait_for_input(deadline_us, keys);
-        } else {
-            pause_until(deadline_us, keys);
-        }
-    }
-
-    std::int64_t now_us() override { return monotonic_now_us(); }
-
-    std::int64_t refresh_interval_us() override {
-        return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
-    }
-
-    void terminal_write(std::string_view bytes) override { sdl::terminal_write(bytes); }
-    int terminal_getch() override { return sdl::terminal_getch(); }
-
-    [[noreturn]] void exit_program(int status) override {
-        window_.reset();
-        SDL_Quit();
-        restore_terminal();
-        std::exit(status);
-    }
-
-private:
-    void handle_pending(KeyQueue& keys) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event, keys);
-    }
-
-    // Sleeps in SDL's event wait, which blocks on the display connection: no polling.
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) {
         while (keys.empty()) {
             SDL_Event event;
             if (deadline_us < 0) {
@@ -97,17 +69,35 @@ private:
         }
     }
 
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) {
+    // Sleeps in short slices, looking at the window's events between them.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        if (!window_) {
+            if (deadline_us >= 0) sleep_until_us(deadline_us);
+            return;
+        }
+        handle_pending(keys);
         for (std::int64_t now = now_us(); now < deadline_us; now = now_us()) {
             sleep_until_us(std::min(deadline_us, now + pause_slice_us));
             handle_pending(keys);
         }
     }
 
+    std::int64_t now_us() override { return monotonic_now_us(); }
+
+    std::int64_t refresh_interval_us() override {
+        return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
+    }
+
+private:
+    void handle_pending(KeyQueue& keys) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, keys);
+    }
+
     void handle(const SDL_Event& event, KeyQueue& keys) {
         switch (event.type) {
         case SDL_QUIT:
-            exit_program(0);
+            platform::exit(0);  // a close request ends the program as exit(0) does
         case SDL_WINDOWEVENT:
             handle_window_event(event.window);
             break;
@@ -134,7 +124,7 @@ private:
     void handle_window_event(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            exit_program(0);
+            platform::exit(0);  // a close request ends the program as exit(0) does
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:

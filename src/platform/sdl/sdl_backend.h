@@ -11,5 +11,8 @@ namespace platform::sdl {
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
 // end the program at once with status 0 (terminal.h).
 std::unique_ptr<Backend> make_backend();
+// Standard output and input, and the process end (the SDL window closed by then, the terminal
+// restored).
+std::unique_ptr<Terminal> make_terminal();
 
 }  // namespace platform::sdl

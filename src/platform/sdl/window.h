@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace platform::sdl {
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/picture.h"
 
 namespace platform::web {
 namespace {
@@ -60,7 +61,16 @@ EM_ASYNC_JS(void, page_program_ended, (int status), {
 });
 // clang-format on
 
-std::int64_t page_now_us() { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+// Hands over the keys the page holds.
+void take_keys(KeyQueue& keys) {
+    for (int value = page_take_key(); value >= 0; value = page_take_key()) {
+        if (value & key_flag) {
+            keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
+        } else if (const std::optional<std::uint8_t> code = cp866::from_unicode(static_cast<char32_t>(value))) {
+            keys.push(Key::character(*code));
+        }
+    }
+}
 
 class WebBackend final : public Backend {
 public:
@@ -71,7 +81,8 @@ public:
 
     void close_window() override {}
 
-    void present(const Picture& picture) override {
+    void present(const ScreenState& state) override {
+        const Picture picture = compose_picture(state);
         rgba_.resize(picture.rgb.size() * 4);
         for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
             const std::uint32_t rgb = picture.rgb[i];
@@ -83,62 +94,59 @@ public:
         page_present(rgba_.data(), picture.width_px, picture.height_px);
     }
 
-    void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) override {
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
-        if (reason == Wait::input) {
-            if (!keys.empty()) return;
-            const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
-            page_wait_for_key(timeout_ms);
-        } else {
-            if (now_us() >= deadline_us) return;
-            // One frame at a time: the pauses that pass meanwhile return at once afterwards and
-            // draw their columns, so a curve keeps its pace with one picture a frame.
-            page_next_frame();
-        }
+        if (!keys.empty()) return;
+        const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
+        page_wait_for_key(timeout_ms);
+        take_keys(keys);
+    }
+
+    // One frame at a time: the pauses that pass meanwhile return at once afterwards and draw
+    // their columns, so a curve keeps its pace with a picture a frame.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        take_keys(keys);
+        if (now_us() >= deadline_us) return;
+        page_next_frame();
         take_keys(keys);
     }
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
 
-    std::int64_t now_us() override { return page_now_us(); }
-    std::int64_t refresh_interval_us() override { return refresh_interval_us_; }
+    std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
-    void terminal_write(std::string_view bytes) override {
-        terminal_line_.append(bytes);
-        for (auto end = terminal_line_.find('\n'); end != std::string::npos; end = terminal_line_.find('\n')) {
-            page_log(terminal_line_.substr(0, end).c_str());
-            terminal_line_.erase(0, end + 1);
+    // A little less than a frame at 60 Hz, so that the jitter of the frames' times never puts a
+    // picture off to the frame after.
+    std::int64_t refresh_interval_us() override { return 15'000; }
+
+private:
+    std::vector<std::uint8_t> rgba_;
+};
+
+class WebTerminal final : public Terminal {
+public:
+    void write(std::string_view bytes) override {
+        line_.append(bytes);
+        for (auto end = line_.find('\n'); end != std::string::npos; end = line_.find('\n')) {
+            page_log(line_.substr(0, end).c_str());
+            line_.erase(0, end + 1);
         }
     }
 
-    int terminal_getch() override { return 26; }
+    int getch() override { return 26; }
 
-    [[noreturn]] void exit_program(int status) override {
+    [[noreturn]] void exit(int status) override {
         page_program_ended(status);
         std::abort();  // page_program_ended never returns
     }
 
 private:
-    static void take_keys(KeyQueue& keys) {
-        for (int value = page_take_key(); value >= 0; value = page_take_key()) {
-            if (value & key_flag) {
-                keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
-            } else if (const std::optional<std::uint8_t> code = cp866::from_unicode(static_cast<char32_t>(value))) {
-                keys.push(Key::character(*code));
-            }
-        }
-    }
-
-    // A little less than a frame at 60 Hz, so that the jitter of the frames' times never puts a
-    // picture off to the frame after.
-    static constexpr std::int64_t refresh_interval_us_ = 15'000;
-
-    std::vector<std::uint8_t> rgba_;
-    std::string terminal_line_;
+    std::string line_;
 };
 
 }  // namespace
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }
+std::unique_ptr<Terminal> make_terminal() { return std::make_unique<WebTerminal>(); }
 
 }  // namespace platform::web

@@ -13,9 +13,12 @@
 
 namespace platform::web {
 
-// A back-end for the module's page. The window is always there: opening it shows the canvas.
-// There is no terminal: what the program writes to it goes to the browser's console, and
-// reading it finds the end of input at once.
+// A back-end for the module's page. The window is always there: opening it shows the canvas, so
+// the program never takes the path for a machine without a display.
 std::unique_ptr<Backend> make_backend();
+// A page has no terminal: what the program writes to one goes to the browser's console, and
+// reading from one finds the end of input at once. The end of the process is the end of the
+// program in the page, which then offers to start it again.
+std::unique_ptr<Terminal> make_terminal();
 
 }  // namespace platform::web
