@@ -9,6 +9,11 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
                   shellcheck python3)
+    # The web build and its tests in a headless browser. Node and npm come from Debian only
+    # where none is installed.
+    packages+=(emscripten chromium-headless-shell)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
 fi
 
 missing=()

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the shell scripts with shellcheck, builds everything
 # (warnings are errors) and runs every test:
-# the headless tests, the window and end-to-end tests on a virtual X server of their own, and
-# the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the headless tests, the window and end-to-end tests on a virtual X server of their own, the
+# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and the web
+# page (built by Emscripten) in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,5 +21,12 @@ bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -LE window -j "$jobs" || status=1
+
+# The web page: its tests compare it with the headless pictures of the ci build above. npm
+# installs the pinned test packages from the lock file, running none of their scripts.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
+node --test tests/web/*.test.mjs || status=1
 
 exit $status
