@@ -22,9 +22,10 @@ after(async () => {
     await server?.close();
 });
 
+// A text screen blinks: either of its phases will do.
 async function assertShows(driver, expected, name) {
     const actual = await driver.picture();
-    const problem = difference(actual, expected);
+    const problem = expected.blink && !difference(actual, expected.blink) ? null : difference(actual, expected);
     if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
 }
 

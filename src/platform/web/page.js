@@ -1,7 +1,8 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
-// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter and,
-// once the program has ended, offers to start it again.
+// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
+// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
+// offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm.
@@ -10,6 +11,9 @@
 
     const texts = window.dyncharTexts;
     const canvas = document.getElementById('screen');
+    const stage = document.getElementById('stage');
+    const strip = document.getElementById('keys');
+    const stripToggle = document.getElementById('keys-toggle');
     const context = canvas.getContext('2d');
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
@@ -172,11 +176,13 @@
     restartButton.addEventListener('click', start);
 
     // --- Size ------------------------------------------------------------------------------------
-    // The largest whole number of device pixels a picture pixel that fits; where that would make
-    // a picture pixel smaller than a CSS pixel (a phone), the picture fills the room instead.
+    // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
+    // number of device pixels a picture pixel that fits; where that would make a picture pixel
+    // smaller than a CSS pixel (a phone), the picture fills the room instead.
     function fit() {
+        document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
         const ratio = window.devicePixelRatio || 1;
-        const room = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
+        const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
         const whole = Math.floor(room * ratio + 1e-6);
         const scale = whole >= ratio ? whole / ratio : room;
         canvas.style.width = canvas.width * scale + 'px';
@@ -203,6 +209,58 @@
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
+
+    // --- The on-screen keys -----------------------------------------------------------------------
+    // Each button stands for a key (data-key, the KeyboardEvent.key it sends) and sends it through
+    // keyOf and pushKey, as the keyboard does. A tap is one key: a held button does not repeat.
+    // Buttons take no focus, so the canvas keeps it and no device keyboard comes up.
+    const stripKeys = [
+        'ArrowUp', 'ArrowDown', 'Escape', 'Enter', '7', '8', '9', 'Backspace',
+        '4', '5', '6', '-', '1', '2', '3', '.', '0', ',', 'e', 'q', 'w', 'r', 'p', 'o',
+    ];
+    // The legend screen's keys and the parameter each chooses (e also types exponents).
+    const parameterOf = {q: 'Q', w: 'Xk', e: 'Xn', r: 'K', p: 'T2', o: 'T1'};
+    const coarsePointer = window.matchMedia('(pointer: coarse)');
+    let stripChosen = null;  // shown or hidden by the toggle; null: as the pointer decides
+
+    for (const key of stripKeys) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.tabIndex = -1;
+        button.dataset.key = key;
+        button.textContent = texts.keyLabels[key] ?? key;
+        if (texts.keyNames[key]) button.setAttribute('aria-label', texts.keyNames[key]);
+        if (parameterOf[key]) button.appendChild(document.createElement('small')).textContent = parameterOf[key];
+        strip.appendChild(button);
+    }
+
+    strip.addEventListener('pointerdown', event => {
+        event.preventDefault();
+        const button = event.target.closest('button');
+        if (!button) return;
+        const press = keyOf({key: button.dataset.key, code: '', ctrlKey: false, altKey: false, metaKey: false});
+        if (press && press.value !== undefined) pushKey(press.value);
+        button.classList.add('pressed');
+        setTimeout(() => button.classList.remove('pressed'), 150);
+    });
+    strip.addEventListener('contextmenu', event => event.preventDefault());
+
+    function showStrip() {
+        strip.hidden = !(stripChosen ?? coarsePointer.matches);
+        stripToggle.hidden = coarsePointer.matches;
+        stripToggle.setAttribute('aria-pressed', String(!strip.hidden));
+        fit();
+    }
+
+    stripToggle.textContent = texts.keysToggle;
+    stripToggle.title = texts.keysToggleTitle;
+    stripToggle.addEventListener('pointerdown', event => event.preventDefault());
+    stripToggle.addEventListener('click', () => {
+        stripChosen = strip.hidden;
+        showStrip();
+        canvas.focus();
+    });
+    coarsePointer.addEventListener('change', showStrip);
 
     function toggleFullscreen() {
         if (document.fullscreenElement) {
@@ -234,5 +292,6 @@
     }
 
     window.dynchar = {keyOf};  // for the page's tests
+    showStrip();
     start();
 })();
