@@ -119,14 +119,23 @@ export class PageDriver {
         return this.cdp;
     }
 
-    // Sends the script's keys one at a time, each once the program waits for it; `after(n)` is
-    // called at each wait (n counts from the wait before the first key).
-    async play(script, after = async () => {}) {
+    // A tap on the on-screen key for a name of the script or a character.
+    async tap(key) {
+        const button = await this.page.$(`#keys button[data-key="${domKeys[key] ?? key}"]`);
+        if (!button) throw new Error(`no on-screen key for ${key}`);
+        const box = await button.boundingBox();
+        await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    // Sends the script's keys one at a time (by `send`: typed unless told), each once the
+    // program waits for it; `after(n)` is called at each wait (n counts from the wait before the
+    // first key).
+    async play(script, after = async () => {}, send = key => this.sendKey(key)) {
         let n = await this.waits();
         await after(n);
         for (const item of script) {
             for (const key of domKeys[item] ? [item] : [...item]) {
-                await this.sendKey(key);
+                await send(key);
                 await this.waitForWait(++n);
                 await after(n);
             }
