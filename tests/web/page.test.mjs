@@ -4,6 +4,7 @@ import assert from 'node:assert/strict';
 import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {after, before, describe, test} from 'node:test';
 
 import {launch} from './support/browser.mjs';
@@ -232,6 +233,15 @@ describe('the page', {timeout: 120000}, () => {
         assert.deepEqual(await ended(), endedPage);
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
+    });
+
+    test('opened as a file, the page says that it needs a web server', async () => {
+        const page = await browser.newPage();
+        await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
+        await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        assert.equal(await page.$eval('#message-text', element => element.textContent),
+                     'dynchar could not be loaded. Open the page through a web server, not as a file.');
+        await page.close();
     });
 
     test('a browser without WebAssembly gets a line saying so', async () => {
