@@ -27,6 +27,6 @@ ctest --preset sanitize -LE window -j "$jobs" || status=1
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-node --test tests/web/*.test.mjs || status=1
+node --test --test-concurrency=1 tests/web/*.test.mjs || status=1
 
 exit $status

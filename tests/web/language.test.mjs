@@ -1,25 +1,14 @@
 // The page's own texts follow the browser's languages: Ukrainian for a Ukrainian browser.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch} from './support/browser.mjs';
-import {PageDriver, siteDir} from './support/page_driver.mjs';
-import {serve} from './support/server.mjs';
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver} from './support/page_driver.mjs';
 
-let server, browser;
-
-before(async () => {
-    server = await serve(siteDir);
-    browser = await launch(['--accept-lang=uk-UA,en']);
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const session = siteInBrowser(['--accept-lang=uk-UA,en']);
 
 test('a Ukrainian browser gets the page\'s texts in Ukrainian', {timeout: 60000}, async () => {
-    const driver = await PageDriver.open(browser, server.url);
+    const driver = await PageDriver.open(session.browser, session.server.url);
     const texts = () => driver.page.evaluate(() => ({
         lang: document.documentElement.lang,
         toggle: document.getElementById('keys-toggle').textContent,
@@ -35,9 +24,9 @@ test('a Ukrainian browser gets the page\'s texts in Ukrainian', {timeout: 60000}
                                      button: 'Почати знову', title: 'dynchar (ended)'});
     await driver.page.close();
 
-    const page = await browser.newPage();
+    const page = await session.browser.newPage();
     await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-    await page.goto(server.url);
+    await page.goto(session.server.url);
     assert.equal(await page.$eval('#message-text', element => element.textContent),
                  'Цей браузер не може запустити dynchar: він не підтримує WebAssembly. Відкрийте сторінку в сучасному браузері.');
     await page.close();

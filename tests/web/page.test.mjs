@@ -5,30 +5,12 @@ import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launch} from './support/browser.mjs';
-import {PageDriver, decode, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
-import {serve} from './support/server.mjs';
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
 
-let server, browser;
-
-before(async () => {
-    server = await serve(siteDir);
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
-
-// A text screen blinks: either of its phases will do.
-async function assertShows(driver, expected, name) {
-    const actual = await driver.picture();
-    const problem = expected.blink && !difference(actual, expected.blink) ? null : difference(actual, expected);
-    if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
-}
+const session = siteInBrowser();
 
 // Plays the keys and compares the picture at every wait with the headless back-end's picture of
 // the same wait; `expected` holds the pictures of the whole run, from the page's start.
@@ -41,7 +23,7 @@ async function playAndCompare(driver, expected, keys, name) {
 
 describe('the page', {timeout: 120000}, () => {
     test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         assert.equal(await driver.page.title(), 'dynchar');
         const layout = await driver.page.$eval('#screen', canvas => {
             const r = canvas.getBoundingClientRect();
@@ -55,14 +37,14 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('menu: the markers move and wrap around at both ends', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         const keys = ['down', 'down', 'down', 'up', 'up', 'H', 'P'];
         await playAndCompare(driver, expectedPictures(keys), keys, 'menu-markers');
         await driver.page.close();
     });
 
     test('title page: its lines blink, its cursor with them; any key brings the menu back', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         const expected = expectedPictures(['down', 'enter', 'x']);
         await playAndCompare(driver, expected, ['down', 'enter'], 'title');
         const title = expected[3];
@@ -82,7 +64,7 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('a study run draws the same pictures as the headless back-end, and a curve keeps its pace', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         // Program; any key past the introduction; a count typed with a Cyrillic letter rubbed
         // out; T1 investigated; six values with points and a minus sign; a curve; Enter and a
         // new T1; Esc ends the request; Esc on the next legend screen returns to the menu.
@@ -108,7 +90,7 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('keys: codes, scan codes and which browser actions are prevented', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         // [event, value handed to the program or null, default prevented, fullscreen]
         const flag = 0x1000000;
         const cases = [
@@ -172,7 +154,7 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('PrintScreen downloads the picture; Alt+Enter toggles fullscreen', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         const downloads = mkdtempSync(join(tmpdir(), 'dynchar-downloads-'));
         try {
             const client = await driver.client();
@@ -207,7 +189,7 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('the end of the program: a line and a button that starts it again at the menu', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         const ended = async () => {
             await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
             return driver.page.evaluate(() => ({
@@ -236,7 +218,7 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('opened as a file, the page says that it needs a web server', async () => {
-        const page = await browser.newPage();
+        const page = await session.browser.newPage();
         await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
         await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
         assert.equal(await page.$eval('#message-text', element => element.textContent),
@@ -245,9 +227,9 @@ describe('the page', {timeout: 120000}, () => {
     });
 
     test('a browser without WebAssembly gets a line saying so', async () => {
-        const page = await browser.newPage();
+        const page = await session.browser.newPage();
         await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-        await page.goto(server.url);
+        await page.goto(session.server.url);
         const shown = await page.evaluate(() => ({
             text: document.getElementById('message').hidden ? null : document.getElementById('message-text').textContent,
             canvasHidden: document.getElementById('screen').hidden,

@@ -1,23 +1,12 @@
 // The page on a tablet, in headless Chromium's touch emulation, and its on-screen keys on a
 // desktop: a study run done by taps alone shows the pictures that the same keys typed give.
 import assert from 'node:assert/strict';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launch} from './support/browser.mjs';
-import {PageDriver, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
-import {serve} from './support/server.mjs';
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver, assertShows, expectedPictures} from './support/page_driver.mjs';
 
-let server, browser;
-
-before(async () => {
-    server = await serve(siteDir);
-    browser = await launch();
-});
-
-after(async () => {
-    await browser?.close();
-    await server?.close();
-});
+const session = siteInBrowser();
 
 // The menu, the count, a parameter key, six values with points, minus signs and an exponent,
 // the curve, a re-entry with a new value, Esc back to the menu.
@@ -47,16 +36,10 @@ function layout(page) {
     });
 }
 
-async function assertShows(driver, expected, name) {
-    const actual = await driver.picture();
-    const problem = difference(actual, expected);
-    if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
-}
-
 describe('on a tablet', {timeout: 120000}, () => {
     for (const [orientation, viewport] of Object.entries(tablet)) {
         test(`${orientation}: the keys are shown by themselves, and a study run by taps alone shows the typed run's pictures`, async () => {
-            const driver = await PageDriver.open(browser, server.url, {viewport, touch: true});
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
             const shown = await layout(driver.page);
             assert.equal(shown.toggle, null, 'no toggle where the pointer is coarse');
             assert.ok(shown.strip, 'the on-screen keys are shown');
@@ -81,7 +64,7 @@ describe('on a tablet', {timeout: 120000}, () => {
     }
 
     test('a key held down is one key, and shows that it was pressed', async () => {
-        const driver = await PageDriver.open(browser, server.url, {viewport: tablet.portrait, touch: true});
+        const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.portrait, touch: true});
         const button = await driver.page.$('#keys button[data-key="ArrowDown"]');
         const box = await button.boundingBox();
         await driver.page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
@@ -95,7 +78,7 @@ describe('on a tablet', {timeout: 120000}, () => {
     });
 
     test('taps neither zoom, scroll nor select: viewport, touch-action and user-select', async () => {
-        const driver = await PageDriver.open(browser, server.url, {viewport: tablet.landscape, touch: true});
+        const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.landscape, touch: true});
         const styles = await driver.page.evaluate(() => ({
             viewport: document.querySelector('meta[name=viewport]').content,
             canvas: getComputedStyle(document.getElementById('screen')).touchAction,
@@ -119,7 +102,7 @@ describe('on a tablet', {timeout: 120000}, () => {
 
 describe('on a desktop', {timeout: 60000}, () => {
     test('the keys are hidden until the toggle shows them, beside the picture; clicks on them are keys', async () => {
-        const driver = await PageDriver.open(browser, server.url);
+        const driver = await PageDriver.open(session.browser, session.server.url);
         const hidden = await layout(driver.page);
         assert.equal(hidden.strip, null);
         assert.ok(hidden.toggle, 'a toggle is there');

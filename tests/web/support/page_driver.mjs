@@ -1,5 +1,6 @@
 // Drives the page as a user does (keys, taps, screenshots) and compares what it shows with the
 // pictures the headless back-end composes for the same keys.
+import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -74,6 +75,14 @@ export function keepFailure(name, picture) {
     const path = join(failureDir, `${name}.png`);
     writeFileSync(path, PNG.sync.write(image));
     return path;
+}
+
+// Fails, keeping the page's picture, unless the page shows the expected picture (for a text
+// screen, which blinks, either of its phases).
+export async function assertShows(driver, expected, name) {
+    const actual = await driver.picture();
+    const problem = expected.blink && !difference(actual, expected.blink) ? null : difference(actual, expected);
+    if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
 }
 
 export class PageDriver {
