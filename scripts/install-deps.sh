@@ -7,8 +7,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-                  shellcheck python3)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
+               openbox shellcheck python3 x11-xkb-utils xkb-data)
     # The web build and its tests in a headless browser. Node and npm come from Debian only
     # where none is installed.
     packages+=(emscripten chromium-headless-shell)

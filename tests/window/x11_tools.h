@@ -22,6 +22,12 @@ bool focus(const std::string& window_id);
 // Sends the keys, xdotool key names such as "a Return Down", to the focused window.
 bool send_keys(const std::string& keys);
 
+// The display's keyboard layouts as setxkbmap names them ("us,ua"); empty when it cannot tell.
+std::string keyboard_layouts();
+// Sets the display's keyboard layouts (setxkbmap, e.g. "us,ua"); true once the server reports
+// them. The X server goes back to its own layout when its last client leaves.
+bool set_keyboard_layouts(const std::string& layouts);
+
 // What the window shows, 0xRRGGBB per pixel.
 struct Shot {
     int width_px = 0;
@@ -36,6 +42,25 @@ std::optional<Shot> screenshot(const std::string& window_id);
 // Writes the screenshot's PNG into the failure folder next to the build, as `name`.png; the
 // path written.
 std::string keep_with_failures(const Shot& shot, const std::string& name);
+
+// An X server of the test's own (Xvfb), with the openbox window manager when asked for, named
+// in DISPLAY while it lives; the previous DISPLAY comes back afterwards.
+class OwnDisplay {
+public:
+    enum class Manager { none, openbox };
+    OwnDisplay(int width_px, int height_px, Manager manager);
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    bool ready() const { return ready_; }  // the server answers, and the manager runs
+
+private:
+    int server_pid_ = -1;
+    int manager_pid_ = -1;
+    std::string previous_display_;
+    bool ready_ = false;
+};
 
 // Names the current test, for window titles and failure files.
 std::string current_test_name();

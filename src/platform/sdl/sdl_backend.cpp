@@ -34,10 +34,10 @@ void sleep_until_us(std::int64_t wake_us) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() { install_signal_handlers(); }
+    explicit SdlBackend(const WindowSettings& settings) : settings_(settings) { install_signal_handlers(); }
 
     bool open_window(std::string_view title) override {
-        window_ = Window::open(title);
+        window_ = Window::open(title, settings_);
         return window_ != nullptr;
     }
 
@@ -103,7 +103,7 @@ private:
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            window_->reload();
+            window_->repaint();
             break;
         case SDL_KEYDOWN:
             modifiers_ = event.key.keysym.mod;
@@ -155,6 +155,7 @@ private:
         }
     }
 
+    WindowSettings settings_;
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.
@@ -163,6 +164,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings) {
+    return std::make_unique<SdlBackend>(settings);
+}
 
 }  // namespace platform::sdl

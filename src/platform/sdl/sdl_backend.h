@@ -8,9 +8,16 @@
 
 namespace platform::sdl {
 
+struct WindowSettings {
+    // The window's size as it opens, in whole multiples of 640 x 480; 0 for the largest that
+    // fits the desktop. The picture is then scaled by the largest whole factor that fits the
+    // window as it is.
+    int scale = 0;
+};
+
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
 // end the program at once with status 0 (terminal.h).
-std::unique_ptr<Backend> make_backend();
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings = {});
 // Standard output and input, and the process end (the SDL window closed by then, the terminal
 // restored).
 std::unique_ptr<Terminal> make_terminal();
