@@ -60,16 +60,12 @@
 
     // --- The page's side of one run ------------------------------------------------------------
     let keys = [];
-    let keyArrived = null;   // resolves the program's wait for a key
+    let keyArrived = null;   // ends the program's wait for a key
     let inputWaits = 0;
 
     function pushKey(value) {
         if (keys.length < keyBufferLength) keys.push(value);
-        if (keyArrived) {
-            const resolve = keyArrived;
-            keyArrived = null;
-            resolve();
-        }
+        if (keyArrived) keyArrived();
     }
 
     const page = {
@@ -91,13 +87,13 @@
         keyOrTimeout(timeoutMs) {
             if (keys.length) return Promise.resolve();
             return new Promise(resolve => {
-                keyArrived = resolve;
-                if (timeoutMs >= 0) {
-                    setTimeout(() => {
-                        if (keyArrived === resolve) keyArrived = null;
-                        resolve();
-                    }, timeoutMs);
-                }
+                const wake = () => {
+                    clearTimeout(timer);
+                    if (keyArrived === wake) keyArrived = null;
+                    resolve();
+                };
+                const timer = timeoutMs >= 0 ? setTimeout(wake, timeoutMs) : null;
+                keyArrived = wake;
             });
         },
         // The next frame; a hidden page has none, so a timer ends the wait there.
