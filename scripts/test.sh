@@ -11,7 +11,7 @@ bash scripts/install-deps.sh --tests
 jobs=$(nproc)
 status=0
 
-mapfile -t shell_scripts < <(find scripts tests/e2e .ci -type f \( -name '*.sh' -o -name run \) | sort)
+mapfile -t shell_scripts < <(find scripts tests/e2e tests/package .ci -type f \( -name '*.sh' -o -name run \) | sort)
 shellcheck -x "${shell_scripts[@]}" || status=1
 
 cmake --preset ci >/dev/null
@@ -20,7 +20,7 @@ bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -LE window -j "$jobs" || status=1
+ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
 
 # The web page: its tests compare it with the headless pictures of the ci build above. npm
 # installs the pinned test packages from the lock file, running none of their scripts.

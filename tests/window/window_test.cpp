@@ -335,7 +335,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
 
     ASSERT_TRUE(window_test::focus(window_id_));
     ASSERT_TRUE(window_test::send_keys("a shift+z Return KP_Enter Escape BackSpace Tab ctrl+a ctrl+c alt+x "
-                                       "Down Up Print F1 F12 Delete space 7"));
+                                       "Down Up Print ctrl+F5 F1 F12 Delete space 7"));
     const std::vector<int> expected = {'a', 'Z', 13, 13, 27, 8, 9, 1, 3, 0, 80, 0, 72, 0, 59, 0, 134, 0, 83, ' ', '7'};
     EXPECT_EQ(read_keys(expected.size()), expected);
 
@@ -344,7 +344,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
     const std::vector<int> repeated = read_keys(6);
     EXPECT_EQ(repeated, (std::vector<int>{0, 77, 0, 77, 0, 77}));
 
-    // PrintScreen saved the picture shown, and nothing else arrived.
+    // PrintScreen and Ctrl+F5 each saved the picture shown, and nothing else arrived.
     platform::delay(100);
     std::vector<int> rest;
     while (platform::kbhit()) rest.push_back(platform::getch());
@@ -358,7 +358,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
         EXPECT_EQ(entry.path().filename().string().rfind("dynchar", 0), 0u) << entry.path();
         ++screenshots;
     }
-    EXPECT_EQ(screenshots, 1);
+    EXPECT_EQ(screenshots, 2);
     std::filesystem::current_path(previous_folder);
     std::filesystem::remove_all(folder);
 }

@@ -3,16 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace platform::sdl {
 
+// How the window opens, and where its pictures go; the defaults are the program's usual window.
 struct WindowSettings {
     // The window's size as it opens, in whole multiples of 640 x 480; 0 for the largest that
     // fits the desktop. The picture is then scaled by the largest whole factor that fits the
     // window as it is.
     int scale = 0;
+    bool fullscreen = false;   // open in desktop fullscreen
+    std::string captures_dir;  // empty: the current folder, else the user's pictures folder
+    Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
 };
 
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that

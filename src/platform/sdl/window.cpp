@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -57,6 +58,18 @@ std::unique_ptr<Painter> make_painter(SDL_Window* window) {
     return make_renderer_painter(window);
 }
 
+// The icon's pixels stay the caller's; SDL copies them into the window.
+void set_icon(SDL_Window* window, const Picture& icon) {
+    const auto pixel_count = static_cast<std::size_t>(icon.width_px) * static_cast<std::size_t>(icon.height_px);
+    if (icon.width_px <= 0 || icon.height_px <= 0 || icon.rgb.size() != pixel_count) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.rgb.data()), icon.width_px, icon.height_px, 32,
+        icon.width_px * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
 std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
@@ -76,9 +89,11 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     const int factor = settings.scale > 0 ? settings.scale : scale_factor(0);
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, screen_width_px * factor,
-                                       screen_height_px * factor, SDL_WINDOW_RESIZABLE);
+                                       screen_height_px * factor,
+                                       SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
+    set_icon(window->window_, settings.icon);
     window->painter_ = make_painter(window->window_);
     if (window->painter_ == nullptr) return nullptr;
 
@@ -88,6 +103,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
         window->refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
     }
     SDL_StartTextInput();
+    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);  // as toggle_fullscreen does
     window->repaint();
     return window;
 }
@@ -119,6 +135,15 @@ void Window::toggle_fullscreen() {
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint();
+}
+
+void Window::set_title(std::string_view title) {
+    // X11 converts the title by the C library's character type, which stays "C" in this program
+    // and would lose every character beyond ASCII (the title's dash, a folder's name).
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+    std::setlocale(LC_CTYPE, previous.c_str());
 }
 
 }  // namespace platform::sdl

@@ -20,7 +20,7 @@ public:
     // could not start, or fell back to its offscreen or dummy driver without the user asking
     // for one through SDL_VIDEODRIVER. The pictures go through the window surface, without
     // OpenGL; through SDL's renderer only when SDL_RENDER_DRIVER names a render driver or the
-    // video driver has no window surface.
+    // video driver has no window surface. The settings' scale, fullscreen and icon apply.
     static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings);
     ~Window();  // closes the window and stops SDL's video
     Window(const Window&) = delete;
@@ -34,6 +34,7 @@ public:
     // lost its textures).
     void repaint();
     void toggle_fullscreen();  // desktop fullscreen on and off
+    void set_title(std::string_view title);
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
