@@ -115,7 +115,7 @@
             canvas.dataset.inputWaits = String(++inputWaits);
         },
         programEnded() {
-            if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+            if (inFullscreen()) leaveFullscreen();
             document.title = document.title + ' (ended)';
             show(texts.ended, true);
         },
@@ -258,12 +258,21 @@
     });
     coarsePointer.addEventListener('change', showStrip);
 
+    // The Fullscreen API, or Safari's older prefixed one.
+    function inFullscreen() {
+        return Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+    }
+
+    function leaveFullscreen() {
+        const exit = document.exitFullscreen || document.webkitExitFullscreen;
+        if (exit) Promise.resolve(exit.call(document)).catch(() => {});
+    }
+
     function toggleFullscreen() {
-        if (document.fullscreenElement) {
-            document.exitFullscreen().catch(() => {});
-        } else if (document.documentElement.requestFullscreen) {
-            document.documentElement.requestFullscreen().catch(() => {});
-        }
+        if (inFullscreen()) return leaveFullscreen();
+        const page = document.documentElement;
+        const enter = page.requestFullscreen || page.webkitRequestFullscreen;
+        if (enter) Promise.resolve(enter.call(page)).catch(() => {});
     }
 
     function twoDigits(n) {
