@@ -270,9 +270,9 @@
 
     function toggleFullscreen() {
         if (inFullscreen()) return leaveFullscreen();
-        const page = document.documentElement;
-        const enter = page.requestFullscreen || page.webkitRequestFullscreen;
-        if (enter) Promise.resolve(enter.call(page)).catch(() => {});
+        const root = document.documentElement;
+        const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+        if (enter) Promise.resolve(enter.call(root)).catch(() => {});
     }
 
     function twoDigits(n) {
