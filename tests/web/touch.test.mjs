@@ -63,6 +63,19 @@ describe('on a tablet', {timeout: 120000}, () => {
         });
     }
 
+    test('on a phone the picture fills the room beside the keys, its pixels square', async () => {
+        for (const viewport of [{width: 390, height: 844, deviceScaleFactor: 3}, {width: 844, height: 390, deviceScaleFactor: 3}]) {
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
+            const shown = await layout(driver.page);
+            const width = shown.canvas.right - shown.canvas.left, height = shown.canvas.bottom - shown.canvas.top;
+            assert.ok(Math.abs(width / height - 4 / 3) < 1e-6, `${width} x ${height} keeps 4:3`);
+            const room = viewport.width > viewport.height ? shown.strip.left : viewport.width;
+            assert.ok(Math.abs(Math.min(room, viewport.height * 4 / 3) - width) < 1, `${width} wide fills ${room}`);
+            assert.equal(shown.scrolls, false);
+            await driver.page.close();
+        }
+    });
+
     test('a key held down is one key, and shows that it was pressed', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.portrait, touch: true});
         const button = await driver.page.$('#keys button[data-key="ArrowDown"]');
