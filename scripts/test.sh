@@ -27,6 +27,9 @@ ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-node --test --test-concurrency=1 tests/web/*.test.mjs || status=1
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else.
+for test_file in tests/web/*.test.mjs; do
+    node --test "$test_file" || status=1
+done
 
 exit $status
