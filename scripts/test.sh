@@ -2,8 +2,9 @@
 # Installs what the tests need, checks the shell scripts with shellcheck, builds everything
 # (warnings are errors) and runs every test:
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, the
-# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and the web
-# page (built by Emscripten) in headless Chromium.
+# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
+# for 20 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,6 +22,8 @@ bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
+
+bash scripts/fuzz.sh 20 || status=1
 
 # The web page: its tests compare it with the headless pictures of the ci build above. npm
 # installs the pinned test packages from the lock file, running none of their scripts.
