@@ -1,0 +1,54 @@
+#include "study/curve_points.h"
+
+#include <cmath>
+#include <limits>
+
+#include "model/response.h"
+#include "platform/graphics.h"
+
+namespace study {
+
+PlotLayout plotLayout() {
+    PlotLayout p{};
+    p.mx = 50;
+    p.my = 50;
+    p.t1t = p.my;
+    const auto xmax = static_cast<std::int16_t>(platform::getmaxx());
+    const auto ymax = static_cast<std::int16_t>(platform::getmaxy());
+    p.W = 60.0f;
+    p.x1 = static_cast<std::int16_t>(70.0 + p.W);
+    p.y1 = static_cast<std::int16_t>(70.0 + p.W);
+    p.Z = p.W / 2.0f;
+    p.x2 = static_cast<std::int16_t>(xmax - 5);
+    p.y2 = static_cast<std::int16_t>(ymax - 5);
+    p.xm = static_cast<std::int16_t>(p.x2 - p.x1);
+    p.ym = static_cast<std::int16_t>(p.y2 - p.y1);
+    p.xc = static_cast<float>(p.xm / 2);
+    p.yc = static_cast<float>(p.ym / 2);
+    return p;
+}
+
+double columnTime(const PlotLayout& plot, float xi) {
+    return static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
+}
+
+double rowOfValue(const PlotLayout& plot, double yt) {
+    if (!std::isfinite(yt)) return std::numeric_limits<double>::quiet_NaN();
+    // The 0.5 is subtracted together with my * yt: inside the area the row is the integer part
+    // of yc - 0.5 - 50 * value, so the value 0 lies on row 171, just above the time axis.
+    const float yj = static_cast<float>(plot.yc - (plot.my * static_cast<long double>(yt) + 0.5L));
+    return std::trunc(static_cast<double>(yj));
+}
+
+std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters) {
+    const model::StepResponse response(parameters);
+    std::vector<CurvePoint> points;
+    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) {
+        const auto t = static_cast<float>(columnTime(plot, xi));
+        const double yt = response.at(t);
+        points.push_back({xi, t, yt, rowOfValue(plot, yt)});
+    }
+    return points;
+}
+
+}  // namespace study
