@@ -26,6 +26,9 @@ constexpr double base = 2.71;
 
 double exponential(double x) { return std::pow(base, x); }
 
+// The base of the exact mode's exponentials.
+double natural_exponential(double x) { return std::exp(x); }
+
 // The square root of a term of the time constants, taken as the term to the power 0.5 in double.
 double root(double term) { return std::pow(term, 0.5); }
 
@@ -86,5 +89,40 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
     const double P = exponential(static_cast<double>(-elapsed / T_T));
     return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
 }
+
+namespace exact {
+
+DampedConstants dampedConstants(float T1, float T2) {
+    const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
+    const float omega = static_cast<float>(extended{r} / (2.0L * square(T2)));
+    const float T_T = static_cast<float>(2.0L * square(T2) / T1);
+    return {omega, T_T};
+}
+
+float f1(float t, float T, float Yn, float Yk, float Q) {
+    const extended d = extended{Yk} - Yn;
+    const double P = natural_exponential(static_cast<double>(-(extended{t} - Q) / T));
+    return static_cast<float>((1.0L - P) * d + Yn);
+}
+
+float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
+    const extended elapsed = extended{t} - Q;
+    const extended A = extended{T_} * natural_exponential(static_cast<double>(-elapsed / T_));
+    const extended B = extended{T__} * natural_exponential(static_cast<double>(-elapsed / T__));
+    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
+    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+}
+
+float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
+    const extended elapsed = extended{t} - Q;
+    const double theta = static_cast<double>(elapsed * omega);
+    // sin(omega * elapsed) / omega tends to elapsed as omega goes to 0.
+    const extended S = omega == 0.0f ? elapsed / T_T : extended{std::sin(theta)} / (extended{omega} * T_T);
+    const extended C = std::cos(theta) + S;
+    const double P = natural_exponential(static_cast<double>(-elapsed / T_T));
+    return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
+}
+
+}  // namespace exact
 
 }  // namespace model

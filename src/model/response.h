@@ -87,4 +87,46 @@ float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 // arguments: a is the last one.
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
 
+// Which formulas draw the curves, chosen once when the program starts: the original program's
+// (the functions above, the default) or the true step responses of the same elements (below).
+enum class Formulas {
+    original,
+    exact,
+};
+
+// The true step responses of the three kinds of element, K / (T1 s + 1) and
+// K / (T2^2 s^2 + T1 s + 1), for a teacher who wants the curves of the textbook. They keep the
+// kind choice, the output levels, T_, T__ and T_T and the numeric rules above, and differ from
+// f1, f2 and f3 in two points only:
+// - every exponential has the base e;
+// - the damped curve oscillates at the element's damped frequency
+//   omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2), where `a` is that root / 2 * T2^2 (the same only
+//   for T2 = 1), and its sine term is sin(omega * (t - Q)) / (omega * T_T), where f3 has
+//   a * sin(a * (t - Q)) / T_T: the exact curve leaves the step with a slope of 0.
+// Like f1, f2 and f3 they evaluate the same formula before the step, and their limits are those
+// listed at the top, with one mended: for omega = 0 (T1 = -2 * T2, critical damping) the sine
+// term takes its limit (t - Q) / T_T, where the formula would divide 0 by 0.
+namespace exact {
+
+struct DampedConstants {
+    float omega;  // damped angular frequency, per unit of time
+    float T_T;    // decay time constant, as for f3
+};
+
+// omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2) and T_T = 2 * T2^2 / T1. T1 = 1, T2 = 2 give
+// omega = 0.484123, T_T = 8.
+DampedConstants dampedConstants(float T1, float T2);
+
+// y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T)).
+float f1(float t, float T, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - (T_ * e^(-(t - Q) / T_) - T__ * e^(-(t - Q) / T__)) / (T_ - T__)),
+// with the constants of secondOrderConstants.
+float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T_T) * (cos(omega * (t - Q)) + sin(omega * (t - Q)) / (omega * T_T))).
+float f3(float t, float T_T, float Yn, float Yk, float Q, float omega);
+
+}  // namespace exact
+
 }  // namespace model
