@@ -1,0 +1,106 @@
+#include "app/options.h"
+
+#include <charconv>
+
+namespace app {
+
+namespace {
+
+constexpr std::string_view usage = R"(Usage: dynchar [OPTION]...
+Shows the step response of a linear element on a 640 x 480 plot, driven by the keyboard.
+
+  --scale N       show the screen N times as large, N a whole number from 1 to 16
+                  (by default the largest that fits the desktop)
+  --fullscreen    start in fullscreen (Alt+Enter leaves it)
+  --captures DIR  save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR
+                  (by default the current folder, or the pictures folder when the
+                  current one cannot be written)
+  --help          show this help and exit
+  --version       show the version and exit
+)";
+
+// What an option does to the options read so far; an error text, or empty when it was taken.
+using Apply = std::string (*)(Options&, std::string_view value);
+
+struct OptionSpec {
+    std::string_view name;  // with its leading "--"
+    bool takes_value;
+    Apply apply;
+};
+
+std::string take_scale(Options& options, std::string_view value) {
+    int scale = 0;
+    const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), scale);
+    if (value.empty() || result != std::errc() || end != value.data() + value.size() || scale < 1 ||
+        scale > max_scale) {
+        return "--scale needs a whole number from 1 to " + std::to_string(max_scale) + ", not '" +
+               std::string(value) + "'";
+    }
+    options.scale = scale;
+    return {};
+}
+
+std::string take_captures(Options& options, std::string_view value) {
+    if (value.empty()) return "--captures needs a folder";
+    options.captures_dir = value;
+    return {};
+}
+
+constexpr OptionSpec option_table[] = {
+    {"--help", false, [](Options& o, std::string_view) { o.action = Action::help; return std::string(); }},
+    {"--version", false, [](Options& o, std::string_view) { o.action = Action::version; return std::string(); }},
+    {"--scale", true, take_scale},
+    {"--fullscreen", false, [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+    {"--captures", true, take_captures},
+};
+
+const OptionSpec* find_option(std::string_view name) {
+    for (const OptionSpec& spec : option_table) {
+        if (spec.name == name) return &spec;
+    }
+    return nullptr;
+}
+
+Options refused(std::string error) {
+    Options options;
+    options.action = Action::refuse;
+    options.error = std::move(error);
+    return options;
+}
+
+}  // namespace
+
+Options parse_options(int argc, const char* const* argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--") {
+            if (i + 1 < argc) return refused("unexpected argument '" + std::string(argv[i + 1]) + "'");
+            break;
+        }
+        if (!argument.starts_with("-") || argument == "-") {
+            return refused("unexpected argument '" + std::string(argument) + "'");
+        }
+
+        const std::size_t equals = argument.find('=');
+        const std::string_view name = argument.substr(0, equals);
+        const OptionSpec* spec = find_option(name);
+        if (spec == nullptr) return refused("unknown option '" + std::string(name) + "'");
+
+        std::string_view value;
+        if (equals != std::string_view::npos) {
+            if (!spec->takes_value) return refused(std::string(name) + " takes no value");
+            value = argument.substr(equals + 1);
+        } else if (spec->takes_value) {
+            if (i + 1 >= argc) return refused(std::string(name) + " needs a value");
+            value = argv[++i];
+        }
+        if (std::string error = spec->apply(options, value); !error.empty()) return refused(std::move(error));
+        if (options.action != Action::run) return options;
+    }
+    return options;
+}
+
+std::string_view usage_text() { return usage; }
+
+}  // namespace app

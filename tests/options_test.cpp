@@ -1,0 +1,99 @@
+// The command line: what each option sets, and every way a command line is refused.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+
+namespace {
+
+using app::Action;
+
+app::Options parse(std::vector<const char*> arguments) {
+    arguments.insert(arguments.begin(), "dynchar");
+    return app::parse_options(static_cast<int>(arguments.size()), arguments.data());
+}
+
+TEST(Options, NoArgumentRunsWithTheUsualWindow) {
+    const app::Options options = parse({});
+    EXPECT_EQ(options.action, Action::run);
+    EXPECT_EQ(options.scale, 0);
+    EXPECT_FALSE(options.fullscreen);
+    EXPECT_EQ(options.captures_dir, "");
+    EXPECT_EQ(options.error, "");
+}
+
+TEST(Options, WindowOptionsAreTakenInBothSpellings) {
+    const app::Options spaced = parse({"--scale", "3", "--fullscreen", "--captures", "/tmp/shots"});
+    EXPECT_EQ(spaced.action, Action::run);
+    EXPECT_EQ(spaced.scale, 3);
+    EXPECT_TRUE(spaced.fullscreen);
+    EXPECT_EQ(spaced.captures_dir, "/tmp/shots");
+
+    const app::Options joined = parse({"--scale=16", "--captures=a b", "--"});
+    EXPECT_EQ(joined.action, Action::run) << joined.error;
+    EXPECT_EQ(joined.scale, 16);
+    EXPECT_FALSE(joined.fullscreen);
+    EXPECT_EQ(joined.captures_dir, "a b");
+
+    EXPECT_EQ(parse({"--scale", "1", "--scale", "2"}).scale, 2);  // the last one counts
+}
+
+TEST(Options, HelpAndVersionWinOverWhatFollows) {
+    EXPECT_EQ(parse({"--help"}).action, Action::help);
+    EXPECT_EQ(parse({"--version"}).action, Action::version);
+    EXPECT_EQ(parse({"--scale", "2", "--help", "--no-such"}).action, Action::help);
+    EXPECT_EQ(parse({"--version", "--help"}).action, Action::version);
+    EXPECT_EQ(parse({"--no-such", "--help"}).action, Action::refuse);
+}
+
+TEST(Options, BadCommandLinesAreRefusedWithOneLine) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::string error;
+    } cases[] = {
+        {{"--no-such"}, "unknown option '--no-such'"},
+        {{"-h"}, "unknown option '-h'"},
+        {{"--Scale", "2"}, "unknown option '--Scale'"},
+        {{"--no-such=1"}, "unknown option '--no-such'"},
+        {{"picture.png"}, "unexpected argument 'picture.png'"},
+        {{"-"}, "unexpected argument '-'"},
+        {{"--", "--help"}, "unexpected argument '--help'"},
+        {{"--scale"}, "--scale needs a value"},
+        {{"--captures"}, "--captures needs a value"},
+        {{"--captures="}, "--captures needs a folder"},
+        {{"--captures", ""}, "--captures needs a folder"},
+        {{"--fullscreen=yes"}, "--fullscreen takes no value"},
+        {{"--help=all"}, "--help takes no value"},
+        {{"--scale", "0"}, "--scale needs a whole number from 1 to 16, not '0'"},
+        {{"--scale", "17"}, "--scale needs a whole number from 1 to 16, not '17'"},
+        {{"--scale", "-1"}, "--scale needs a whole number from 1 to 16, not '-1'"},
+        {{"--scale", "2.5"}, "--scale needs a whole number from 1 to 16, not '2.5'"},
+        {{"--scale", "2x"}, "--scale needs a whole number from 1 to 16, not '2x'"},
+        {{"--scale", " 2"}, "--scale needs a whole number from 1 to 16, not ' 2'"},
+        {{"--scale="}, "--scale needs a whole number from 1 to 16, not ''"},
+        {{"--scale", "99999999999999999999"}, "--scale needs a whole number from 1 to 16, not '99999999999999999999'"},
+        {{"--fullscreen", "--scale", "x"}, "--scale needs a whole number from 1 to 16, not 'x'"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* a : c.arguments) line += std::string(" [") + a + "]";
+        SCOPED_TRACE("arguments" + line);
+        const app::Options options = parse(c.arguments);
+        EXPECT_EQ(options.action, Action::refuse);
+        EXPECT_EQ(options.error, c.error);
+        EXPECT_EQ(options.error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(Options, TheUsageNamesEveryOption) {
+    const std::string usage(app::usage_text());
+    EXPECT_TRUE(usage.starts_with("Usage: dynchar [OPTION]...\n"));
+    EXPECT_TRUE(usage.ends_with("\n"));
+    for (const char* name : {"--scale N", "--fullscreen", "--captures DIR", "--help", "--version"}) {
+        EXPECT_NE(usage.find(name), std::string::npos) << name;
+    }
+}
+
+}  // namespace
