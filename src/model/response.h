@@ -87,13 +87,6 @@ float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 // arguments: a is the last one.
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
 
-// Which formulas draw the curves, chosen once when the program starts: the original program's
-// (the functions above, the default) or the true step responses of the same elements (below).
-enum class Formulas {
-    original,
-    exact,
-};
-
 // The true step responses of the three kinds of element, K / (T1 s + 1) and
 // K / (T2^2 s^2 + T1 s + 1), for a teacher who wants the curves of the textbook. They keep the
 // kind choice, the output levels, T_, T__ and T_T and the numeric rules above, and differ from
