@@ -5,6 +5,7 @@
 #include "app/title_page.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/machine.h"
 #include "study/pokaz.h"
 
 namespace app {
@@ -25,7 +26,8 @@ constexpr std::int16_t program = 1, titulka = 2, exit_item = 3;
 
 }  // namespace
 
-void main() {
+void main(model::Formulas formulas) {
+    if (formulas == model::Formulas::exact) platform::set_window_title("dynchar (exact)");
     std::int16_t gdriver = platform::detect;
     std::int16_t gmode = 0;
     platform::initgraph(&gdriver, &gmode, driver_directory);
@@ -54,7 +56,7 @@ void main() {
             continue;
         }
         if (ch == enter && q == program) {
-            study::pokaz();
+            study::pokaz(formulas);
             continue;
         }
         if (ch == up) {

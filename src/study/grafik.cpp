@@ -37,21 +37,33 @@ struct Response {
     model::OutputLevels levels;
     model::SecondOrderConstants second_order{};
     model::DampedConstants damped{};
+    model::Formulas formulas;
+    model::exact::DampedConstants exact_damped{};
 };
 
 // The kind and its derived constants, for the values the set holds now.
-Response response_of(const model::ParameterSet& set, model::OutputLevels levels) {
-    Response r{.kind = model::classifyElement(set.T1, set.T2), .set = set, .levels = levels};
+Response response_of(const model::ParameterSet& set, model::OutputLevels levels, model::Formulas formulas) {
+    Response r{.kind = model::classifyElement(set.T1, set.T2), .set = set, .levels = levels, .formulas = formulas};
     if (r.kind == model::ElementKind::SecondOrder) {
         r.second_order = model::secondOrderConstants(set.T1, set.T2);
     } else if (r.kind == model::ElementKind::Damped) {
         r.damped = model::dampedConstants(set.T1, set.T2);
+        r.exact_damped = model::exact::dampedConstants(set.T1, set.T2);
     }
     return r;
 }
 
 float response_at(const Response& r, float t) {
     const float Yn = r.levels.Yn, Yk = r.levels.Yk, Q = r.set.Q;
+    if (r.formulas == model::Formulas::exact) {
+        switch (r.kind) {
+            case model::ElementKind::FirstOrder: return model::exact::f1(t, r.set.T1, Yn, Yk, Q);
+            case model::ElementKind::SecondOrder:
+                return model::exact::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
+            case model::ElementKind::Damped:
+                return model::exact::f3(t, r.exact_damped.T_T, Yn, Yk, Q, r.exact_damped.omega);
+        }
+    }
     switch (r.kind) {
         case model::ElementKind::FirstOrder: return model::f1(t, r.set.T1, Yn, Yk, Q);
         case model::ElementKind::SecondOrder:
@@ -74,7 +86,7 @@ void draw_tick_pair(float c, float xc, float yc, float Z) {
 
 }  // namespace
 
-void grafik(const model::ParameterSet& parameters) {
+void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
     const std::int16_t mx = 50;   // columns per unit of time
     const std::int16_t my = 50;   // rows per unit of value
     const std::int16_t t1t = my;  // columns between ticks
@@ -94,7 +106,7 @@ void grafik(const model::ParameterSet& parameters) {
     const model::OutputLevels levels = model::outputLevels(parameters);
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
     platform::clearviewport();
-    const Response response = response_of(parameters, levels);
+    const Response response = response_of(parameters, levels, formulas);
 
     platform::setcolor(white);
     platform::outtextxy(100, 130, title_of(response.kind));

@@ -95,13 +95,13 @@ std::int16_t request_count() {
 // While a curve is shown: Enter asks for the investigated parameter again and draws the new
 // curve, Esc ends the request, and every other code is ignored, each half of a key without a
 // character code by itself. On the no-prompt path (no investigated parameter) Enter is ignored.
-void review(const Parameter* investigated, model::ParameterSet& parameters) {
+void review(const Parameter* investigated, model::ParameterSet& parameters, model::Formulas formulas) {
     for (;;) {
         const int A2 = platform::getch();
         if (A2 == esc_key) return;
         if (A2 == enter_key && investigated != nullptr) {
             reenter_parameter(*investigated, parameters);
-            grafik(parameters);
+            grafik(parameters, formulas);
         }
     }
 }
@@ -116,7 +116,7 @@ void end_of_request(std::int16_t N, std::int16_t ii) {
 
 }  // namespace
 
-void pokaz() {
+void pokaz(model::Formulas formulas) {
     model::ParameterSet parameters = starting_values();
     introduction();
     const std::int16_t N = request_count();
@@ -126,8 +126,8 @@ void pokaz() {
         if (A == esc_key) break;
         const Parameter* investigated = investigated_parameter(A);
         if (investigated != nullptr) enter_parameters(*investigated, parameters);
-        grafik(parameters);
-        review(investigated, parameters);
+        grafik(parameters, formulas);
+        review(investigated, parameters, formulas);
         end_of_request(N, ii);
     }
     reset_screen();
