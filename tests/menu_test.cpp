@@ -2,15 +2,8 @@
 // the end, and the start without a display (in process and as the real program).
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <chrono>
-#include <csignal>
 #include <cstdint>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/app.h"
@@ -20,12 +13,14 @@
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "support/menu_screen.h"
+#include "support/program_run.h"
 
 namespace {
 
 using platform::Key;
 using platform::headless::ProgramExit;
 using menu_screen::marked_item;
+using program_run::ProgramRun;
 
 using platform::keys::down;
 using platform::keys::enter;
@@ -181,63 +176,8 @@ TEST(StartUpFailure, PrintsTwoLinesWaitsForOneKeyAndExitsWithOne) {
     }
 }
 
-// The real program started without any display, its standard output a pipe.
-struct ProgramRun {
-    std::string out;
-    int status = -1;
-    std::string stdin_left;  // what the program left unread of its standard input
-};
-
-enum class Stdin { pipe_with_two_bytes, closed };
-
-ProgramRun run_without_display(Stdin how) {
-    ProgramRun run;
-    int out[2], in[2];
-    if (pipe(out) != 0 || pipe(in) != 0) return run;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        dup2(out[1], STDOUT_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDERR_FILENO);  // the video drivers' complaints
-        if (how == Stdin::closed) {
-            close(STDIN_FILENO);
-        } else {
-            dup2(in[0], STDIN_FILENO);
-        }
-        for (int fd = 3; fd < 256; ++fd) close(fd);
-        unsetenv("DISPLAY");
-        unsetenv("WAYLAND_DISPLAY");
-        unsetenv("SDL_VIDEODRIVER");
-        execl(DYNCHAR_BINARY, DYNCHAR_BINARY, static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(out[1]);
-    if (how == Stdin::pipe_with_two_bytes) {
-        (void)!write(in[1], "xy", 2);
-    }
-    close(in[1]);
-
-    // At most 20 s: the program must not wait for more than the one key it was given.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &wstatus, 0);
-            ADD_FAILURE() << "the program did not end within 20 s";
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    if (WIFEXITED(wstatus)) run.status = WEXITSTATUS(wstatus);
-    char buffer[512];
-    for (ssize_t n; (n = read(out[0], buffer, sizeof buffer)) > 0;) run.out.append(buffer, static_cast<size_t>(n));
-    close(out[0]);
-    fcntl(in[0], F_SETFL, O_NONBLOCK);
-    for (ssize_t n; (n = read(in[0], buffer, sizeof buffer)) > 0;) run.stdin_left.append(buffer, static_cast<size_t>(n));
-    close(in[0]);
-    return run;
-}
+using program_run::Stdin;
+ProgramRun run_without_display(Stdin how) { return program_run::run({}, how); }
 
 TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
     const ProgramRun piped = run_without_display(Stdin::pipe_with_two_bytes);
@@ -248,6 +188,13 @@ TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
     const ProgramRun closed = run_without_display(Stdin::closed);
     EXPECT_EQ(closed.out, failure_lines);
     EXPECT_EQ(closed.status, 1);
+}
+
+// Beside the two lines, one line on standard error says why.
+TEST(StartUpFailure, StandardErrorSaysWhyThereIsNoDisplay) {
+    const ProgramRun run = run_without_display(Stdin::pipe_with_two_bytes);
+    EXPECT_EQ(run.out, failure_lines);
+    EXPECT_EQ(run.err, "dynchar: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
 }  // namespace

@@ -85,6 +85,11 @@ TEST(KeyMap, KeyDownGivesThePcCodesOfKeysThatTypeNoText) {
         {"Alt+keypad Enter", SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, KMOD_RALT, KeyAction::toggle_fullscreen, {}},
         {"PrintScreen", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_NONE, KeyAction::save_screenshot, {}},
         {"Alt+PrintScreen", SDL_SCANCODE_PRINTSCREEN, SDLK_PRINTSCREEN, KMOD_LALT, KeyAction::save_screenshot, {}},
+        {"Ctrl+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL, KeyAction::save_screenshot, {}},
+        {"right Ctrl+F5, Num Lock on", SDL_SCANCODE_F5, SDLK_F5, KMOD_RCTRL | KMOD_NUM, KeyAction::save_screenshot, {}},
+        {"Ctrl+Shift+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LSHIFT, KeyAction::save_screenshot, {}},
+        press("Shift+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LSHIFT, ext(63)),
+        press("Ctrl+Alt+F5", SDL_SCANCODE_F5, SDLK_F5, KMOD_LCTRL | KMOD_LALT, ext(63)),
     };
     for (const KeyDownCase& c : cases) {
         const KeyDown down = translate_key_down(c.scancode, c.keycode, c.modifiers);

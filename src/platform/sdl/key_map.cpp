@@ -82,6 +82,10 @@ KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint
     case SDL_SCANCODE_TAB: return press(Key::character(9));
     default: break;
     }
+    // Ctrl+F5 as well, for desktops that take PrintScreen for themselves.
+    if (scancode == SDL_SCANCODE_F5 && (modifiers & KMOD_CTRL) != 0 && (modifiers & (KMOD_ALT | KMOD_MODE)) == 0) {
+        return {KeyAction::save_screenshot, {}};
+    }
     if (const std::uint8_t scan_code = navigation_scan(scancode, (modifiers & KMOD_NUM) != 0)) {
         return press(Key::extended(scan_code));
     }

@@ -21,7 +21,7 @@ enum class KeyAction {
     none,               // nothing: the key types text, or means nothing to the program
     key,                // a key press for the key buffer
     toggle_fullscreen,  // Alt+Enter
-    save_screenshot,    // PrintScreen
+    save_screenshot,    // PrintScreen, Ctrl+F5
 };
 
 struct KeyDown {
@@ -32,7 +32,8 @@ struct KeyDown {
 // A key going down, by its physical key (scancode), the layout's symbol for it (keycode) and
 // the modifiers held (SDL_Keymod bits). Enter and keypad Enter give 13, Esc 27, Backspace 8,
 // Tab 9, Ctrl+letter 1-26; arrows, Home, End, PgUp, PgDn, Ins, Del, F1-F12, and the keypad's
-// navigation keys while Num Lock is off, give their scan codes.
+// navigation keys while Num Lock is off, give their scan codes. PrintScreen and Ctrl+F5 save a
+// picture and are no key press.
 KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
 
 // The characters of typed UTF-8 text as code page 866 keys, in order. Characters without a code,

@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <utility>
 
-#include "platform/png_file.h"
+#include "platform/captures.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -16,6 +19,8 @@ namespace {
 
 // The longest sleep of a pause between looks at the window, so that a close is seen at once.
 constexpr std::int64_t pause_slice_us = 5'000;
+// How long the title says what became of a picture.
+constexpr std::int64_t title_message_us = 3'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -30,12 +35,38 @@ void sleep_until_us(std::int64_t wake_us) {
     }
 }
 
+bool is_set(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && value[0] != '\0';
+}
+
+// One line on standard error beside the two lines the program prints on the terminal: why no
+// window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
+// nothing and its error text then tells nothing, so the display variables are named instead.
+void report_no_display() {
+    std::string why;
+    if (is_set("SDL_VIDEODRIVER")) {
+        const char* error = SDL_GetError();
+        why = error != nullptr && error[0] != '\0' ? error : "SDL found no display";
+    } else if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
+        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    } else {
+        why = "cannot connect to";
+        for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::getenv(variable);
+        }
+    }
+    std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());
+}
+
 class SdlBackend final : public Backend {
 public:
-    SdlBackend() { install_signal_handlers(); }
+    explicit SdlBackend(WindowOptions options) : options_(std::move(options)) { install_signal_handlers(); }
 
     bool open_window(std::string_view title) override {
-        window_ = Window::open(title);
+        title_ = title;
+        window_ = Window::open(title, options_);
+        if (window_ == nullptr) report_no_display();
         return window_ != nullptr;
     }
 
@@ -78,17 +109,24 @@ private:
     void handle_pending(KeyQueue& keys) {
         SDL_Event event;
         while (SDL_PollEvent(&event)) handle(event, keys);
+        restore_title_when_due();
     }
 
-    // Sleeps in SDL's event wait, which blocks on the display connection: no polling.
+    // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
+    // in the title wakes it when its time is up.
     void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) {
         while (keys.empty()) {
+            restore_title_when_due();
+            if (deadline_us >= 0 && now_us() >= deadline_us) return;
+            std::int64_t wake_us = deadline_us;
+            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
+                wake_us = title_message_until_us_;
+            }
             SDL_Event event;
-            if (deadline_us < 0) {
+            if (wake_us < 0) {
                 if (!SDL_WaitEvent(&event)) return;
             } else {
-                const std::int64_t remaining_us = deadline_us - now_us();
-                if (remaining_us <= 0) return;
+                const std::int64_t remaining_us = std::max<std::int64_t>(0, wake_us - now_us());
                 const auto timeout_ms = static_cast<int>(std::min<std::int64_t>((remaining_us + 999) / 1000, 1'000'000));
                 if (!SDL_WaitEventTimeout(&event, timeout_ms)) continue;
             }
@@ -156,15 +194,31 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && window_->shown().width_px > 0) {
-                write_timestamped_png(".", "dynchar", window_->shown());
-            }
+            if (!event.repeat && window_->shown().width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
         }
     }
 
+    // The line goes to standard error and, for a while, into the window's title; the screen
+    // itself shows nothing of it.
+    void save_picture() {
+        const CaptureResult result = save_capture(options_.captures_dir, window_->shown());
+        std::fprintf(stderr, "%s\n", result.message.c_str());
+        window_->set_title(result.message);
+        title_message_until_us_ = now_us() + title_message_us;
+    }
+
+    void restore_title_when_due() {
+        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
+        title_message_until_us_ = 0;
+        if (window_) window_->set_title(title_);
+    }
+
+    const WindowOptions options_;
+    std::string title_;
+    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.
@@ -173,6 +227,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend() { return std::make_unique<SdlBackend>(); }
+std::unique_ptr<Backend> make_backend(WindowOptions options) {
+    return std::make_unique<SdlBackend>(std::move(options));
+}
 
 }  // namespace platform::sdl

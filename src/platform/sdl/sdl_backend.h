@@ -3,13 +3,22 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/backend.h"
 
 namespace platform::sdl {
 
+// How the window opens, and where its pictures go; the defaults are the program's usual window.
+struct WindowOptions {
+    int scale = 0;             // the whole factor of the screen; 0: the largest that fits the desktop
+    bool fullscreen = false;   // open in desktop fullscreen
+    std::string captures_dir;  // empty: the current folder, else the user's pictures folder
+    Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
+};
+
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
 // end the program at once with status 0 (terminal.h).
-std::unique_ptr<Backend> make_backend();
+std::unique_ptr<Backend> make_backend(WindowOptions options = {});
 
 }  // namespace platform::sdl

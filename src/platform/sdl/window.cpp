@@ -53,9 +53,21 @@ SDL_Renderer* create_renderer(SDL_Window* window) {
     return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
 }
 
+// The icon's pixels stay the caller's; SDL copies them into the window.
+void set_icon(SDL_Window* window, const Picture& icon) {
+    const auto pixel_count = static_cast<std::size_t>(icon.width_px) * static_cast<std::size_t>(icon.height_px);
+    if (icon.width_px <= 0 || icon.height_px <= 0 || icon.rgb.size() != pixel_count) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<std::uint32_t*>(icon.rgb.data()), icon.width_px, icon.height_px, 32,
+        icon.width_px * static_cast<int>(sizeof(std::uint32_t)), SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
 }  // namespace
 
-std::unique_ptr<Window> Window::open(std::string_view title) {
+std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions& options) {
     // Hints are read when SDL starts or when the renderer and textures are made.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are ours (terminal.h)
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
@@ -65,12 +77,13 @@ std::unique_ptr<Window> Window::open(std::string_view title) {
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
-    const int factor = scale_factor(0);
+    const int factor = options.scale > 0 ? options.scale : scale_factor(0);
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, screen_width_px * factor,
                                        screen_height_px * factor, SDL_WINDOW_RESIZABLE);
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
+    set_icon(window->window_, options.icon);
     window->renderer_ = create_renderer(window->window_);
     if (window->renderer_ == nullptr) return nullptr;
     SDL_RenderSetIntegerScale(window->renderer_, SDL_TRUE);
@@ -82,7 +95,11 @@ std::unique_ptr<Window> Window::open(std::string_view title) {
         window->refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
     }
     SDL_StartTextInput();
-    window->repaint();
+    if (options.fullscreen) {
+        window->toggle_fullscreen();
+    } else {
+        window->repaint();
+    }
     return window;
 }
 
@@ -137,5 +154,7 @@ void Window::toggle_fullscreen() {
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint();
 }
+
+void Window::set_title(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
 
 }  // namespace platform::sdl

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 
@@ -16,8 +17,8 @@ class Window {
 public:
     // Starts SDL's video and opens the window, or nullptr when no usable display is there: SDL
     // could not start, or fell back to its offscreen or dummy driver without the user asking
-    // for one through SDL_VIDEODRIVER.
-    static std::unique_ptr<Window> open(std::string_view title);
+    // for one through SDL_VIDEODRIVER. The options' scale, fullscreen and icon apply.
+    static std::unique_ptr<Window> open(std::string_view title, const WindowOptions& options);
     ~Window();  // closes the window and stops SDL's video
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -30,6 +31,7 @@ public:
     // Builds the texture again, for when the renderer lost it (device or targets reset).
     void reload();
     void toggle_fullscreen();  // desktop fullscreen on and off
+    void set_title(std::string_view title);
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }

@@ -1,0 +1,28 @@
+// Where the pictures of the screen (PrintScreen, Ctrl+F5) are saved, and the line that says
+// what happened.
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+struct CaptureResult {
+    bool saved = false;
+    std::string path;     // the file written, when saved
+    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
+};
+
+// Saves the picture as dynchar-YYYYMMDD-HHMMSS.png, never replacing a file. With a chosen folder
+// only there; otherwise in the current folder, and when that cannot be written, in the user's
+// pictures folder (made when it is missing). NAME is the file's name in the current folder, its
+// whole path elsewhere.
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
+
+// The user's pictures folder: XDG_PICTURES_DIR, else its entry in the XDG user-dirs file
+// ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else ~/Pictures. Empty when
+// there is no home folder to go by.
+std::string pictures_folder();
+
+}  // namespace platform
