@@ -1,5 +1,6 @@
 // The program: the menu, the title page and the study run, on an SDL window. The command line
-// only chooses how the window opens and where its pictures go.
+// chooses how the window opens, where its pictures go, and (--exact) which formulas draw the
+// curves.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,6 @@ int main(int argc, char** argv) {
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
     }));
-    app::main();
+    app::main(options.formulas);
     return 0;
 }

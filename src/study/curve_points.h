@@ -1,0 +1,52 @@
+// The layout of the response plot and the points of its curve, as the plot computes them.
+// grafik draws with them; tools that compare the program's curves with other values
+// (tools/curve_points.cpp) read the same, so that what they compare is what the plot draws.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "model/formulas.h"
+#include "model/parameters.h"
+#include "model/response.h"
+
+namespace study {
+
+// The plot's constants on the current screen. On 640 x 480 the area is (130, 130) to (634, 474)
+// on the screen: columns 0 to 504 and rows 0 to 344 of the viewport, the axes crossing at
+// (252, 172), 50 columns a unit of time and 50 rows a unit of value.
+struct PlotLayout {
+    std::int16_t mx;              // columns per unit of time
+    std::int16_t my;              // rows per unit of value
+    std::int16_t t1t;             // columns between tick pairs (my)
+    float W;                      // margin constant of the plot area
+    float Z;                      // W / 2, part of the tick offsets 17 + Z and 47 + Z
+    std::int16_t x1, y1, x2, y2;  // the area's corners on the screen, both included
+    std::int16_t xm, ym;          // the area's last column and row in viewport coordinates
+    float xc, yc;                 // column of time 0 and row of value 0: where the axes cross
+};
+
+// From getmaxx() and getmaxy(), which need no graphics mode.
+PlotLayout plotLayout();
+
+// One column's point of the curve.
+struct CurvePoint {
+    float xi;    // the column
+    float t;     // the moment of time of the column, as the model gets it
+    double yt;   // the model's value there
+    double row;  // yj truncated toward zero, not limited to 16 bits; NaN when yt is not finite,
+                 // and the plot leaves the point out
+};
+
+// The row at which the plot puts a point of value yt: yc - (my * yt + 0.5), held in single
+// precision, then truncated toward zero. NaN for a value that is not finite.
+double rowOfValue(const PlotLayout& plot, double yt);
+
+// The point of column xi: the model evaluated once, at the column's moment of time.
+CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi);
+
+// The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
+std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+                                    model::Formulas formulas);
+
+}  // namespace study
