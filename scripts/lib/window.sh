@@ -2,7 +2,7 @@
 # scripts. DISPLAY must name an X display.
 #
 #   source scripts/lib/window.sh
-#   start_in_window NAME PROGRAM   # starts it in a fresh folder ($work) and finds its window
+#   start_in_window NAME PROGRAM [ARGS...]   # starts it in a fresh folder ($work), finds its window
 #   key Down; typed "1 0 1"        # keys to the window
 #   shoot; colour_at X Y           # a picture of the window; a screen pixel's colour, RRGGBB
 #   region_has X Y W H RRGGBB      # a screen rectangle of the last picture holds the colour
@@ -47,10 +47,11 @@ use_program_and_display() {
 start_in_window() {
     window_name=$1
     local program=$2
+    shift 2
     [[ -n ${DISPLAY:-} ]] || { echo "FAIL ($window_name): DISPLAY is not set" >&2; exit 2; }
     work=$(mktemp -d)
     trap cleanup_window EXIT
-    (cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
+    (cd "$work" && exec "$program" "$@") >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     window=$(timeout 10 xdotool search --sync --name dynchar 2>/dev/null | head -n 1)
     [[ -n $window ]] || fail "no window named dynchar appeared within 10 s"
