@@ -134,7 +134,8 @@ def main():
     failures = []
     for mode, mode_args in MODES:
         print(f"\n{mode} mode" + (" (--exact)" if mode_args else " (the original program's formulas)") + "\n")
-        print("| T1, T2 | kind | largest difference after the step | rows on screen |")
+        first_column = "T1, T2" if options.set is None else "parameter set"
+        print(f"| {first_column} | kind | largest difference after the step | rows on screen |")
         print("|---|---|---|---|")
         for group in groups:
             results = [compare(options.tool, mode_args, p) for p in group]
@@ -146,7 +147,8 @@ def main():
             print(f"| {sets} | {kind} | {figure(values)} | {rows:.0f} |")
             must_agree = mode_args or kinds <= {"FirstOrder", "SecondOrder"}
             if must_agree and rows > 1:
-                failures.append(f"{mode} mode, {sets}: {figure(rows)} rows from scipy's curve")
+                failures.append(f"{mode} mode, {sets}: " + (f"{rows:.0f} rows from scipy's curve" if np.isfinite(rows)
+                                                            else "points left out or off by any amount"))
     if options.check and failures:
         print("\n" + "\n".join(failures), file=sys.stderr)
         return 1

@@ -8,6 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick)
+    packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 
 missing=()

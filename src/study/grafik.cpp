@@ -8,6 +8,7 @@
 #include "model/response.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "study/curve_points.h"
 #include "study/curve_rows.h"
 
 namespace study {
@@ -87,21 +88,10 @@ void draw_tick_pair(float c, float xc, float yc, float Z) {
 }  // namespace
 
 void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
-    const std::int16_t mx = 50;   // columns per unit of time
-    const std::int16_t my = 50;   // rows per unit of value
-    const std::int16_t t1t = my;  // columns between ticks
-    std::int16_t tt = 0;          // columns since the last tick
-    const std::int16_t xmax = static_cast<std::int16_t>(platform::getmaxx());
-    const std::int16_t ymax = static_cast<std::int16_t>(platform::getmaxy());
-    const float W = 60.0f;        // the margin constant of the plot area
-    const std::int16_t x1 = pixel(70.0 + W);
-    const std::int16_t y1 = pixel(70.0 + W);
-    const float Z = W / 2.0f;
-    const std::int16_t x2 = static_cast<std::int16_t>(xmax - 5);
-    const std::int16_t y2 = static_cast<std::int16_t>(ymax - 5);
-    const std::int16_t xm = static_cast<std::int16_t>(x2 - x1);
-    const std::int16_t ym = static_cast<std::int16_t>(y2 - y1);
-    platform::setviewport(x1, y1, x2, y2, 1);
+    // mx, my, the area's corners, the axes' crossing point and the tick constants.
+    const PlotLayout plot = plotLayout();
+    std::int16_t tt = 0;  // columns since the last tick
+    platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
 
     const model::OutputLevels levels = model::outputLevels(parameters);
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
@@ -111,41 +101,36 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
     platform::setcolor(white);
     platform::outtextxy(100, 130, title_of(response.kind));
     platform::setcolor(white);
-    platform::rectangle(0, 0, xm, ym);
-    const float xc = static_cast<float>(xm / 2);  // the value axis: time 0
-    const float yc = static_cast<float>(ym / 2);  // the time axis: value 0
-    platform::line(0, pixel(yc), xm, pixel(yc));
-    platform::line(pixel(xc), 0, pixel(xc), ym);
+    platform::rectangle(0, 0, plot.xm, plot.ym);
+    platform::line(0, pixel(plot.yc), plot.xm, pixel(plot.yc));
+    platform::line(pixel(plot.xc), 0, pixel(plot.xc), plot.ym);
 
     // The curve grows column by column. Each tick pair is drawn before its column's point, so
     // the order decides what covers what. A point whose value is not finite is left out, and the
     // curve starts again at the next finite point without a line across the gap.
     bool joined = false;         // whether the previous column left a point to draw from
     double previous_row = 0.0;   // that point's row, truncated but not limited
-    for (float xi = 0.0f; xi <= xm; xi += 1.0f) {
+    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) {
         platform::delay(2);
         ++tt;
-        if (tt == t1t) {
+        if (tt == plot.t1t) {
             platform::setcolor(yellow);
-            draw_tick_pair(xi, xc, yc, Z);
+            draw_tick_pair(xi, plot.xc, plot.yc, plot.Z);
             tt = 0;
         }
-        const double t = static_cast<double>((static_cast<long double>(xi) - xc) / mx);
+        const double t = columnTime(plot, xi);
         const double yt = response_at(response, static_cast<float>(t));
         platform::setcolor(magenta);
         if (!std::isfinite(yt)) {
             joined = false;
             continue;
         }
-        // The 0.5 is subtracted together with my * yt: inside the area the row is the integer
-        // part of yc - 0.5 - 50 * value, so the value 0 lies on row 171, just above the time axis.
-        const float yj = static_cast<float>(yc - (my * static_cast<long double>(yt) + 0.5L));
-        const double row = std::trunc(static_cast<double>(yj));
+        const double row = rowOfValue(plot, yt);
         const std::int16_t column = pixel(xi);
         if (!joined) {
             platform::moveto(column, limitRow(row));
         } else {
-            const SegmentRows rows = limitSegmentRows(previous_row, row, ym);
+            const SegmentRows rows = limitSegmentRows(previous_row, row, plot.ym);
             // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);
