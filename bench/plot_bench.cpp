@@ -33,7 +33,7 @@ enum class Pictures { none, shown };
 
 void start_graphics(Pictures pictures) {
     if (pictures == Pictures::none) {
-        platform::attach(std::make_unique<NoPictures>());
+        platform::headless::attach(std::make_unique<NoPictures>());
     } else {
         platform::headless::attach({.display = true, .failure_png = ""});
     }

@@ -82,7 +82,7 @@ int main() {
         std::fprintf(stderr, "window_bench needs an X display in DISPLAY (Xvfb will do)\n");
         return 1;
     }
-    platform::attach(platform::sdl::make_backend());
+    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
     platform::set_window_title(title);
     std::int16_t driver = platform::detect;
     std::int16_t mode = 0;

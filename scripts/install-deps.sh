@@ -7,7 +7,8 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
+                  shellcheck python3)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 

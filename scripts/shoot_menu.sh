@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# shellcheck source=scripts/lib/window.sh
 source scripts/lib/window.sh
 use_program_and_display shoot_menu "$0" "${1:-}"
 set +e  # the library reports its own failures

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds everything (warnings are errors) and runs every test:
+# Installs what the tests need, checks the shell scripts with shellcheck, builds everything
+# (warnings are errors) and runs every test:
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, and
 # the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
@@ -7,10 +8,13 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh --tests
 jobs=$(nproc)
+status=0
+
+mapfile -t shell_scripts < <(find scripts tests/e2e .ci -type f \( -name '*.sh' -o -name run \) | sort)
+shellcheck -x "${shell_scripts[@]}" || status=1
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
-status=0
 bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 
 cmake --preset sanitize >/dev/null

@@ -189,8 +189,8 @@ TEST_F(ConsoleTest, NumbersBeyondTheirRangeAreLimitedNotWrapped) {
 }
 
 TEST_F(ConsoleTest, KeysWithoutACharacterAndControlKeysAreNotTyped) {
-    pc->press({Key::character('4'), Key::extended(scan::left), Key::character(27), Key::character(9),
-               Key::character('2'), Key::character(13)});
+    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, platform::keys::tab,
+               Key::character('2'), platform::keys::enter});
     std::int16_t n = 0;
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 42);

@@ -215,13 +215,11 @@ class PauseWatcher : public platform::headless::Headless {
 public:
     struct Probe { int x, y; };  // screen coordinates
     explicit PauseWatcher(std::vector<Probe> probes) : Headless({}), probes_(std::move(probes)) {}
-    void wait_events(platform::Wait reason, std::int64_t deadline_us, platform::KeyQueue& keys) override {
-        if (reason == platform::Wait::pause) {
-            std::vector<int> colours;
-            for (const Probe p : probes_) colours.push_back(platform::current_screen().index_at(p.x, p.y));
-            seen.push_back(colours);
-        }
-        Headless::wait_events(reason, deadline_us, keys);
+    void pause_until(std::int64_t deadline_us, platform::KeyQueue& keys) override {
+        std::vector<int> colours;
+        for (const Probe p : probes_) colours.push_back(platform::current_screen().index_at(p.x, p.y));
+        seen.push_back(colours);
+        Headless::pause_until(deadline_us, keys);
     }
     std::vector<std::vector<int>> seen;  // per pause, the colour of each probe
 
@@ -247,7 +245,7 @@ TEST(GrafikAnimation, PausesBeforeEachColumnAndAddsTheTicksAsTheCurveAdvances) {
         {432, 269},   // 6: the curve's point of column 302
     });
     PauseWatcher& watcher = *owned;
-    platform::attach(std::move(owned));
+    platform::headless::attach(std::move(owned));
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
     platform::cleardevice();

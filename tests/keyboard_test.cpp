@@ -11,7 +11,7 @@ TEST(KeyQueue, GivesKeysInOrderAndExtendedKeysAsZeroThenScanCode) {
     KeyQueue q;
     q.push(Key::character('a'));
     q.push(Key::extended(platform::scan::down));
-    q.push(Key::character(13));
+    q.push(platform::keys::enter);
     std::vector<int> got;
     while (!q.empty()) got.push_back(q.pop());
     EXPECT_EQ(got, (std::vector<int>{'a', 0, 80, 13}));

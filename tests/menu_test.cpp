@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/app.h"
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -49,7 +49,7 @@ TEST(MenuPicture, StartUpShowsTheMenuWithProgramMarked) {
 TEST(MenuPicture, MenuMarksOneItemOrNoneAndLeavesTheFillRed) {
     auto& pc = platform::headless::start_graphics();
     ASSERT_EQ(platform::graphresult(), platform::grOk);
-    app::fon();
+    menu::fon();
     const struct {
         std::int16_t t;
         int marked;
@@ -57,7 +57,7 @@ TEST(MenuPicture, MenuMarksOneItemOrNoneAndLeavesTheFillRed) {
     for (const auto& c : cases) {
         SCOPED_TRACE("menu(" + std::to_string(c.t) + ")");
         platform::setfillstyle(1, 9);
-        app::menu(c.t);
+        menu::menu(c.t);
         EXPECT_EQ(platform::current_screen().fill_colour(), menu_screen::red);
         pc.type("x");
         platform::getch();  // records what the screen shows

@@ -171,34 +171,41 @@ TEST(SecondOrderConstants, TermIsRoundedToDoubleBeforeTheRoot) {
     EXPECT_TRUE(agrees(k.T__, 1e-12));
 }
 
+// A set's step response is the function of its kind, with the set's levels, step time and
+// derived constants in their places: the values of the named times above, reached from sets.
+TEST(StepResponse, IsTheFunctionOfTheKindWithTheSetsValues) {
+    const struct {
+        ParameterSet set;
+        ElementKind kind;
+        float t;
+        double y;
+    } cases[] = {
+        {{.T1 = 1, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::FirstOrder, 1, 0.630996},
+        {{.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 1}, ElementKind::FirstOrder, 2, 4.523985},
+        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::SecondOrder, 1, 0.212522},
+        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 3}, ElementKind::SecondOrder, 4, 0.212522},
+        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::Damped, 1, 0.406083},
+        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 10, .Xk = 11, .Q = 5}, ElementKind::Damped, 6, 10.406083},
+        {{.T1 = 0, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::Damped, 1, nan},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "T1 = " << c.set.T1 << ", T2 = " << c.set.T2 << ", t = " << c.t);
+        const model::StepResponse response(c.set);
+        EXPECT_EQ(response.kind(), c.kind);
+        EXPECT_TRUE(agrees(response.at(c.t), c.y));
+    }
+}
+
 // --- The limits of the formulas: every one returns, no trap, and hands its non-finite values
 // back to the caller as they are. --------------------------------------------------------------
 
 enum class Points { AllFinite, AllNaN, SomeNotFinite };
 
-// The values of one curve over the plot's time span, -5 to 5, in the order a caller computes them.
+// The values of one curve over the plot's time span, -5 to 5, as the plot computes them.
 std::vector<float> curve(const ParameterSet& set) {
-    const model::OutputLevels levels = model::outputLevels(set);
-    const ElementKind kind = model::classifyElement(set.T1, set.T2);
-    model::SecondOrderConstants second{};
-    model::DampedConstants damped{};
-    if (kind == ElementKind::SecondOrder) second = model::secondOrderConstants(set.T1, set.T2);
-    if (kind == ElementKind::Damped) damped = model::dampedConstants(set.T1, set.T2);
+    const model::StepResponse response(set);
     std::vector<float> values;
-    for (int column = -500; column <= 500; ++column) {
-        const float t = static_cast<float>(column * 0.01);
-        switch (kind) {
-            case ElementKind::FirstOrder:
-                values.push_back(model::f1(t, set.T1, levels.Yn, levels.Yk, set.Q));
-                break;
-            case ElementKind::SecondOrder:
-                values.push_back(model::f2(t, second.T_, second.T__, levels.Yn, levels.Yk, set.Q));
-                break;
-            case ElementKind::Damped:
-                values.push_back(model::f3(t, damped.T_T, levels.Yn, levels.Yk, set.Q, damped.a));
-                break;
-        }
-    }
+    for (int column = -500; column <= 500; ++column) values.push_back(response.at(static_cast<float>(column * 0.01)));
     return values;
 }
 
@@ -260,6 +267,7 @@ TEST(Limits, EachReturnsAndPassesNonFiniteValuesThrough) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
         EXPECT_EQ(model::classifyElement(c.set.T1, c.set.T2), c.kind);
+        EXPECT_EQ(model::StepResponse(c.set).kind(), c.kind);
         const std::vector<float> values = curve(c.set);
         EXPECT_EQ(classify(values), c.points);
     }

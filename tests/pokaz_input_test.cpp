@@ -174,7 +174,7 @@ TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
 TEST_F(StudyRun, KeysPressedDuringACurveAreReadAfterItInOrder) {
     for (const char c : std::string("x1\rq1\r0\r1\r0\r1\r0\r")) pc->press_at(0, Key::character(static_cast<std::uint8_t>(c)));
     for (const char c : std::string("\r1\rz")) pc->press_at(500, Key::character(static_cast<std::uint8_t>(c)));
-    press(Key::character(27));
+    press(platform::keys::esc);
     run();
     const auto& shots = pc->snapshots();
     ASSERT_EQ(shots.size(), 3u);  // the introduction, the review of the second curve, the menu

@@ -51,7 +51,7 @@ TEST_F(StudyRun, IntroductionThenTheCountPromptOnRowFiveOfABlackScreen) {
 // A key without a character code ends the introduction as a whole: its scan code does not reach
 // the count (72 would be read as an H and the count refused as no number).
 TEST_F(StudyRun, AnyWholeKeyEndsTheIntroduction) {
-    for (const Key key : {Key::character(13), Key::character(27), Key::character(' '), up, down, f1}) {
+    for (const Key key : {platform::keys::enter, platform::keys::esc, Key::character(' '), up, down, f1}) {
         SetUp();
         press(key);
         const auto count = type("0\r");

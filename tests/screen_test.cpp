@@ -164,7 +164,7 @@ TEST_F(ScreenTest, SetbkcolorChangesWhatColourZeroShowsEverywhere) {
     setfillstyle(1, 0);
     bar(10, 10, 20, 20);
     setbkcolor(10);
-    const Picture p = compose_picture(Mode::graphics, current_screen(), current_text_screen(), true);
+    const Picture p = compose_picture(ScreenState{Mode::graphics, current_screen(), current_text_screen(), {}, true});
     EXPECT_EQ(p.rgb[static_cast<size_t>(15 * 640 + 15)], 0x55FF55u);
     EXPECT_EQ(p.rgb[static_cast<size_t>(300 * 640 + 500)], 0x55FF55u);
     EXPECT_EQ(at(15, 15), 0);  // the frame keeps the index
@@ -208,20 +208,25 @@ TEST_F(ScreenTest, OuttextxyDrawsGlyphPixelsOnlyInOneCellPerCharacter) {
     setcolor(14);
     const char* title = "Проста аперiодична ланка першого порядку";  // 40 characters
     outtextxy(0, 0, title);
-    int leftmost = 640, rightmost = -1, top = 480, bottom = -1;
-    for (int y = 0; y <= 20; ++y)
-        for (int x = 0; x <= 400; ++x)
-            if (at(x, y) == 14) {
-                leftmost = std::min(leftmost, x);
-                rightmost = std::max(rightmost, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    EXPECT_GE(leftmost, 0);
-    EXPECT_LE(rightmost, 319);   // 40 cells of 8 pixels
-    EXPECT_GE(rightmost, 312);   // the last cell is used
-    EXPECT_GE(top, 0);
-    EXPECT_LE(bottom, 7);
+    // The smallest box around the pixels of colour 14 in the area (0, 0) to (400, 30).
+    struct Box { int left = 640, right = -1, top = 480, bottom = -1; };
+    const auto text_box = [&] {
+        Box b;
+        for (int y = 0; y <= 30; ++y)
+            for (int x = 0; x <= 400; ++x)
+                if (at(x, y) == 14) {
+                    b.left = std::min(b.left, x);
+                    b.right = std::max(b.right, x);
+                    b.top = std::min(b.top, y);
+                    b.bottom = std::max(b.bottom, y);
+                }
+        return b;
+    };
+    const Box box = text_box();
+    EXPECT_LE(box.left, 7);      // the first cell is used
+    EXPECT_LE(box.right, 319);   // 40 cells of 8 pixels
+    EXPECT_GE(box.right, 312);   // the last cell is used
+    EXPECT_LE(box.bottom, 7);
     EXPECT_EQ(at(400, 0), 1);    // not text pixels: untouched
     int kept = 0, other = 0;
     for (int y = 0; y < 8; ++y)
@@ -231,6 +236,14 @@ TEST_F(ScreenTest, OuttextxyDrawsGlyphPixelsOnlyInOneCellPerCharacter) {
         }
     EXPECT_GT(kept, 320 * 8 / 2);  // between the strokes the bar still shows
     EXPECT_EQ(other, 0);
+    // Nothing is drawn before the point, left of it or above it.
+    cleardevice();
+    outtextxy(16, 10, title);
+    const Box moved = text_box();
+    EXPECT_GE(moved.left, 16);
+    EXPECT_LE(moved.left, 23);
+    EXPECT_GE(moved.top, 10);
+    EXPECT_LE(moved.bottom, 17);
 }
 
 TEST_F(ScreenTest, ACharacterOutsideTheCodePageDrawsTheReplacementGlyph) {

@@ -98,7 +98,7 @@ TEST(Delay, KeysPressedDuringPausesWaitInOrder) {
     auto& pc = headless::start_graphics();
     pc.press_at(100, Key::character('1'));
     pc.press_at(200, Key::extended(scan::down));
-    pc.press_at(300, Key::character(13));
+    pc.press_at(300, platform::keys::enter);
     for (int i = 0; i < 505; ++i) delay(2);
     EXPECT_EQ(pc.snapshots().size(), 0u);
     EXPECT_EQ(getch(), '1');

@@ -79,8 +79,8 @@ TEST_F(TextModeTest, BlinkingCellsAlternateAtTwoHertzInTheWindow) {
     cprintf("\xDB");  // a full block: every pixel is foreground
     textcolor(7);
     cprintf("\xDB");
-    const Picture on = compose_picture(Mode::text, current_screen(), current_text_screen(), true);
-    const Picture off = compose_picture(Mode::text, current_screen(), current_text_screen(), false);
+    const Picture on = compose_picture(ScreenState{Mode::text, current_screen(), current_text_screen(), {}, true});
+    const Picture off = compose_picture(ScreenState{Mode::text, current_screen(), current_text_screen(), {}, false});
     EXPECT_EQ(on.width_px, 640);
     EXPECT_EQ(on.height_px, 400);
     EXPECT_EQ(on.rgb[4 * 640 + 3], 0xFFFFFFu);
@@ -93,8 +93,8 @@ TEST_F(TextModeTest, TheCursorBlinksAsAnUnderlineInTheCellsColour) {
     textcolor(5);
     cprintf("ab");  // the cursor now stands at row 1, column 10
     const TextCursor cursor{cursor_row(), cursor_column()};
-    const Picture on = compose_picture(Mode::text, current_screen(), current_text_screen(), true, cursor);
-    const Picture off = compose_picture(Mode::text, current_screen(), current_text_screen(), false, cursor);
+    const Picture on = compose_picture(ScreenState{Mode::text, current_screen(), current_text_screen(), cursor, true});
+    const Picture off = compose_picture(ScreenState{Mode::text, current_screen(), current_text_screen(), cursor, false});
     const auto at = [](const Picture& p, int x, int y) { return p.rgb[static_cast<size_t>(y * 640 + x)]; };
     EXPECT_EQ(at(on, 80, 30), 0xAAAAAAu);   // bottom rows of cell (1, 10): the normal attribute's colour
     EXPECT_EQ(at(on, 87, 31), 0xAAAAAAu);

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/cp866.h"
+#include "platform/utf8.h"
 
 namespace {
 
@@ -149,18 +150,9 @@ std::string code_point(char32_t c) {
     return s;
 }
 
-std::string utf8(char32_t c) {  // code page 866 is all in the Basic Multilingual Plane
+std::string utf8(char32_t c) {
     std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
+    platform::append_utf8(s, c);
     return s;
 }
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Drives the program in a real X window; sourced by the end-to-end tests and the screenshot
 # scripts. DISPLAY must name an X display.
 #
@@ -9,8 +10,22 @@
 #   expect_exit 0                  # the program ends with that status within 10 s
 # Coordinates are those of the 640 x 480 screen; the window shows it scaled by $scale.
 
-readonly red=AA0000 lightgreen=55FF55 darkgray=555555 yellow=FFFF55 white=FFFFFF black=000000
-readonly magenta=AA00AA lightgray=AAAAAA lightblue=5555FF
+# Colours by name, RRGGBB, read from the program's own table of the sixteen colours.
+palette_header=$(dirname "${BASH_SOURCE[0]}")/../../src/platform/colours.h
+palette_rgb() {
+    local rgb
+    rgb=$(sed -n "s|^ *0x\([0-9A-F]\{6\}\), *// $1\$|\1|p" "$palette_header")
+    [[ -n $rgb ]] || { echo "no colour $1 in $palette_header" >&2; exit 1; }
+    echo "$rgb"
+}
+# shellcheck disable=SC2034  # for the scripts that source this file
+{
+    black=$(palette_rgb black) red=$(palette_rgb red) magenta=$(palette_rgb magenta)
+    lightgray=$(palette_rgb lightgray) darkgray=$(palette_rgb darkgray)
+    lightblue=$(palette_rgb lightblue) lightgreen=$(palette_rgb lightgreen)
+    yellow=$(palette_rgb yellow) white=$(palette_rgb white)
+    readonly black red magenta lightgray darkgray lightblue lightgreen yellow white
+}
 
 window_name=dynchar
 work=
@@ -98,7 +113,7 @@ save_screenshot() {
         key Print
         file=
         for _ in $(seq 50); do
-            file=$(ls "$work"/dynchar-*.png 2>/dev/null | head -n 1 || true)
+            file=$(find "$work" -maxdepth 1 -name 'dynchar-*.png' -print -quit)
             [[ -n $file ]] && break
             sleep 0.1
         done

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         .scale = options.scale,
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
-    }));
+    }), platform::sdl::make_terminal());
     app::main(options.formulas);
     return 0;
 }

@@ -1,10 +1,11 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "app/title_page.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "platform/machine.h"
 #include "study/pokaz.h"
 
@@ -16,10 +17,10 @@ namespace {
 // so the directory is never read.
 constexpr const char* driver_directory = "";
 
-constexpr std::int16_t enter = 13, esc = 27;
-// Scan codes of the arrows, and also the codes of the capital letters H and P, which therefore
-// move the selection too.
-constexpr std::int16_t up = 72, down = 80;
+namespace code = platform::code;
+// The arrows are read by their scan codes alone, so the capital letters H and P, whose codes
+// are those scan codes, move the selection too.
+namespace scan = platform::scan;
 
 // The menu items.
 constexpr std::int16_t program = 1, titulka = 2, exit_item = 3;
@@ -41,8 +42,8 @@ void main(model::Formulas formulas) {
     }
 
     std::int16_t q = program;
-    fon();
-    menu(program);
+    menu::fon();
+    menu::menu(program);
 
     // Every value of getch is taken by itself: the 0 in front of a scan code only redraws the
     // markers, and the scan code that follows acts as the character with that code would.
@@ -50,21 +51,21 @@ void main(model::Formulas formulas) {
     // nothing is drawn after them.
     for (;;) {
         const auto ch = static_cast<std::int16_t>(platform::getch());
-        if (ch == esc || (ch == enter && q == exit_item)) break;
-        if (ch == enter && q == titulka) {
+        if (ch == code::esc || (ch == code::enter && q == exit_item)) break;
+        if (ch == code::enter && q == titulka) {
             Titul();
             continue;
         }
-        if (ch == enter && q == program) {
+        if (ch == code::enter && q == program) {
             study::pokaz(formulas);
             continue;
         }
-        if (ch == up) {
+        if (ch == scan::up) {
             q = q == program ? exit_item : static_cast<std::int16_t>(q - 1);
-        } else if (ch == down) {
+        } else if (ch == scan::down) {
             q = q == exit_item ? program : static_cast<std::int16_t>(q + 1);
         }
-        menu(q);
+        menu::menu(q);
     }
 
     // Back on the terminal of the start; no key is waited for.

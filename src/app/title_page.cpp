@@ -1,6 +1,7 @@
 #include "app/title_page.h"
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 
@@ -8,8 +9,8 @@ namespace app {
 
 namespace {
 
-constexpr int lightgray = 7, magenta = 5, lightgreen = 10;
-constexpr int blinking_white = 15 + 128;
+namespace colour = platform::colour;
+constexpr int blinking_white = colour::white + colour::blink;
 
 }  // namespace
 
@@ -17,7 +18,7 @@ void Titul() {
     platform::restorecrtmode();
     platform::clrscr();
     platform::textmode(platform::bw80);
-    platform::textcolor(lightgray);
+    platform::textcolor(colour::lightgray);
 
     // Line ends and tabs are written by printf, which keeps the colours on the screen; the texts
     // by cprintf in the current colour, their leading blanks included. The page fills rows 0 to
@@ -37,12 +38,12 @@ void Titul() {
     // row 6, column 32
     platform::cprintf("КУРСОВА РОБОТА");
     platform::printf("\n");
-    platform::textcolor(lightgray);
+    platform::textcolor(colour::lightgray);
     platform::printf("\t\t");
     // row 7, column 17
     platform::cprintf(" з курсу:\"Програмування та алгоритмiчнi мови\"");
     platform::printf("\n");
-    platform::textcolor(lightgray);
+    platform::textcolor(colour::lightgray);
     platform::printf("\t\t");
     // row 8, column 18
     platform::cprintf("  на тему:\" Вiдображення динамiчних характеристик");
@@ -52,7 +53,7 @@ void Titul() {
     platform::cprintf("перетворювачiв iнформацii \"");
 
     platform::printf("\n\n\n\n\n\n");
-    platform::textcolor(magenta);
+    platform::textcolor(colour::magenta);
     platform::printf("\t\t\t\t\t\t");
     // row 15, column 48
     platform::cprintf("Виконав студент першого курсу");
@@ -71,7 +72,7 @@ void Titul() {
 
     platform::printf("\n\n\n\n");
     platform::printf("\t\t\t\t");
-    platform::textcolor(lightgreen);
+    platform::textcolor(colour::lightgreen);
     // row 22, column 32
     platform::cprintf("ВЕЛДОР 2002");
     platform::textcolor(blinking_white);
@@ -83,8 +84,8 @@ void Titul() {
     platform::getch();
 
     platform::setgraphmode(platform::getgraphmode());
-    fon();
-    menu(2);
+    menu::fon();
+    menu::menu(2);
 }
 
 }  // namespace app

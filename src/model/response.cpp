@@ -125,4 +125,34 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
 
 }  // namespace exact
 
+StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
+    : formulas_(formulas), kind_(classifyElement(set.T1, set.T2)), levels_(outputLevels(set)), T1_(set.T1),
+      Q_(set.Q) {
+    if (kind_ == ElementKind::SecondOrder) {
+        second_order_ = secondOrderConstants(set.T1, set.T2);
+    } else if (kind_ == ElementKind::Damped && formulas_ == Formulas::original) {
+        damped_ = dampedConstants(set.T1, set.T2);
+    } else if (kind_ == ElementKind::Damped) {
+        exact_damped_ = exact::dampedConstants(set.T1, set.T2);
+    }
+}
+
+float StepResponse::at(float t) const {
+    if (formulas_ == Formulas::exact) {
+        switch (kind_) {
+            case ElementKind::FirstOrder: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+            case ElementKind::SecondOrder:
+                return exact::f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
+            case ElementKind::Damped:
+                return exact::f3(t, exact_damped_.T_T, levels_.Yn, levels_.Yk, Q_, exact_damped_.omega);
+        }
+    }
+    switch (kind_) {
+        case ElementKind::FirstOrder: return f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::SecondOrder: return f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::Damped: return f3(t, damped_.T_T, levels_.Yn, levels_.Yk, Q_, damped_.a);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
 }  // namespace model

@@ -1,7 +1,8 @@
 // The step response of the element under study: the output y at a time t when the input steps
 // from Xn to Xk at the moment Q. Pure functions: nothing here draws, reads or remembers.
 //
-// For every curve, with the values the ParameterSet holds at that moment, call in this order:
+// StepResponse does all of this for a curve: made from the values a ParameterSet holds at that
+// moment, it gives y at any time t. Its parts, for every curve, are called in this order:
 //   1. outputLevels(set)                          -> Yn, Yk
 //   2. classifyElement(T1, T2)                    -> the ElementKind
 //   3. SecondOrder: secondOrderConstants(T1, T2)  -> T_, T__
@@ -35,6 +36,7 @@
 //    711.955) it is an infinity of its sign, or NaN where an infinity meets a zero.
 #pragma once
 
+#include "model/formulas.h"
 #include "model/parameters.h"
 
 namespace model {
@@ -121,5 +123,29 @@ float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 float f3(float t, float T_T, float Yn, float Yk, float Q, float omega);
 
 }  // namespace exact
+
+// The step response of one curve: the kind and its constants, formed once from the values the set
+// holds when it is made (in the order above), and the kind's function at any time t, of the
+// formulas chosen. The one place that chooses among f1, f2 and f3 (or their exact counterparts)
+// and knows the order of their arguments.
+class StepResponse {
+public:
+    explicit StepResponse(const ParameterSet& set, Formulas formulas = Formulas::original);
+
+    ElementKind kind() const { return kind_; }
+    // y at the time t: f1, f2 or f3 (exact::f1, f2 or f3) with the constants of the kind. Not
+    // always finite (see the limits above).
+    float at(float t) const;
+
+private:
+    Formulas formulas_;
+    ElementKind kind_;
+    OutputLevels levels_;
+    float T1_;  // the time constant of FirstOrder
+    float Q_;
+    SecondOrderConstants second_order_{};
+    DampedConstants damped_{};
+    exact::DampedConstants exact_damped_{};
+};
 
 }  // namespace model

@@ -1,11 +1,15 @@
-// What the platform core needs of the machine it runs on. Two back-ends exist: the SDL window
-// (platform/sdl) and an in-memory one for tests (platform/headless). The screen memory, the
-// console, the key buffer and the palette live in the core and are the same for both.
+// What the platform core needs of the machine it runs on: a Backend (the window, its keys and
+// the clock) and a Terminal (the one the program was started from). Two back-ends exist: the
+// SDL window (platform/sdl) and an in-memory one for tests (platform/headless). The screen
+// memory, the console, the key buffer and the palette live in the core and are the same for all.
+//
+// A new back-end writes the seven calls of Backend (input_wait_begins is optional) and the three
+// of Terminal, and turns a ScreenState into pixels with compose_picture (platform/picture.h)
+// when it needs them.
 #pragma once
 
 #include <cstdint>
 #include <string_view>
-#include <vector>
 
 #include "platform/keyboard.h"
 
@@ -14,50 +18,52 @@ namespace platform {
 class Screen;
 class TextScreen;
 
-// A picture ready to be shown: width x height pixels, 0xRRGGBB each, row by row. Graphics
-// pictures are 640 x 480, the text screen 640 x 400.
-struct Picture {
-    int width_px = 0;
-    int height_px = 0;
-    std::vector<std::uint32_t> rgb;
-};
-
 enum class Mode { terminal, graphics, text };
 
-// What is on the screen when the program starts waiting for a key.
-struct ScreenState {
-    Mode mode;
-    const Screen& screen;
-    const TextScreen& text;
+// A place on the text grid: the console cursor. None when row is negative.
+struct TextCursor {
+    int row = -1;
+    int column = -1;
 };
 
-enum class Wait { input, pause };
+// What is on the screen now, handed to the back-end. Nothing is composed into RGB until a
+// back-end asks for it with compose_picture.
+struct ScreenState {
+    Mode mode;
+    const Screen& screen;    // 640 x 480 palette indices and the background colour
+    const TextScreen& text;  // 80 x 25 cells
+    TextCursor cursor;       // the console cursor (on the text screen it shows, blinking)
+    bool blink_visible;      // the phase of blinking cells and of the text screen's cursor
+};
 
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    // Opens the window with the title. False when no usable display is there.
-    virtual bool open_window(std::string_view title) = 0;
+    virtual bool open_window(std::string_view title) = 0;  // false when no usable display is there
     virtual void close_window() = 0;
-    // Shows the picture in the window now. Never waits for the display's refresh. The back-end
-    // keeps it, to paint the window again by itself when it is exposed or resized.
-    virtual void present(const Picture& picture) = 0;
-    // Hands every key that is waiting to `keys`, then, for Wait::input while `keys` is still empty,
-    // sleeps until a key or other event arrives or the clock reaches deadline_us (no deadline
-    // when it is negative); for Wait::pause it returns by deadline_us. May return early.
-    virtual void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) = 0;
-    // Called once each time the program starts waiting for a key, after the picture was shown.
-    virtual void input_wait_begins(const ScreenState&) {}
-    virtual std::int64_t now_us() = 0;            // a steady clock
+    // Shows the state now (never waits for the display's refresh) and keeps it for repaints.
+    virtual void present(const ScreenState& state) = 0;
+    // Hands over every key waiting, then sleeps until a key arrives or the clock reaches
+    // deadline_us (no deadline when negative). May return early; the core calls it again.
+    virtual void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) = 0;
+    // Hands over every key waiting and keeps the window live until the clock reaches deadline_us
+    // (a deadline in the past: only hand over keys). May return early; the core calls it again.
+    virtual void pause_until(std::int64_t deadline_us, KeyQueue& keys) = 0;
+    virtual std::int64_t now_us() = 0;               // a steady clock
     virtual std::int64_t refresh_interval_us() = 0;  // the display's refresh period
+    // Optional: called once each time the program starts waiting for a key, after present().
+    virtual void input_wait_begins(const ScreenState&) {}
+};
 
-    // The terminal the program was started from, used while no window is open.
-    virtual void terminal_write(std::string_view bytes) = 0;
-    virtual int terminal_getch() = 0;             // one key or byte; 26 at the end of input
+// The terminal the program was started from, used while no window is open, and the process end.
+class Terminal {
+public:
+    virtual ~Terminal() = default;
 
-    // Ends the process (or, in tests, the program run) with the status.
-    [[noreturn]] virtual void exit_program(int status) = 0;
+    virtual void write(std::string_view bytes) = 0;
+    virtual int getch() = 0;                          // one key or byte, no echo; 26 at the end of input
+    [[noreturn]] virtual void exit(int status) = 0;   // ends the process (tests: the program run)
 };
 
 }  // namespace platform

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/cp866.h"
-#include "platform/machine_state.h"
+#include "platform/private/machine_state.h"
 
 namespace platform {
 
@@ -16,10 +16,8 @@ constexpr const char* driver_file_name = "libSDL2-2.0.so.0";
 constexpr const char* font_file_name = "Uni2-VGA8.psf.gz";
 
 void enter_graphics(MachineState& m) {
-    m.mode = Mode::graphics;
+    enter_mode(m, Mode::graphics);
     m.screen.reset();
-    m.row = 0;
-    m.column = 0;
 }
 
 }  // namespace
@@ -75,7 +73,7 @@ void closegraph() {
     MachineState& m = machine();
     if (m.window_open) m.backend->close_window();
     m.window_open = false;
-    m.mode = Mode::terminal;
+    enter_mode(m, Mode::terminal);
     m.keys.clear();
 }
 
@@ -93,10 +91,7 @@ void setgraphmode(std::int16_t /*mode*/) {
 void restorecrtmode() {
     MachineState& m = machine();
     if (!m.window_open) return;
-    m.mode = Mode::text;
-    m.row = 0;
-    m.column = 0;
-    ++m.text_changes;
+    enter_mode(m, Mode::text);
 }
 
 void setbkcolor(int colour) { machine().screen.set_background(colour); machine().screen.touch(); }

@@ -43,6 +43,9 @@ void setgraphmode(std::int16_t mode);
 // Leaves graphics for the text screen (80 x 25) until the next setgraphmode.
 void restorecrtmode();
 
+// Fill patterns of setfillstyle.
+inline constexpr int solid_fill = 1;
+
 // --- Settings ------------------------------------------------------------------------------
 void setbkcolor(int colour);                  // what colour 0 shows, everywhere, at once
 void setcolor(int colour);                    // lines, outlines and text

@@ -5,37 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/keys.h"
+
 namespace platform {
-
-// One key press as a PC reports it: a character's code page 866 code, or code 0 with the scan
-// code of a key that has no character code.
-struct Key {
-    std::uint8_t code = 0;
-    std::uint8_t scan = 0;
-
-    static constexpr Key character(std::uint8_t c) { return Key{c, 0}; }
-    static constexpr Key extended(std::uint8_t scan_code) { return Key{0, scan_code}; }
-    friend constexpr bool operator==(Key, Key) = default;
-};
-
-// Scan codes of the keys without a character code.
-namespace scan {
-inline constexpr std::uint8_t home = 71, up = 72, page_up = 73, left = 75, right = 77, end = 79,
-                              down = 80, page_down = 81, insert = 82, del = 83;
-inline constexpr std::uint8_t f1 = 59, f10 = 68, f11 = 133, f12 = 134;
-}  // namespace scan
-
-// Keys by name, as a test script presses them.
-namespace keys {
-inline constexpr Key enter = Key::character(13);
-inline constexpr Key esc = Key::character(27);
-inline constexpr Key backspace = Key::character(8);
-inline constexpr Key up = Key::extended(scan::up);
-inline constexpr Key down = Key::extended(scan::down);
-inline constexpr Key left = Key::extended(scan::left);
-inline constexpr Key right = Key::extended(scan::right);
-inline constexpr Key f1 = Key::extended(scan::f1);
-}  // namespace keys
 
 // Holds up to `capacity` key presses. A press that arrives while it is full is dropped (as the
 // PC's own buffer does), so the keys already waiting keep their order. getch takes a key without

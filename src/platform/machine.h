@@ -1,5 +1,6 @@
-// The one machine the program runs on: a back-end plus the screen memory, the text screen, the
-// console cursor, the key buffer and the clock that all platform operations share.
+// The one machine the program runs on: a back-end and a terminal plus the screen memory, the
+// text screen, the console cursor, the key buffer and the clock that all platform operations
+// share.
 //
 // A back-end is attached before the program starts (the program's main attaches the SDL window,
 // tests attach the headless back-end); attaching another starts everything afresh.
@@ -15,7 +16,7 @@
 
 namespace platform {
 
-void attach(std::unique_ptr<Backend> backend);
+void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal);
 Backend& attached_backend();
 // The title of the window that initgraph opens ("dynchar" unless set).
 void set_window_title(std::string_view title);
@@ -27,18 +28,8 @@ const Screen& current_screen();
 const TextScreen& current_text_screen();
 int cursor_row();
 int cursor_column();
+// The whole state, as a back-end is handed it, in the blink phase of the clock now.
+ScreenState current_state();
 std::uint64_t present_count();   // how often a picture was handed to the back-end
-
-// Where the text screen shows its blinking cursor: an underline in the two bottom pixel rows of
-// the cell, in the cell's foreground colour. None when row is negative.
-struct TextCursor {
-    int row = -1;
-    int column = -1;
-};
-
-// The picture the window should show now; `blink_visible` chooses the phase of blinking cells
-// and of the text screen's cursor, which blinks with them.
-Picture compose_picture(Mode mode, const Screen& screen, const TextScreen& text, bool blink_visible,
-                        TextCursor cursor = {});
 
 }  // namespace platform

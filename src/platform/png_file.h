@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace platform {
 

@@ -19,10 +19,10 @@ long long clamp_ll(long long v, long long lo, long long hi) { return std::clamp(
 void Screen::reset() {
     pixels_.fill(0);
     background_ = 0;
-    colour_ = 15;
-    fill_pattern_ = 1;
-    fill_colour_ = 15;
-    viewport_ = Rect{0, 0, width - 1, height - 1};
+    colour_ = colour::white;
+    fill_pattern_ = solid_fill;
+    fill_colour_ = colour::white;
+    viewport_ = whole_screen;
     clip_ = true;
     x_ = y_ = 0;
     touch();
@@ -40,7 +40,7 @@ void Screen::set_viewport(Rect r, bool clip) {
 
 bool Screen::clip_to_viewport(long long left, long long top, long long right, long long bottom,
                               Rect& out) const {
-    Rect limit = clip_ ? viewport_ : Rect{0, 0, width - 1, height - 1};
+    const Rect limit = clip_rect();
     left += viewport_.left;
     right += viewport_.left;
     top += viewport_.top;
@@ -82,7 +82,7 @@ void Screen::clear_viewport() {
 }
 
 void Screen::clear_device() {
-    fill_span_rect(Rect{0, 0, width - 1, height - 1}, 0);
+    fill_span_rect(whole_screen, 0);
     x_ = y_ = 0;
 }
 
@@ -113,7 +113,7 @@ void Screen::line(int x1, int y1, int x2, int y2) {
     const long long minor_start = x_major ? y1 : x1;
     const long long minor_delta = x_major ? dy : dx;
 
-    Rect limit = clip_ ? viewport_ : Rect{0, 0, width - 1, height - 1};
+    const Rect limit = clip_rect();
     const long long origin = x_major ? viewport_.left : viewport_.top;
     const long long lo = (x_major ? limit.left : limit.top) - origin;
     const long long hi = (x_major ? limit.right : limit.bottom) - origin;
@@ -169,7 +169,7 @@ void Screen::fill_ellipse(int cx, int cy, int rx, int ry) {
         const double f = static_cast<double>(dy) / (static_cast<double>(ary) + 0.5);
         return static_cast<long long>(std::floor(static_cast<double>(arx) * std::sqrt(std::max(0.0, 1.0 - f * f)) + 0.5));
     };
-    Rect limit = clip_ ? viewport_ : Rect{0, 0, width - 1, height - 1};
+    const Rect limit = clip_rect();
     const long long first = std::max<long long>(-ary, limit.top - viewport_.top - static_cast<long long>(cy));
     const long long last = std::min<long long>(ary, limit.bottom - viewport_.top - static_cast<long long>(cy));
     const std::uint8_t fill = fill_pattern_ == 0 ? 0 : static_cast<std::uint8_t>(fill_colour_);

@@ -7,15 +7,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 
 namespace platform {
-
-// The standard sixteen colours, 0xRRGGBB.
-inline constexpr std::array<std::uint32_t, 16> standard_palette = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
 
 struct Rect {
     int left, top, right, bottom;  // both corners included
@@ -25,6 +20,7 @@ class Screen {
 public:
     static constexpr int width = screen_width_px;
     static constexpr int height = screen_height_px;
+    static constexpr Rect whole_screen{0, 0, width - 1, height - 1};
 
     Screen() { reset(); }
 
@@ -78,15 +74,17 @@ private:
     // false when nothing is left.
     bool clip_to_viewport(long long left, long long top, long long right, long long bottom,
                           Rect& out) const;
+    // Where drawing may go, in screen coordinates: the viewport with clipping on, else the screen.
+    Rect clip_rect() const { return clip_ ? viewport_ : whole_screen; }
     void plot(long long x, long long y, std::uint8_t colour);  // viewport coords, clipped
     void hline(long long x1, long long x2, long long y, std::uint8_t colour);
 
     std::array<std::uint8_t, width * height> pixels_{};
     int background_ = 0;
-    int colour_ = 15;
-    int fill_pattern_ = 1;
-    int fill_colour_ = 15;
-    Rect viewport_{0, 0, width - 1, height - 1};
+    int colour_ = colour::white;
+    int fill_pattern_ = solid_fill;
+    int fill_colour_ = colour::white;
+    Rect viewport_ = whole_screen;
     bool clip_ = true;
     int x_ = 0, y_ = 0;
     std::uint64_t changes_ = 0;

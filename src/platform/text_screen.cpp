@@ -4,13 +4,20 @@
 
 namespace platform {
 
+void TextScreen::clear(Attribute attribute) {
+    cells_.fill(Cell{' ', attribute});
+    ++changes_;
+}
+
+void TextScreen::set(int row, int column, Cell cell) {
+    cells_[row * columns + column] = cell;
+    ++changes_;
+}
+
 void TextScreen::scroll_up() {
     std::copy(cells_.begin() + columns, cells_.end(), cells_.begin());
     std::fill(cells_.end() - columns, cells_.end(), Cell{});
-}
-
-bool TextScreen::any_blinking() const {
-    return std::any_of(cells_.begin(), cells_.end(), [](const Cell& c) { return c.attribute.blinks(); });
+    ++changes_;
 }
 
 }  // namespace platform

@@ -30,14 +30,17 @@ public:
     static constexpr int cell_width_px = 8;
     static constexpr int cell_height_px = 16;
 
-    void clear(Attribute attribute = normal_attribute) { cells_.fill(Cell{' ', attribute}); }
+    void clear(Attribute attribute = normal_attribute);
     const Cell& at(int row, int column) const { return cells_[row * columns + column]; }
-    void set(int row, int column, Cell cell) { cells_[row * columns + column] = cell; }
+    void set(int row, int column, Cell cell);
     void scroll_up();             // rows move up by one; the bottom row becomes blank
-    bool any_blinking() const;
+
+    // Counts every change of the cells, so that the window knows when to show them again.
+    std::uint64_t changes() const { return changes_; }
 
 private:
     std::array<Cell, columns * rows> cells_{};
+    std::uint64_t changes_ = 0;
 };
 
 }  // namespace platform

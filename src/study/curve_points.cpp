@@ -6,52 +6,6 @@
 #include "platform/graphics.h"
 
 namespace study {
-namespace {
-
-// The kind's response function with its constants, formed once per curve.
-struct Response {
-    model::ElementKind kind;
-    model::ParameterSet set;
-    model::OutputLevels levels;
-    model::Formulas formulas;
-    model::SecondOrderConstants second_order{};
-    model::DampedConstants damped{};
-    model::exact::DampedConstants exact_damped{};
-};
-
-Response response_of(const model::ParameterSet& set, model::Formulas formulas) {
-    Response r{.kind = model::classifyElement(set.T1, set.T2), .set = set, .levels = model::outputLevels(set),
-               .formulas = formulas};
-    if (r.kind == model::ElementKind::SecondOrder) {
-        r.second_order = model::secondOrderConstants(set.T1, set.T2);
-    } else if (r.kind == model::ElementKind::Damped) {
-        r.damped = model::dampedConstants(set.T1, set.T2);
-        r.exact_damped = model::exact::dampedConstants(set.T1, set.T2);
-    }
-    return r;
-}
-
-float response_at(const Response& r, float t) {
-    const float Yn = r.levels.Yn, Yk = r.levels.Yk, Q = r.set.Q;
-    if (r.formulas == model::Formulas::exact) {
-        switch (r.kind) {
-            case model::ElementKind::FirstOrder: return model::exact::f1(t, r.set.T1, Yn, Yk, Q);
-            case model::ElementKind::SecondOrder:
-                return model::exact::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
-            case model::ElementKind::Damped:
-                return model::exact::f3(t, r.exact_damped.T_T, Yn, Yk, Q, r.exact_damped.omega);
-        }
-    }
-    switch (r.kind) {
-        case model::ElementKind::FirstOrder: return model::f1(t, r.set.T1, Yn, Yk, Q);
-        case model::ElementKind::SecondOrder:
-            return model::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
-        case model::ElementKind::Damped: return model::f3(t, r.damped.T_T, Yn, Yk, Q, r.damped.a);
-    }
-    return std::numeric_limits<float>::quiet_NaN();
-}
-
-}  // namespace
 
 PlotLayout plotLayout() {
     PlotLayout p{};
@@ -73,10 +27,6 @@ PlotLayout plotLayout() {
     return p;
 }
 
-double columnTime(const PlotLayout& plot, float xi) {
-    return static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
-}
-
 double rowOfValue(const PlotLayout& plot, double yt) {
     if (!std::isfinite(yt)) return std::numeric_limits<double>::quiet_NaN();
     // The 0.5 is subtracted together with my * yt: inside the area the row is the integer part
@@ -85,15 +35,17 @@ double rowOfValue(const PlotLayout& plot, double yt) {
     return std::trunc(static_cast<double>(yj));
 }
 
+CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi) {
+    const double t = static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
+    const double yt = response.at(static_cast<float>(t));
+    return {xi, static_cast<float>(t), yt, rowOfValue(plot, yt)};
+}
+
 std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
                                     model::Formulas formulas) {
-    const Response response = response_of(parameters, formulas);
+    const model::StepResponse response(parameters, formulas);
     std::vector<CurvePoint> points;
-    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) {
-        const auto t = static_cast<float>(columnTime(plot, xi));
-        const double yt = response_at(response, t);
-        points.push_back({xi, t, yt, rowOfValue(plot, yt)});
-    }
+    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) points.push_back(curvePoint(plot, response, xi));
     return points;
 }
 

@@ -42,9 +42,9 @@ struct CurvePoint {
 // precision, then truncated toward zero. NaN for a value that is not finite.
 double rowOfValue(const PlotLayout& plot, double yt);
 
-// The moment of time of column xi: t = (xi - xc) / mx, in double; the model gets it rounded
-// to single precision.
-double columnTime(const PlotLayout& plot, float xi);
+// The point of column xi: its moment of time t = (xi - xc) / mx, formed in double and handed to
+// the model in single precision, and the model's value there, evaluated once.
+CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi);
 
 // The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
 std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,

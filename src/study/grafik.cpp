@@ -2,10 +2,10 @@
 
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <string_view>
 
 #include "model/response.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "study/curve_points.h"
@@ -14,9 +14,7 @@
 namespace study {
 namespace {
 
-constexpr int magenta = 5;
-constexpr int yellow = 14;
-constexpr int white = 15;
+namespace colour = platform::colour;
 
 // Every conversion of a coordinate to a pixel truncates toward zero. Callers must pass a value
 // that fits 16 bits.
@@ -29,49 +27,6 @@ std::string_view title_of(model::ElementKind kind) {
         case model::ElementKind::Damped: return "Ланка з затухаючим перехiдним процесом";
     }
     return {};
-}
-
-// The response function of the kind with its constants, formed once per curve.
-struct Response {
-    model::ElementKind kind;
-    model::ParameterSet set;
-    model::OutputLevels levels;
-    model::SecondOrderConstants second_order{};
-    model::DampedConstants damped{};
-    model::Formulas formulas;
-    model::exact::DampedConstants exact_damped{};
-};
-
-// The kind and its derived constants, for the values the set holds now.
-Response response_of(const model::ParameterSet& set, model::OutputLevels levels, model::Formulas formulas) {
-    Response r{.kind = model::classifyElement(set.T1, set.T2), .set = set, .levels = levels, .formulas = formulas};
-    if (r.kind == model::ElementKind::SecondOrder) {
-        r.second_order = model::secondOrderConstants(set.T1, set.T2);
-    } else if (r.kind == model::ElementKind::Damped) {
-        r.damped = model::dampedConstants(set.T1, set.T2);
-        r.exact_damped = model::exact::dampedConstants(set.T1, set.T2);
-    }
-    return r;
-}
-
-float response_at(const Response& r, float t) {
-    const float Yn = r.levels.Yn, Yk = r.levels.Yk, Q = r.set.Q;
-    if (r.formulas == model::Formulas::exact) {
-        switch (r.kind) {
-            case model::ElementKind::FirstOrder: return model::exact::f1(t, r.set.T1, Yn, Yk, Q);
-            case model::ElementKind::SecondOrder:
-                return model::exact::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
-            case model::ElementKind::Damped:
-                return model::exact::f3(t, r.exact_damped.T_T, Yn, Yk, Q, r.exact_damped.omega);
-        }
-    }
-    switch (r.kind) {
-        case model::ElementKind::FirstOrder: return model::f1(t, r.set.T1, Yn, Yk, Q);
-        case model::ElementKind::SecondOrder:
-            return model::f2(t, r.second_order.T_, r.second_order.T__, Yn, Yk, Q);
-        case model::ElementKind::Damped: return model::f3(t, r.damped.T_T, Yn, Yk, Q, r.damped.a);
-    }
-    return std::numeric_limits<float>::quiet_NaN();
 }
 
 // The tick pair of column c. Both ticks take their place from the column counter and the offsets
@@ -93,14 +48,13 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
     std::int16_t tt = 0;  // columns since the last tick
     platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
 
-    const model::OutputLevels levels = model::outputLevels(parameters);
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
     platform::clearviewport();
-    const Response response = response_of(parameters, levels, formulas);
+    const model::StepResponse response(parameters, formulas);
 
-    platform::setcolor(white);
-    platform::outtextxy(100, 130, title_of(response.kind));
-    platform::setcolor(white);
+    platform::setcolor(colour::white);
+    platform::outtextxy(100, 130, title_of(response.kind()));
+    platform::setcolor(colour::white);
     platform::rectangle(0, 0, plot.xm, plot.ym);
     platform::line(0, pixel(plot.yc), plot.xm, pixel(plot.yc));
     platform::line(pixel(plot.xc), 0, pixel(plot.xc), plot.ym);
@@ -114,29 +68,27 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
         platform::delay(2);
         ++tt;
         if (tt == plot.t1t) {
-            platform::setcolor(yellow);
+            platform::setcolor(colour::yellow);
             draw_tick_pair(xi, plot.xc, plot.yc, plot.Z);
             tt = 0;
         }
-        const double t = columnTime(plot, xi);
-        const double yt = response_at(response, static_cast<float>(t));
-        platform::setcolor(magenta);
-        if (!std::isfinite(yt)) {
+        const CurvePoint point = curvePoint(plot, response, xi);
+        platform::setcolor(colour::magenta);
+        if (std::isnan(point.row)) {
             joined = false;
             continue;
         }
-        const double row = rowOfValue(plot, yt);
         const std::int16_t column = pixel(xi);
         if (!joined) {
-            platform::moveto(column, limitRow(row));
+            platform::moveto(column, limitRow(point.row));
         } else {
-            const SegmentRows rows = limitSegmentRows(previous_row, row, plot.ym);
+            const SegmentRows rows = limitSegmentRows(previous_row, point.row, plot.ym);
             // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);
         }
         joined = true;
-        previous_row = row;
+        previous_row = point.row;
     }
 }
 

@@ -3,10 +3,12 @@
 #include <array>
 #include <cstdint>
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 #include "model/parameters.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/keys.h"
 #include "study/entry.h"
 #include "study/grafik.h"
 #include "study/legend.h"
@@ -15,8 +17,8 @@ namespace study {
 
 namespace {
 
-constexpr int enter_key = 13;
-constexpr int esc_key = 27;
+namespace colour = platform::colour;
+namespace code = platform::code;
 
 // The set before anything was typed: the first-order step from 0 to 1 at t = 0 with T1 = 1 and
 // K = 1, so that a first request that asks for nothing still shows a whole curve.
@@ -65,14 +67,14 @@ constexpr std::array<IntroductionLine, 8> introduction_lines{{
 void introduction() {
     platform::cleardevice();
     platform::setgraphmode(platform::getgraphmode());
-    platform::setbkcolor(14);
-    platform::setfillstyle(1, 15);
+    platform::setbkcolor(colour::yellow);
+    platform::setfillstyle(platform::solid_fill, colour::white);
     platform::bar(30, 15, platform::getmaxx() - 30, platform::getmaxy() - 15);
-    platform::setcolor(4);
+    platform::setcolor(colour::red);
     for (const IntroductionLine& line : introduction_lines) platform::outtextxy(35, line.y_px, line.text);
     wait_for_any_key();
     platform::cleardevice();
-    platform::setbkcolor(0);
+    platform::setbkcolor(colour::black);
 }
 
 // The number of requests. A count of 7 or more is refused, as often as it is typed, and asked
@@ -83,9 +85,9 @@ std::int16_t request_count() {
         std::int16_t N = 0;
         ask("\n\n\n\n\nКiлькiсть запитiв N=", &N);
         if (N <= 6) return N;
-        platform::setcolor(4);
+        platform::setcolor(colour::red);
         platform::outtextxy(50, 100, "Параметрiв всього шiсть!");
-        platform::setcolor(10);
+        platform::setcolor(colour::lightgreen);
         platform::outtextxy(50, 120, "Будь-ласка повторiть.");
         wait_for_any_key();
         reset_screen();
@@ -98,8 +100,8 @@ std::int16_t request_count() {
 void review(const Parameter* investigated, model::ParameterSet& parameters, model::Formulas formulas) {
     for (;;) {
         const int A2 = platform::getch();
-        if (A2 == esc_key) return;
-        if (A2 == enter_key && investigated != nullptr) {
+        if (A2 == code::esc) return;
+        if (A2 == code::enter && investigated != nullptr) {
             reenter_parameter(*investigated, parameters);
             grafik(parameters, formulas);
         }
@@ -123,7 +125,7 @@ void pokaz(model::Formulas formulas) {
     for (std::int16_t ii = 0; ii < N; ++ii) {
         Dani();
         const int A = Vubir();
-        if (A == esc_key) break;
+        if (A == code::esc) break;
         const Parameter* investigated = investigated_parameter(A);
         if (investigated != nullptr) enter_parameters(*investigated, parameters);
         grafik(parameters, formulas);
@@ -131,8 +133,8 @@ void pokaz(model::Formulas formulas) {
         end_of_request(N, ii);
     }
     reset_screen();
-    app::fon();
-    app::menu(1);
+    menu::fon();
+    menu::menu(1);
 }
 
 }  // namespace study

@@ -7,6 +7,7 @@
 set -u
 
 program=${1:?usage: menu_title.sh path/to/dynchar}
+# shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
 start_in_window menu_title "$program"
 

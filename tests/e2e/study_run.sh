@@ -8,6 +8,7 @@
 set -u
 
 program=${1:?usage: study_run.sh path/to/dynchar}
+# shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
 start_in_window study_run "$program"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/colours.h"
 #include "platform/headless/headless.h"
 #include "platform/png_file.h"
 
@@ -14,7 +15,7 @@ namespace menu_screen {
 
 using platform::headless::Snapshot;
 
-inline constexpr int lightgreen = 10, yellow = 14, darkgray = 8, red = 4;
+using platform::colour::lightgreen, platform::colour::yellow, platform::colour::darkgray, platform::colour::red;
 
 struct Item {
     const char* label;

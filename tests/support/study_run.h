@@ -10,7 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -22,7 +23,8 @@ namespace study_run {
 using platform::Key;
 using platform::headless::Snapshot;
 
-inline constexpr int black = 0, red = 4, magenta = 5, white = 15, yellow = 14, lightgreen = 10;
+using platform::colour::black, platform::colour::red, platform::colour::magenta, platform::colour::white,
+    platform::colour::yellow, platform::colour::lightgreen;
 using platform::keys::down;
 using platform::keys::f1;
 using platform::keys::up;
@@ -92,8 +94,8 @@ protected:
         for (char& c : png_name)
             if (c == '/') c = '_';
         pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
-        app::fon();
-        app::menu(1);
+        menu::fon();
+        menu::menu(1);
     }
 
     void TearDown() override {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
@@ -16,7 +17,8 @@ namespace study_screen {
 
 using platform::headless::Snapshot;
 
-inline constexpr int black = 0, magenta = 5, lightblue = 9, yellow = 14, white = 15;
+using platform::colour::black, platform::colour::magenta, platform::colour::lightblue, platform::colour::yellow,
+    platform::colour::white;
 
 // Attaches a fresh headless back-end and leaves the graphics screen as the study run leaves it
 // before a legend or a plot: black, background 0, the whole screen the viewport.

@@ -79,7 +79,7 @@ TEST(Terminal, GetchTakesOneKeyWithoutEchoAndRestoresTheTerminalRightAfter) {
     ASSERT_GE(pty.slave, 0);
     ASSERT_TRUE(cooked(pty.settings()));
     Redirect input(pty.slave, STDIN_FILENO);
-    platform::attach(platform::sdl::make_backend());
+    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
 
     std::atomic<bool> first_read{false};
     std::thread typist([&] {
@@ -110,7 +110,7 @@ TEST(Terminal, GetchReadsBytesFromAPipeAnd26AtItsEnd) {
     close(fds[1]);
     {
         Redirect input(fds[0], STDIN_FILENO);
-        platform::attach(platform::sdl::make_backend());
+        platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
         EXPECT_EQ(platform::getch(), 'x');
         EXPECT_EQ(platform::getch(), '\n');
         EXPECT_EQ(platform::getch(), 26);
@@ -128,7 +128,7 @@ TEST(Terminal, PrintfWritesItsBytesToStandardOutputAtOnce) {
     std::string written(64, '\0');
     {
         Redirect output(fds[1], STDOUT_FILENO);
-        platform::attach(platform::sdl::make_backend());
+        platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
         platform::printf("Помилка: %d\n", -2);
         const ssize_t count = read(fds[0], written.data(), written.size());
         written.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
@@ -149,7 +149,7 @@ TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndWithStatus0) {
         if (child == 0) {
             signal(signal_number, SIG_DFL);
             dup2(pty.slave, STDIN_FILENO);
-            platform::attach(platform::sdl::make_backend());
+            platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
             std::thread([&pty, signal_number] {
                 pty.await_raw();
                 kill(getpid(), signal_number);

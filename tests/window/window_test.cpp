@@ -34,7 +34,7 @@ constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, n
 
 // Opens the window of the real back-end, titled after the test.
 bool open_window(const std::string& title) {
-    platform::attach(platform::sdl::make_backend());
+    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
     platform::set_window_title(title);
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
@@ -257,7 +257,7 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_VIDEODRIVER", driver, 1);
             if (driver[0] == '\0') unsetenv("SDL_VIDEODRIVER");
-            platform::attach(platform::sdl::make_backend());
+            platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
             std::int16_t graphdriver = platform::detect;
             std::int16_t mode = 0;
             platform::initgraph(&graphdriver, &mode, "");

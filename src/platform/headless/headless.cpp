@@ -80,26 +80,21 @@ bool Snapshot::has_text8(int x, int y, std::string_view utf8, int colour) const 
 }
 
 Picture Snapshot::picture() const {
-    if (mode == Mode::text) {
-        TextScreen text;
-        for (int r = 0; r < TextScreen::rows; ++r) {
-            for (int c = 0; c < TextScreen::columns; ++c) text.set(r, c, cell(r, c));
-        }
-        return compose_picture(Mode::text, Screen{}, text, true, TextCursor{cursor_row, cursor_column});
+    auto screen = std::make_unique<Screen>();
+    for (int y = 0; y < Screen::height; ++y) {
+        for (int x = 0; x < width; ++x) screen->set_index(x, y, pixel(x, y));
     }
-    Picture p;
-    p.width_px = width;
-    p.height_px = Screen::height;
-    p.rgb.resize(pixels.size());
-    for (size_t i = 0; i < pixels.size(); ++i) {
-        p.rgb[i] = standard_palette[pixels[i] == 0 ? background : (pixels[i] & 15)];
+    screen->set_background(background);
+    TextScreen text;
+    for (int r = 0; r < TextScreen::rows; ++r) {
+        for (int c = 0; c < TextScreen::columns; ++c) text.set(r, c, cell(r, c));
     }
-    return p;
+    return compose_picture(ScreenState{mode, *screen, text, TextCursor{cursor_row, cursor_column}, true});
 }
 
 void Headless::type(std::string_view utf8) {
     for (unsigned char code : cp866::from_utf8(utf8)) {
-        script_.push_back(Key::character(code == '\n' ? 13 : code));
+        script_.push_back(Key::character(code == '\n' ? code::enter : code));
     }
 }
 
@@ -130,15 +125,15 @@ void Headless::deliver_timed(KeyQueue& keys) {
     }
 }
 
-void Headless::wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) {
-    if (reason == Wait::pause) {
-        if (deadline_us > now_us_) {
-            pause_us_ += deadline_us - now_us_;
-            now_us_ = deadline_us;
-        }
-        deliver_timed(keys);
-        return;
+void Headless::pause_until(std::int64_t deadline_us, KeyQueue& keys) {
+    if (deadline_us > now_us_) {
+        pause_us_ += deadline_us - now_us_;
+        now_us_ = deadline_us;
     }
+    deliver_timed(keys);
+}
+
+void Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys) {
     deliver_timed(keys);
     if (!keys.empty()) return;
     if (!timed_.empty()) {
@@ -174,8 +169,8 @@ Snapshot capture(const ScreenState& state, std::int64_t time_us, std::size_t key
             s.cells[static_cast<size_t>(r * TextScreen::columns + c)] = state.text.at(r, c);
         }
     }
-    s.cursor_row = cursor_row();
-    s.cursor_column = cursor_column();
+    s.cursor_row = state.cursor.row;
+    s.cursor_column = state.cursor.column;
     s.time_us = time_us;
     s.keys_before = keys_before;
     return s;
@@ -187,25 +182,40 @@ void Headless::input_wait_begins(const ScreenState& state) {
     snapshots_.push_back(capture(state, now_us_, handed_over_));
 }
 
-int Headless::terminal_getch() {
-    if (!script_.empty()) {
-        const Key key = script_.front();
-        script_.pop_front();
-        ++handed_over_;
-        return key.code;
-    }
-    if (terminal_in_.empty()) return 26;
-    const auto byte = static_cast<unsigned char>(terminal_in_.front());
-    terminal_in_.erase(0, 1);
-    return byte;
-}
+// The terminal of a headless run: what is written is kept, keys come from the script first and
+// then from the terminal's input, and exit ends the program run with ProgramExit.
+class HeadlessTerminal final : public Terminal {
+public:
+    explicit HeadlessTerminal(Headless& pc) : pc_(pc) {}
 
-Headless& attach(Options options) {
-    auto backend = std::make_unique<Headless>(std::move(options));
+    void write(std::string_view bytes) override { pc_.terminal_out_.append(bytes); }
+
+    int getch() override {
+        if (!pc_.script_.empty()) {
+            const Key key = pc_.script_.front();
+            pc_.script_.pop_front();
+            ++pc_.handed_over_;
+            return key.code;
+        }
+        if (pc_.terminal_in_.empty()) return code::end_of_input;
+        const auto byte = static_cast<unsigned char>(pc_.terminal_in_.front());
+        pc_.terminal_in_.erase(0, 1);
+        return byte;
+    }
+
+    [[noreturn]] void exit(int status) override { throw ProgramExit{status}; }
+
+private:
+    Headless& pc_;
+};
+
+Headless& attach(std::unique_ptr<Headless> backend) {
     Headless& ref = *backend;
-    platform::attach(std::move(backend));
+    platform::attach(std::move(backend), std::make_unique<HeadlessTerminal>(ref));
     return ref;
 }
+
+Headless& attach(Options options) { return attach(std::make_unique<Headless>(std::move(options))); }
 
 Headless& start_graphics(Options options) {
     Headless& pc = attach(std::move(options));
@@ -214,9 +224,6 @@ Headless& start_graphics(Options options) {
     return pc;
 }
 
-Snapshot snapshot_now() {
-    const ScreenState state{current_mode(), current_screen(), current_text_screen()};
-    return capture(state, attached_backend().now_us(), 0);
-}
+Snapshot snapshot_now() { return capture(current_state(), attached_backend().now_us(), 0); }
 
 }  // namespace platform::headless

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <deque>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -21,6 +22,7 @@
 
 #include "platform/backend.h"
 #include "platform/keyboard.h"
+#include "platform/picture.h"
 #include "platform/text_screen.h"
 
 namespace platform::headless {
@@ -31,7 +33,7 @@ struct Snapshot {
     std::vector<std::uint8_t> pixels;       // 640 x 480 palette indices of the graphics screen
     int background = 0;                     // the colour that index 0 shows
     std::array<Cell, TextScreen::columns * TextScreen::rows> cells{};  // the text screen
-    int cursor_row = 0;
+    int cursor_row = 0;                     // the console cursor
     int cursor_column = 0;
     std::int64_t time_us = 0;               // on the virtual clock
     std::size_t keys_before = 0;            // how many scripted keys had been handed over
@@ -49,6 +51,7 @@ struct Snapshot {
     // True when `text` (UTF-8) stands at (x, y) in the 8 x 8 font in `colour`: every glyph pixel
     // of the text has that colour.
     bool has_text8(int x, int y, std::string_view text, int colour) const;
+    // What the window showed, composed only now (the text screen in its visible phase).
     Picture picture() const;
 };
 
@@ -94,18 +97,21 @@ public:
     // --- Backend ---
     bool open_window(std::string_view title) override;
     void close_window() override { window_open_ = false; }
-    void present(const Picture&) override {}
-    void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) override;
+    // Nothing is composed: a test asks for a snapshot's picture when it needs one.
+    void present(const ScreenState&) override {}
+    // Hands over the keys due by the virtual clock, or moves the clock on to the next timed key,
+    // or hands over the next scripted key; throws KeysExhausted when there is none.
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override;
+    // Moves the virtual clock on to the deadline and hands over the keys due by then.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override;
     void input_wait_begins(const ScreenState& state) override;
     std::int64_t now_us() override { return now_us_; }
     std::int64_t refresh_interval_us() override { return 16'667; }
-    void terminal_write(std::string_view bytes) override { terminal_out_.append(bytes); }
-    int terminal_getch() override;
-    [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
 
     const std::string& window_title() const { return title_; }
 
 private:
+    friend class HeadlessTerminal;
     struct TimedKey {
         std::int64_t time_us;
         Key key;
@@ -126,8 +132,10 @@ private:
     std::string title_;
 };
 
-// Attaches a fresh headless back-end to the platform and returns it.
+// Attaches a fresh headless back-end to the platform, with its terminal, and returns it.
 Headless& attach(Options options = {});
+// The same for a back-end made by the caller (one that watches more than Headless does).
+Headless& attach(std::unique_ptr<Headless> backend);
 // Attaches a fresh headless back-end and enters graphics as the program's start does
 // (initgraph with driver 0).
 Headless& start_graphics(Options options = {});

@@ -75,11 +75,11 @@ KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint
     case SDL_SCANCODE_RETURN:
     case SDL_SCANCODE_RETURN2:
     case SDL_SCANCODE_KP_ENTER:
-        return alt ? KeyDown{KeyAction::toggle_fullscreen, {}} : press(Key::character(13));
+        return alt ? KeyDown{KeyAction::toggle_fullscreen, {}} : press(keys::enter);
     case SDL_SCANCODE_PRINTSCREEN: return {KeyAction::save_screenshot, {}};
-    case SDL_SCANCODE_ESCAPE: return press(Key::character(27));
-    case SDL_SCANCODE_BACKSPACE: return press(Key::character(8));
-    case SDL_SCANCODE_TAB: return press(Key::character(9));
+    case SDL_SCANCODE_ESCAPE: return press(keys::esc);
+    case SDL_SCANCODE_BACKSPACE: return press(keys::backspace);
+    case SDL_SCANCODE_TAB: return press(keys::tab);
     default: break;
     }
     // Ctrl+F5 as well, for desktops that take PrintScreen for themselves.

@@ -10,6 +10,8 @@
 #include <utility>
 
 #include "platform/captures.h"
+#include "platform/console.h"
+#include "platform/picture.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -72,49 +74,18 @@ public:
 
     void close_window() override { window_.reset(); }
 
-    void present(const Picture& picture) override {
-        if (window_) window_->present(picture);
+    void present(const ScreenState& state) override {
+        if (window_) window_->present(compose_picture(state));
     }
 
-    void wait_events(Wait reason, std::int64_t deadline_us, KeyQueue& keys) override {
+    // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
+    // in the title wakes it when its time is up.
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
             return;
         }
         handle_pending(keys);
-        if (reason == Wait::input) {
-            wait_for_input(deadline_us, keys);
-        } else {
-            pause_until(deadline_us, keys);
-        }
-    }
-
-    std::int64_t now_us() override { return monotonic_now_us(); }
-
-    std::int64_t refresh_interval_us() override {
-        return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
-    }
-
-    void terminal_write(std::string_view bytes) override { sdl::terminal_write(bytes); }
-    int terminal_getch() override { return sdl::terminal_getch(); }
-
-    [[noreturn]] void exit_program(int status) override {
-        window_.reset();
-        SDL_Quit();
-        restore_terminal();
-        std::exit(status);
-    }
-
-private:
-    void handle_pending(KeyQueue& keys) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event, keys);
-        restore_title_when_due();
-    }
-
-    // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
-    // in the title wakes it when its time is up.
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) {
         while (keys.empty()) {
             restore_title_when_due();
             if (deadline_us >= 0 && now_us() >= deadline_us) return;
@@ -135,17 +106,36 @@ private:
         }
     }
 
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) {
+    // Sleeps in short slices, looking at the window's events between them.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        if (!window_) {
+            if (deadline_us >= 0) sleep_until_us(deadline_us);
+            return;
+        }
+        handle_pending(keys);
         for (std::int64_t now = now_us(); now < deadline_us; now = now_us()) {
             sleep_until_us(std::min(deadline_us, now + pause_slice_us));
             handle_pending(keys);
         }
     }
 
+    std::int64_t now_us() override { return monotonic_now_us(); }
+
+    std::int64_t refresh_interval_us() override {
+        return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
+    }
+
+private:
+    void handle_pending(KeyQueue& keys) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) handle(event, keys);
+        restore_title_when_due();
+    }
+
     void handle(const SDL_Event& event, KeyQueue& keys) {
         switch (event.type) {
         case SDL_QUIT:
-            exit_program(0);
+            platform::exit(0);  // a close request ends the program as exit(0) does
         case SDL_WINDOWEVENT:
             handle_window_event(event.window);
             break;
@@ -172,7 +162,7 @@ private:
     void handle_window_event(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            exit_program(0);
+            platform::exit(0);  // a close request ends the program as exit(0) does
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/picture.h"
 
 namespace platform::sdl {
 
@@ -20,5 +21,8 @@ struct WindowOptions {
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
 // end the program at once with status 0 (terminal.h).
 std::unique_ptr<Backend> make_backend(WindowOptions options = {});
+// Standard output and input, and the process end (the SDL window closed by then, the terminal
+// restored).
+std::unique_ptr<Terminal> make_terminal();
 
 }  // namespace platform::sdl

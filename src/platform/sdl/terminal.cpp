@@ -1,11 +1,17 @@
 #include "platform/sdl/terminal.h"
 
+#include <SDL.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/keys.h"
+#include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
 namespace {
@@ -36,10 +42,24 @@ int read_byte() {
     do {
         count = read(STDIN_FILENO, &byte, 1);
     } while (count < 0 && errno == EINTR);
-    return count == 1 ? byte : 26;
+    return count == 1 ? byte : code::end_of_input;
 }
 
+// Standard output and input; the end of the process puts the terminal back.
+class ProcessTerminal final : public Terminal {
+public:
+    void write(std::string_view bytes) override { terminal_write(bytes); }
+    int getch() override { return terminal_getch(); }
+    [[noreturn]] void exit(int status) override {
+        SDL_Quit();
+        restore_terminal();
+        std::exit(status);
+    }
+};
+
 }  // namespace
+
+std::unique_ptr<Terminal> make_terminal() { return std::make_unique<ProcessTerminal>(); }
 
 void terminal_write(std::string_view bytes) {
     while (!bytes.empty()) {

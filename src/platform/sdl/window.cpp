@@ -5,11 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "platform/graphics.h"
+
 namespace platform::sdl {
 namespace {
-
-constexpr int screen_width_px = 640;
-constexpr int screen_height_px = 480;
 
 // SDL falls back to these drivers when no display is there; they show nothing to anybody.
 bool is_display_driver(const char* driver) {

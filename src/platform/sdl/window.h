@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {

@@ -1,11 +1,12 @@
-#include "app/menu_picture.h"
+#include "menu/menu_picture.h"
 
 #include <array>
 #include <string_view>
 
+#include "platform/colours.h"
 #include "platform/graphics.h"
 
-namespace app {
+namespace menu {
 
 namespace {
 
@@ -33,8 +34,8 @@ constexpr std::array<MenuItem, 3> items = {{
     {"Exit", 285, 285},
 }};
 
-constexpr int lightgreen = 10, yellow = 14, darkgray = 8, red = 4;
-constexpr int solid_fill = 1;
+namespace colour = platform::colour;
+using platform::solid_fill;
 
 void left_marker(const MenuItem& item) {
     platform::bar(left_marker_left, item.centre_y - marker_half_height, left_marker_right,
@@ -49,9 +50,9 @@ void right_marker(const MenuItem& item) {
 }  // namespace
 
 void fon() {
-    platform::setbkcolor(lightgreen);
-    platform::setcolor(yellow);
-    platform::setfillstyle(solid_fill, darkgray);
+    platform::setbkcolor(colour::lightgreen);
+    platform::setcolor(colour::yellow);
+    platform::setfillstyle(solid_fill, colour::darkgray);
     // Each label comes after its ellipse, so that it stands on the ellipse's fill.
     for (const MenuItem& item : items) {
         platform::fillellipse(centre_x, item.centre_y, x_radius, y_radius);
@@ -61,13 +62,13 @@ void fon() {
 
 void menu(std::int16_t t) {
     // Erased in light green, the colour the background shows; from the bottom item up.
-    platform::setfillstyle(solid_fill, lightgreen);
+    platform::setfillstyle(solid_fill, colour::lightgreen);
     for (int i = static_cast<int>(items.size()) - 1; i >= 0; --i) {
         left_marker(items[static_cast<std::size_t>(i)]);
         right_marker(items[static_cast<std::size_t>(i)]);
     }
     // The fill style stays solid red after the markers, whatever t is.
-    platform::setfillstyle(solid_fill, red);
+    platform::setfillstyle(solid_fill, colour::red);
     if (t >= 1 && t <= static_cast<int>(items.size())) {
         const MenuItem& item = items[static_cast<std::size_t>(t - 1)];
         left_marker(item);
@@ -75,4 +76,4 @@ void menu(std::int16_t t) {
     }
 }
 
-}  // namespace app
+}  // namespace menu

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace app {
+namespace menu {
 
 // The background, the three ellipses and their labels. Called right after the graphics mode was
 // entered, with the screen clear and every drawing setting at its default.
@@ -14,4 +14,4 @@ void fon();
 // erased first, so any other t leaves none marked. Leaves the fill style at solid red.
 void menu(std::int16_t t);
 
-}  // namespace app
+}  // namespace menu

@@ -1,4 +1,4 @@
-#include "platform/input_stream.h"
+#include "platform/private/input_stream.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,0 +1,156 @@
+// The console's text: writing at the cursor, the cursor itself, and the text screen's settings.
+#include <cstdarg>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/colours.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/font.h"
+#include "platform/private/machine_state.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int graphics_rows = Screen::height / font::large_height_px;  // 30
+constexpr int columns = TextScreen::columns;                            // 80
+
+int console_rows(const MachineState& m) { return m.mode == Mode::text ? TextScreen::rows : graphics_rows; }
+
+void next_row(MachineState& m) {
+    ++m.cursor.row;
+    if (m.cursor.row < console_rows(m)) return;
+    m.cursor.row = console_rows(m) - 1;
+    if (m.mode == Mode::text) {
+        m.text.scroll_up();
+    } else {
+        m.screen.scroll_up(font::large_height_px);
+    }
+}
+
+void put_cell(MachineState& m, std::uint8_t code, Pen pen) {
+    if (m.mode == Mode::text) {
+        Cell cell = m.text.at(m.cursor.row, m.cursor.column);
+        cell.code = code;
+        if (pen == Pen::attribute) cell.attribute = m.attribute;
+        m.text.set(m.cursor.row, m.cursor.column, cell);
+        return;
+    }
+    const auto fg = static_cast<std::uint8_t>(pen == Pen::attribute ? m.attribute.foreground() : colour::lightgray);
+    const auto bg = static_cast<std::uint8_t>(pen == Pen::attribute ? m.attribute.background() : colour::black);
+    auto glyph = font::glyph16(code);
+    const int left = m.cursor.column * font::cell_width_px;
+    const int top = m.cursor.row * font::large_height_px;
+    for (int y = 0; y < font::large_height_px; ++y) {
+        for (int x = 0; x < font::cell_width_px; ++x) {
+            m.screen.set_index(left + x, top + y, (glyph[static_cast<size_t>(y)] & (0x80 >> x)) ? fg : bg);
+        }
+    }
+    m.screen.touch();
+}
+
+void advance(MachineState& m) {
+    if (++m.cursor.column < columns) return;
+    m.cursor.column = 0;
+    next_row(m);
+}
+
+// Formats like the C library's printf and writes the result at the cursor, or to the terminal
+// while no window is open.
+int write_formatted(Pen pen, const char* format, va_list args) {
+    va_list copy;
+    va_copy(copy, args);
+    const int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    if (length <= 0) return 0;
+    std::string text(static_cast<size_t>(length) + 1, '\0');
+    std::vsnprintf(text.data(), text.size(), format, args);
+    text.resize(static_cast<size_t>(length));
+
+    MachineState& m = machine();
+    if (!m.window_open || m.mode == Mode::terminal) {
+        m.terminal->write(text);
+    } else {
+        for (unsigned char code : cp866::from_utf8(text)) write_code(m, code, pen);
+    }
+    return length;
+}
+
+}  // namespace
+
+void write_code(MachineState& m, std::uint8_t code, Pen pen) {
+    switch (code) {
+    case '\n':
+        if (pen == Pen::console) m.cursor.column = 0;
+        next_row(m);
+        return;
+    case '\r': m.cursor.column = 0; return;
+    case '\t':
+        if (pen == Pen::console) {
+            m.cursor.column = (m.cursor.column / 8 + 1) * 8;
+            if (m.cursor.column >= columns) {
+                m.cursor.column = 0;
+                next_row(m);
+            }
+            return;
+        }
+        break;
+    case '\a': return;
+    default: break;
+    }
+    put_cell(m, code, pen);
+    advance(m);
+}
+
+void erase_last(MachineState& m) {
+    if (m.cursor.column > 0) {
+        --m.cursor.column;
+    } else if (m.cursor.row > 0) {
+        --m.cursor.row;
+        m.cursor.column = columns - 1;
+    }
+    put_cell(m, ' ', Pen::console);
+}
+
+int printf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int length = write_formatted(Pen::console, format, args);
+    va_end(args);
+    return length;
+}
+
+int cprintf(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const int length = write_formatted(Pen::attribute, format, args);
+    va_end(args);
+    return length;
+}
+
+void textmode(int /*mode*/) {
+    MachineState& m = machine();
+    if (!m.window_open) return;
+    enter_mode(m, Mode::text);
+    m.attribute = normal_attribute;
+    m.text.clear(m.attribute);
+}
+
+void clrscr() {
+    MachineState& m = machine();
+    if (m.mode == Mode::text) {
+        m.text.clear(Attribute{static_cast<std::uint8_t>((m.attribute.value & 0x70) | colour::lightgray)});
+    } else if (m.mode == Mode::graphics) {
+        m.screen.clear_device();
+    }
+    m.cursor = TextCursor{0, 0};
+}
+
+void textcolor(int colour) {
+    MachineState& m = machine();
+    m.attribute.value = static_cast<std::uint8_t>((m.attribute.value & 0x70) | (colour & 15) | (colour & 128));
+}
+
+}  // namespace platform

@@ -1,0 +1,24 @@
+// Pictures: the one place where palette indices become colours, for every back-end.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/backend.h"
+
+namespace platform {
+
+// A picture ready to be shown: width x height pixels, 0xRRGGBB each, row by row. Graphics
+// pictures are 640 x 480, the text screen 640 x 400.
+struct Picture {
+    int width_px = 0;
+    int height_px = 0;
+    std::vector<std::uint32_t> rgb;
+};
+
+// The picture the window shows for the state: the graphics screen in the colours its indices show
+// now, or the text screen's cells, blinking ones and the cursor (an underline in the two bottom
+// pixel rows of its cell, in the cell's foreground colour) in the phase blink_visible.
+Picture compose_picture(const ScreenState& state);
+
+}  // namespace platform
