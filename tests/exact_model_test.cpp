@@ -32,22 +32,9 @@ double textbook_step(double T1, double T2, double tau) {
                      std::sqrt(1.0 - zeta * zeta);
 }
 
-// What the program draws in the exact mode for the set at time t: the kind, its constants and
-// its exact response function.
+// What the program draws in the exact mode for the set at time t.
 float exact_response(const ParameterSet& set, float t) {
-    const model::OutputLevels levels = model::outputLevels(set);
-    switch (model::classifyElement(set.T1, set.T2)) {
-        case ElementKind::FirstOrder: return model::exact::f1(t, set.T1, levels.Yn, levels.Yk, set.Q);
-        case ElementKind::SecondOrder: {
-            const model::SecondOrderConstants c = model::secondOrderConstants(set.T1, set.T2);
-            return model::exact::f2(t, c.T_, c.T__, levels.Yn, levels.Yk, set.Q);
-        }
-        case ElementKind::Damped: {
-            const model::exact::DampedConstants c = model::exact::dampedConstants(set.T1, set.T2);
-            return model::exact::f3(t, c.T_T, levels.Yn, levels.Yk, set.Q, c.omega);
-        }
-    }
-    return NAN;
+    return model::StepResponse(set, model::Formulas::exact).at(t);
 }
 
 ParameterSet set(float T1, float T2, float K, float Xn, float Xk, float Q) {
@@ -76,7 +63,7 @@ TEST(ExactMode, AgreesWithTheTextbookClosedForms) {
     };
     for (const auto& c : cases) {
         const ParameterSet& s = c.set;
-        ASSERT_EQ(model::classifyElement(s.T1, s.T2), c.kind) << "T1 = " << s.T1 << ", T2 = " << s.T2;
+        ASSERT_EQ(model::StepResponse(s, model::Formulas::exact).kind(), c.kind) << "T1 = " << s.T1 << ", T2 = " << s.T2;
         const double Yn = double{s.K} * s.Xn, Yk = double{s.K} * s.Xk;
         for (float tau : {0.0f, 0.02f, 0.5f, 1.0f, 2.0f, 3.7f, 5.04f, 10.0f}) {
             const float t = s.Q + tau;
@@ -129,6 +116,16 @@ TEST(ExactMode, AtTheStepAndAtTheLimits) {
     EXPECT_TRUE(std::isinf(exact_response(set(0.005f, 0, 1, 0, 1, 0), -5)));  // e^1000
     // T1 = 0: T_T is infinite and the swing is undamped, 1 - cos(t / T2).
     EXPECT_NEAR(exact_response(set(0, 1, 1, 0, 1, 0), 2), 1.0 - std::cos(2.0), 1e-6);
+}
+
+// Without the exact formulas a StepResponse is the original program's, as before.
+TEST(ExactMode, OriginalFormulasStayTheDefault) {
+    for (const ParameterSet& s : {set(1, 0, 1, 0, 1, 0), set(3, 1, 1, 0, 1, 0), set(1, 2, 2, 1, 3, 0.5f)}) {
+        for (float t : {-2.0f, 0.5f, 1.0f, 4.0f}) {
+            EXPECT_EQ(model::StepResponse(s).at(t), model::StepResponse(s, model::Formulas::original).at(t));
+        }
+    }
+    EXPECT_TRUE(std::fabs(model::StepResponse(set(1, 2, 1, 0, 1, 0)).at(1) - 0.055008) < 1e-6);
 }
 
 }  // namespace
