@@ -40,6 +40,7 @@ shoot_mode() {
     key Escape
     expect_exit 0
     cleanup_window
+    work=  # the next run starts in a fresh folder
 }
 
 shoot_mode docs/curve_damped_slow.png dynchar

@@ -10,7 +10,7 @@ bash scripts/install-deps.sh --tests
 jobs=$(nproc)
 status=0
 
-mapfile -t shell_scripts < <(find scripts tests/e2e .ci -type f \( -name '*.sh' -o -name run \) | sort)
+mapfile -t shell_scripts < <(find scripts tests/e2e tests/package .ci -type f \( -name '*.sh' -o -name run \) | sort)
 shellcheck -x "${shell_scripts[@]}" || status=1
 
 cmake --preset ci >/dev/null
@@ -19,6 +19,6 @@ bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -LE window -j "$jobs" || status=1
+ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
 
 exit $status

@@ -25,8 +25,8 @@ platform::Picture small_picture() { return {.width_px = 2, .height_px = 1, .rgb 
 class Captures : public ::testing::Test {
 protected:
     void SetUp() override {
-        root_ = fs::path(DYNCHAR_FAILURE_DIR) / "captures" /
-                ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        root_ = fs::temp_directory_path() / ("dynchar-captures-" + std::to_string(getpid()) + "-" +
+                                              ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(root_);
         fs::create_directories(root_ / "home");
         fs::create_directories(root_ / "work");
@@ -42,6 +42,7 @@ protected:
     }
     void TearDown() override {
         fs::current_path(old_cwd_);
+        fs::remove_all(root_);
         for (const auto& [name, value] : saved_) {
             if (value) {
                 setenv(name.c_str(), value->c_str(), 1);

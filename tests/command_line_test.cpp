@@ -2,6 +2,8 @@
 // command line on standard error, all before any window or terminal key.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -34,10 +36,11 @@ TEST(CommandLine, VersionPrintsTheProjectsVersion) {
 // Refused: one line naming the fault, then the usage, on standard error; exit status 2; no
 // window tried (no "Graphics error" lines) and no key read.
 TEST(CommandLine, ARefusedCommandLineExitsWithTwoBeforeAnyWindow) {
-    const std::filesystem::path scratch = std::filesystem::path(DYNCHAR_FAILURE_DIR) / "command_line";
+    const std::filesystem::path scratch =
+        std::filesystem::temp_directory_path() / ("dynchar-command-line-" + std::to_string(getpid()));
+    std::filesystem::remove_all(scratch);
     std::filesystem::create_directories(scratch);
     const std::string file = (scratch / "a-file").string();
-    std::filesystem::remove(file);
     std::FILE* f = std::fopen(file.c_str(), "w");
     ASSERT_NE(f, nullptr);
     std::fclose(f);
@@ -64,6 +67,7 @@ TEST(CommandLine, ARefusedCommandLineExitsWithTwoBeforeAnyWindow) {
         EXPECT_EQ(run.err, c.error + "\n" + usage);
         EXPECT_EQ(run.stdin_left, "xy");
     }
+    std::filesystem::remove_all(scratch);
 }
 
 // The window options are taken, and without a display the program ends as it does without them.

@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -85,6 +88,39 @@ TEST_F(ConsoleTest, PastTheLastRowTheScreenScrollsUpOneTextRow) {
     pc->type("x");
     getch();
     EXPECT_TRUE(pc->last_snapshot().has_console_text(28, 0, "line 999"));
+}
+
+// With a scroll region set, only its pixels move: the rows from its top row down, left of and
+// including its right edge. Mode changes keep it.
+TEST_F(ConsoleTest, PastTheLastRowOnlyTheScrollRegionMovesUp) {
+    set_scroll_region(12, 129);
+    setgraphmode(getgraphmode());
+    setfillstyle(solid_fill, colour::lightblue);
+    bar(0, 0, 639, 479);
+    for (int i = 0; i < 29; ++i) platform::printf("\n");
+    platform::printf("last");
+    setfillstyle(solid_fill, colour::red);
+    bar(100, 470, 140, 479);  // across the region's right edge, on the last row
+    platform::printf("\n");
+    EXPECT_EQ(cursor_row(), 29);
+    const Screen& screen = current_screen();
+    EXPECT_TRUE(headless::snapshot_now().has_console_text(28, 0, "last"));
+    EXPECT_EQ(screen.index_at(129, 454), colour::red);        // moved up one row with its row
+    EXPECT_EQ(screen.index_at(130, 454), colour::lightblue);  // beside the region: stays
+    EXPECT_EQ(screen.index_at(130, 470), colour::red);
+    EXPECT_EQ(screen.index_at(129, 470), colour::black);      // the region's new bottom row
+    EXPECT_EQ(screen.index_at(0, 479), colour::black);
+    EXPECT_EQ(screen.index_at(0, 191), colour::lightblue);    // above the region: stays
+    EXPECT_EQ(screen.index_at(0, 192), colour::lightblue);    // its top row took the one below
+    for (int i = 0; i < 40; ++i) platform::printf("line %d\n", i);
+    EXPECT_EQ(screen.index_at(0, 191), colour::lightblue);
+    EXPECT_EQ(screen.index_at(0, 192), colour::black);
+    EXPECT_EQ(screen.index_at(639, 479), colour::lightblue);
+
+    set_scroll_region(0, 639);  // the whole screen again
+    platform::printf("\n");
+    EXPECT_EQ(screen.index_at(639, 463), colour::lightblue);
+    EXPECT_EQ(screen.index_at(639, 479), colour::black);
 }
 
 TEST_F(ConsoleTest, TypedLinesAreEchoedAndAnswerSeveralReadsInOrder) {
@@ -188,12 +224,92 @@ TEST_F(ConsoleTest, NumbersBeyondTheirRangeAreLimitedNotWrapped) {
     EXPECT_FLOAT_EQ(d, 3.4e38f);
 }
 
+struct TypedLine {
+    const char* line;
+    std::vector<float> values;  // what "%f" reads take from it, in order
+    bool used_up;               // false: what follows the values is no number
+};
+
+void PrintTo(const TypedLine& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.line)); }
+
+class FloatReads : public ConsoleTest, public ::testing::WithParamInterface<TypedLine> {};
+
+// A comma between two digits is the decimal point, as Ukrainian writes decimals; blanks still
+// separate numbers, and a comma anywhere else ends a number or is none.
+INSTANTIATE_TEST_SUITE_P(
+    ConsoleTest, FloatReads,
+    ::testing::Values(TypedLine{"0,5", {0.5f}, true}, TypedLine{"0.5", {0.5f}, true},
+                      TypedLine{"1,5e-3", {1.5e-3f}, true}, TypedLine{"-2,25E+2", {-225.0f}, true},
+                      TypedLine{"+12,0", {12.0f}, true}, TypedLine{"1,5 2,5 3", {1.5f, 2.5f, 3.0f}, true},
+                      TypedLine{"1, 5", {1.0f}, false}, TypedLine{",5", {}, false}, TypedLine{"5,", {5.0f}, false},
+                      TypedLine{"-,5", {}, false}, TypedLine{"1,5,3", {1.5f}, false}, TypedLine{"1.5,3", {1.5f}, false},
+                      TypedLine{"1,,5", {1.0f}, false}, TypedLine{"1,e5", {1.0f}, false},
+                      TypedLine{"1.e5", {1e5f}, true}, TypedLine{"1,5x", {1.5f}, false}));
+
+// The reads go on until one finds no number: in the line itself, or in the line "x" typed after
+// it once the line is used up.
+TEST_P(FloatReads, GiveTheseValues) {
+    const TypedLine c = GetParam();
+    pc->type(std::string(c.line) + "\rx\r");
+    std::vector<float> values;
+    float v = 0;
+    while (platform::scanf("%f", &v) == 1) values.push_back(v);
+    EXPECT_EQ(values, c.values);
+    EXPECT_EQ(pc->keys_left() == 0, c.used_up) << "the line after it was typed";
+}
+
+// A count is a whole number: its read stops at a comma, as at a point, and leaves the rest,
+// which is no float either.
+TEST_F(ConsoleTest, IntegerReadsStopAtAComma) {
+    pc->type("3,5\r");
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 3);
+    float v = 0;
+    EXPECT_EQ(platform::scanf("%f", &v), 0);
+}
+
 TEST_F(ConsoleTest, KeysWithoutACharacterAndControlKeysAreNotTyped) {
-    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, platform::keys::tab,
+    pc->press({Key::character('4'), Key::extended(scan::left), platform::keys::esc, Key::character(1),
                Key::character('2'), platform::keys::enter});
     std::int16_t n = 0;
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 42);
+}
+
+// A Tab is a blank between numbers: it writes blank cells up to the next column that is a
+// multiple of 8, over whatever stood there, and Backspace takes all of them back at once.
+TEST_F(ConsoleTest, ATypedTabIsABlankUpToTheNextTabStop) {
+    setfillstyle(solid_fill, colour::red);
+    bar(0, 0, 639, 47);  // rows 0 to 2: what the blank cells cover
+    platform::printf("Xk=");
+    pc->type("1\t2\r");
+    float a = 0, b = 0;
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    ASSERT_EQ(platform::scanf("%f", &b), 1);
+    EXPECT_FLOAT_EQ(a, 1.0f);
+    EXPECT_FLOAT_EQ(b, 2.0f);
+
+    platform::printf("Xk=");
+    pc->type("1\t\b2\t\t\b\r");
+    ASSERT_EQ(platform::scanf("%f", &a), 1);
+    EXPECT_FLOAT_EQ(a, 12.0f);
+
+    platform::printf("%76s", "");  // a Tab in the last columns of a row goes on to the next one
+    pc->type("\t5\b\b3\r");
+    std::int16_t n = 0;
+    ASSERT_EQ(platform::scanf("%d", &n), 1);
+    EXPECT_EQ(n, 3);
+
+    pc->type("x");
+    getch();
+    const auto& s = pc->last_snapshot();
+    EXPECT_TRUE(s.has_console_text(0, 0, "Xk=1    2")) << s.console_text(0, 0, 10);
+    EXPECT_EQ(s.pixel(80, 0), colour::red);  // behind the line: untouched
+    EXPECT_TRUE(s.has_console_text(1, 0, "Xk=12           ")) << s.console_text(1, 0, 20);
+    EXPECT_EQ(s.pixel(16 * 8, 16), colour::red);  // the cells of a Tab taken back stay blank, and no more
+    EXPECT_TRUE(s.has_console_text(2, 76, "3   "));
+    EXPECT_EQ(s.cursor_row, 3);
 }
 
 TEST_F(ConsoleTest, AFormatThatDoesNotFitTheVariableReadsNothing) {

@@ -89,7 +89,7 @@ TEST(Dani, TheYellowTableLinesUpInTheFixedWidthFont) {
 // --- The choice ---------------------------------------------------------------------------------
 
 struct Choice {
-    const char* name;
+    std::string name;
     Key key;
     int code;                // what Vubir returns
     const char* caption;     // drawn at (0, 180) below the lead at (0, 170); nullptr: nothing drawn
@@ -98,33 +98,39 @@ struct Choice {
 struct ParameterKey {
     char key;
     int code;
+    int ukrainian_code;  // the letter on the same key in the Ukrainian layout, code page 866
     const char* caption;
 };
 
 const std::vector<ParameterKey> parameter_keys = {
-    {'q', 113, " параметр Q"},
-    {'w', 119, " параметр Xk"},
-    {'e', 101, " параметр Xn"},
-    {'r', 114, " параметр K"},
-    {'p', 112, " параметр T2"},
-    {'o', 111, " параметр T1"},
+    {'q', 113, 0xA9, " параметр Q"},   // й
+    {'w', 119, 0xE6, " параметр Xk"},  // ц
+    {'e', 101, 0xE3, " параметр Xn"},  // у
+    {'r', 114, 0xAA, " параметр K"},   // к
+    {'p', 112, 0xA7, " параметр T2"},  // з
+    {'o', 111, 0xE9, " параметр T1"},  // щ
 };
 
 std::vector<Choice> choices() {
     std::vector<Choice> all;
     for (const ParameterKey& p : parameter_keys) {
         all.push_back({p.caption, Key::character(static_cast<std::uint8_t>(p.key)), p.code, p.caption});
+        all.push_back({std::string("Ukrainian") + p.caption, Key::character(static_cast<std::uint8_t>(p.ukrainian_code)),
+                       p.ukrainian_code, p.caption});
     }
     all.push_back({"Esc", Key::character(27), 27, nullptr});
     all.push_back({"Enter", Key::character(13), 13, nullptr});
     all.push_back({"capital Q", Key::character('Q'), 81, nullptr});
     all.push_back({"capital O", Key::character('O'), 79, nullptr});
+    all.push_back({"capital Й", Key::character(0x89), 0x89, nullptr});
+    all.push_back({"capital Щ", Key::character(0x99), 0x99, nullptr});
+    all.push_back({"е, the Ukrainian t", Key::character(0xA5), 0xA5, nullptr});
     all.push_back({"x", Key::character('x'), 120, nullptr});
     all.push_back({"arrow down", Key::extended(platform::scan::down), 0, nullptr});
     return all;
 }
 
-TEST(Vubir, ReturnsTheCodeAndCaptionsOnlyTheSixLowerCaseParameterKeys) {
+TEST(Vubir, ReturnsTheCodeAndCaptionsOnlyTheLowerCaseParameterKeysOfBothLayouts) {
     for (const Choice& c : choices()) {
         SCOPED_TRACE(c.name);
         auto& pc = start_graphics();
@@ -145,7 +151,7 @@ TEST(Vubir, ReturnsTheCodeAndCaptionsOnlyTheSixLowerCaseParameterKeys) {
             EXPECT_TRUE(menu_screen::all_of(s, 0, 168, 639, 479, black));
         }
         EXPECT_TRUE(shows_text8(s, 5, 160, "Esc   -> Exit;", lightblue));  // the legend is left as it was
-        menu_screen::save_if_failed(s, std::string("vubir_") + c.name);
+        menu_screen::save_if_failed(s, "vubir_" + c.name);
     }
 }
 

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "support/study_run.h"
 
@@ -19,33 +21,35 @@ bool shows_first_order_example(const Snapshot& s) {
 
 // --- Answers that are not numbers ---------------------------------------------------------
 
-struct BadCount {
-    const char* lines;
-    int row;  // where the prompt stands again
-};
-
-void PrintTo(const BadCount& c, std::ostream* os) { *os << testing::PrintToString(std::string(c.lines)); }
-
-class BadCounts : public StudyRun, public ::testing::WithParamInterface<BadCount> {};
+class BadCounts : public StudyRun, public ::testing::WithParamInterface<const char*> {};
 
 INSTANTIATE_TEST_SUITE_P(StudyRun, BadCounts,
-                         ::testing::Values(BadCount{"abc\r", 6}, BadCount{"-\r", 6}, BadCount{"+\r", 6},
-                                           BadCount{"x 5\r", 6}, BadCount{"   \rx\r", 7}, BadCount{"\rN=\r", 7}));
+                         ::testing::Values("abc\r", "-\r", "+\r", "x 5\r", ",5\r", "   \rx\r", "\rN=\r",
+                                           "abc\rx\r"));
 
-// The rest of the offending line is thrown away and the prompt stands again, without its line
-// ends, at the start of the next row; the count typed there is taken as usual.
-TEST_P(BadCounts, AskAgainOnTheNextRow) {
-    const BadCount c = GetParam();
-    const auto again = type(std::string("x") + c.lines);
-    type("0\r");
+// The rest of the offending line is thrown away and the prompt stands again on row 5 of a fresh
+// screen, as after a refused count; the count typed there is taken as usual, and the legend that
+// follows is the very picture that a count typed at once gives.
+TEST_P(BadCounts, AskAgainOnAFreshScreenAndLeaveTheLegendWhole) {
+    const auto again = type(std::string("x") + GetParam());
+    const auto legend = type("1\r");
+    type("\x1b");
     run();
-    const Snapshot& s = look(again);
-    const std::string prompt = without_line_ends(count_prompt);
-    EXPECT_TRUE(s.has_console_text(5, 0, prompt));
-    EXPECT_TRUE(s.has_console_text(c.row, 0, prompt)) << s.console_text(c.row, 0, 30);
-    EXPECT_EQ(s.cursor_row, c.row);
-    EXPECT_EQ(s.cursor_column, 20);
-    EXPECT_EQ(s.cursor_row == 6 ? blank_but_rows(s, {5, 6}) : blank_but_rows(s, {5, 6, 7}), true);
+    const Snapshot asked_again = look(again);
+    const Snapshot after_bad_count = look(legend);
+    EXPECT_TRUE(asked_again.has_console_text(5, 0, without_line_ends(count_prompt)));
+    EXPECT_TRUE(blank_but_rows(asked_again, {5}));
+    EXPECT_EQ(asked_again.cursor_row, 5);
+    EXPECT_EQ(asked_again.cursor_column, 20);
+
+    SetUp();
+    const auto direct_legend = type("x1\r");
+    type("\x1b");
+    run();
+    const Snapshot& direct = look(direct_legend);
+    EXPECT_TRUE(after_bad_count.pixels == direct.pixels);
+    EXPECT_EQ(after_bad_count.cursor_row, direct.cursor_row);
+    EXPECT_EQ(after_bad_count.cursor_column, direct.cursor_column);
 }
 
 struct BadParameter {
@@ -108,6 +112,32 @@ TEST_F(StudyRun, ReentryAsksAgainOnTheNextRow) {
     EXPECT_TRUE(shows_first_order_example(look(curve)));
 }
 
+// --- Decimal commas ---------------------------------------------------------------------------
+
+// A request typed with decimal commas, one answer a line and then several on one line, re-entry
+// included, shows the curves of the same request typed with points, and its prompts each wait
+// for their own answer: no comma is read as the end of a number.
+TEST_F(StudyRun, ARequestTypedWithDecimalCommasShowsTheCurvesOfDecimalPoints) {
+    const auto request = [&](const std::string& first, const std::string& rest, const std::string& again) {
+        SetUp();
+        type("x1\rp");
+        const auto t2 = type(first + "\r");
+        const auto curve = type(rest + "\r");
+        const auto moved = type("\r" + again + "\r");
+        type("\x1b");
+        run();
+        EXPECT_TRUE(look(t2).has_console_text(13, 0, "K=")) << look(t2).console_text(13, 0, 10);
+        EXPECT_EQ(look(t2).cursor_row, 13);
+        EXPECT_TRUE(shows_curve(look(curve)));
+        return std::pair{plot_area(look(curve)), plot_area(look(moved))};
+    };
+    const auto points = request("2.5", "1.5 0.25 1.75 0.5 0.75", "0.625");
+    const auto commas = request("2,5", "1,5 0,25 1,75 0,5 0,75", "0,625");
+    EXPECT_TRUE(commas.first == points.first);
+    EXPECT_TRUE(commas.second == points.second);
+    EXPECT_TRUE(commas.second != commas.first);  // the re-entered T2 changed the curve
+}
+
 // --- Values the plot cannot show --------------------------------------------------------------
 
 class Unrepresentable : public StudyRun, public ::testing::WithParamInterface<const char*> {};
@@ -140,8 +170,8 @@ TEST_P(Unrepresentable, TheRunGoesOn) {
 
 // --- Many re-entries ----------------------------------------------------------------------------
 
-// Past the last row (29) the console moves the whole screen up one row, so each further prompt
-// stands on row 29 too; the plot is drawn afresh each time.
+// Past the last row (29) the console moves the rows below the choice caption up one row, so each
+// further prompt stands on row 29 too; the plot is drawn afresh each time.
 TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
     type("x1\rw");
     const auto first = type("1\r0\r1\r0\r0\r1\r");
@@ -164,6 +194,32 @@ TEST_F(StudyRun, MoreReentriesThanTheScreenHasRows) {
     EXPECT_TRUE(s.has_console_text(28, 0, "Xk=1"));
     EXPECT_EQ(s.cursor_row, 29);
     EXPECT_TRUE(plot_area(s) == plot_area(look(first)));
+}
+
+// The legend (rows 0 to 11) and the plot area stay as a fresh request shows them, whatever the
+// number of re-entries: only the rows below the choice caption scroll, and only left of the
+// plot area. The newest prompts stay at the bottom.
+TEST_F(StudyRun, FortyReentriesLeaveTheLegendAndThePlotWhole) {
+    type("x1\rw");
+    const auto fresh = type("1\r0\r1\r0\r0\r1\r");
+    for (int i = 0; i < 40; ++i) type(i % 2 == 0 ? "\r2\r" : "\r1\r");
+    const auto last = typed;
+    type("\x1b");
+    run();
+    const Snapshot& before = look(fresh);
+    const Snapshot& after = look(last);
+    const auto legend_rows = [](const Snapshot& s) {
+        return std::vector<std::uint8_t>(s.pixels.begin(), s.pixels.begin() + 640 * 192);
+    };
+    EXPECT_TRUE(legend_rows(after) == legend_rows(before));
+    EXPECT_TRUE(plot_area(after) == plot_area(before));
+    EXPECT_TRUE(shows_first_order_example(after));
+    for (int row = 12; row <= 28; ++row) {
+        const char* answer = row % 2 == 0 ? "Xk=1" : "Xk=2";  // the last answer, 1, on row 28
+        EXPECT_TRUE(after.has_console_text(row, 0, answer)) << row << ": " << after.console_text(row, 0, 10);
+    }
+    EXPECT_EQ(after.cursor_row, 29);
+    EXPECT_EQ(after.cursor_column, 0);
 }
 
 // --- Keys pressed while a curve is drawn ------------------------------------------------------

@@ -128,22 +128,38 @@ TEST_F(StudyRun, EscOnTheSecondLegendEndsTheRunAtOnce) {
 // --- The prompts ------------------------------------------------------------------------------
 
 struct EntryCase {
-    char key;
+    const char* name;
+    Key key;
     std::array<const char*, 6> prompts;
 };
 
-void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.key; }
+void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
 class Entry : public StudyRun, public ::testing::WithParamInterface<EntryCase> {};
 
+constexpr std::array<const char*, 6> q_prompts{"T1=", "T2=", "K=", "Xn=", "Xk=", "Q="};
+constexpr std::array<const char*, 6> w_prompts{"T1=", "T2=", "K=", "Xn=", "Q=", "Xk="};
+constexpr std::array<const char*, 6> e_prompts{"T1=", "T2=", "K=", "Xk=", "Q=", "Xn="};
+constexpr std::array<const char*, 6> r_prompts{"T1=", "T2=", "Xn=", "Xk=", "Q=", "K="};
+constexpr std::array<const char*, 6> p_prompts{"T1=", "K=", "Xn=", "Xk=", "Q=", "T2="};
+constexpr std::array<const char*, 6> o_prompts{"T2=", "K=", "Xn=", "Xk=", "Q=", "T1="};
+
+// The Latin keys, and the letters the same keys type in the Ukrainian layout (code page 866):
+// й q, ц w, у e, к r, з p, щ o.
 INSTANTIATE_TEST_SUITE_P(StudyRun, Entry,
-                         ::testing::Values(EntryCase{'q', {"T1=", "T2=", "K=", "Xn=", "Xk=", "Q="}},
-                                           EntryCase{'w', {"T1=", "T2=", "K=", "Xn=", "Q=", "Xk="}},
-                                           EntryCase{'e', {"T1=", "T2=", "K=", "Xk=", "Q=", "Xn="}},
-                                           EntryCase{'r', {"T1=", "T2=", "Xn=", "Xk=", "Q=", "K="}},
-                                           EntryCase{'p', {"T1=", "K=", "Xn=", "Xk=", "Q=", "T2="}},
-                                           EntryCase{'o', {"T2=", "K=", "Xn=", "Xk=", "Q=", "T1="}}),
-                         [](const auto& info) { return std::string(1, info.param.key); });
+                         ::testing::Values(EntryCase{"q", Key::character('q'), q_prompts},
+                                           EntryCase{"w", Key::character('w'), w_prompts},
+                                           EntryCase{"e", Key::character('e'), e_prompts},
+                                           EntryCase{"r", Key::character('r'), r_prompts},
+                                           EntryCase{"p", Key::character('p'), p_prompts},
+                                           EntryCase{"o", Key::character('o'), o_prompts},
+                                           EntryCase{"ua_q", Key::character(0xA9), q_prompts},
+                                           EntryCase{"ua_w", Key::character(0xE6), w_prompts},
+                                           EntryCase{"ua_e", Key::character(0xE3), e_prompts},
+                                           EntryCase{"ua_r", Key::character(0xAA), r_prompts},
+                                           EntryCase{"ua_p", Key::character(0xA7), p_prompts},
+                                           EntryCase{"ua_o", Key::character(0xE9), o_prompts}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The six prompts stand on rows 12 to 17, one answer each; Enter after the curve asks for the
 // investigated parameter alone, on the next free row each time.
@@ -151,7 +167,7 @@ TEST_P(Entry, SixPromptsInTheKeysOrderThenReentryOnTheNextFreeRow) {
     const EntryCase c = GetParam();
     type("x1\r");
     std::array<std::size_t, 6> asked{};
-    type(std::string(1, c.key));
+    press(c.key);
     for (std::size_t i = 0; i < 6; ++i) {
         asked[i] = typed;
         type(std::to_string(i + 1) + "\r");
@@ -215,19 +231,23 @@ TEST_F(StudyRun, NumbersOnOneLineAnswerSeveralPrompts) {
 // --- The values and the review ------------------------------------------------------------------
 
 // The first request may ask for nothing: its curve comes from the starting values, the
-// first-order example. Enter then asks nothing either, and only Esc ends the request.
+// first-order example. Enter then asks nothing either, and only Esc ends the request. A capital
+// letter takes this path in both alphabets: Q, and Й on the same key of the Ukrainian layout.
 TEST_F(StudyRun, TheFirstRequestWithoutPromptsShowsTheStartingValues) {
-    type("x1\r");
-    const auto curve = type("Q");
-    const auto after_enter = type("\r");
-    type("\x1b");
-    run();
-    const Snapshot& s = look(curve);
-    EXPECT_TRUE(shows_curve(s));
-    EXPECT_TRUE(shows_first_order_example(s));
-    EXPECT_EQ(count_of(s, 0, 192, plot_left - 1, 479, black), plot_left * (480 - 192));  // no prompt
-    EXPECT_TRUE(look(after_enter).pixels == s.pixels);
-    EXPECT_EQ(look(after_enter).cursor_row, s.cursor_row);
+    for (const Key capital : {Key::character('Q'), Key::character(0x89)}) {
+        SetUp();
+        type("x1\r");
+        const auto curve = press(capital);
+        const auto after_enter = type("\r");
+        type("\x1b");
+        run();
+        const Snapshot& s = look(curve);
+        EXPECT_TRUE(shows_curve(s));
+        EXPECT_TRUE(shows_first_order_example(s));
+        EXPECT_EQ(count_of(s, 0, 192, plot_left - 1, 479, black), plot_left * (480 - 192));  // no prompt
+        EXPECT_TRUE(look(after_enter).pixels == s.pixels);
+        EXPECT_EQ(look(after_enter).cursor_row, s.cursor_row);
+    }
 }
 
 // Typed values stay in force from one request to the next, re-entries included: the no-prompt

@@ -1,11 +1,12 @@
 // fontgen: compiles two PSF1 console fonts (gzipped, with a Unicode table) into a C++ source that
 // defines platform::font::glyph8 and glyph16 for every code page 866 code.
 //
-//   fontgen <8x8 font.psf.gz> <8x16 font.psf.gz> <output.cpp>
+//   fontgen [--verbose] <8x8 font.psf.gz> <8x16 font.psf.gz> <output.cpp>
 //
 // A code that one font lacks is taken from the other font and scaled (rows paired with OR for
 // 16 -> 8, rows doubled for 8 -> 16); a character that neither font has is drawn as the look-alike
-// the fonts use for it; each such case prints a line. A code that is still without a glyph, or an
+// the fonts use for it. One line counts these cases; with --verbose, or VERBOSE set in the
+// environment (as `VERBOSE=1 cmake --build` sets it), each prints a line of its own. A code that is still without a glyph, or an
 // unreadable or malformed font, ends the run with a message, a non-zero exit status and no output
 // file.
 
@@ -13,6 +14,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -26,6 +28,9 @@
 #include "platform/utf8.h"
 
 namespace {
+
+// The glyphs taken from the other font or drawn as look-alikes, one line each.
+std::vector<std::string> notes;
 
 struct Failure : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -167,19 +172,19 @@ std::vector<std::uint8_t> glyph_for(int code, const Font& own, const Font& other
     if (g_own && !is_misplaced_box(c, *g_own)) return *g_own;
     const auto* g_other = other.find(c);
     if (g_other && !is_misplaced_box(c, *g_other)) {
-        std::cout << "fontgen: " << what << (g_own ? " has a box-drawing glyph in " : " is not in ")
-                  << own.name << ", scaled from " << other.name << "\n";
+        notes.push_back(what + (g_own ? " has a box-drawing glyph in " : " is not in ") + own.name +
+                        ", scaled from " + other.name);
         return scale(*g_other, own.height);
     }
     if (alike) {
         if (const auto* g = own.find(*alike)) {
-            std::cout << "fontgen: " << what << " is not in either font, " << own.name
-                      << " draws it as " << code_point(*alike) << "\n";
+            notes.push_back(what + " is not in either font, " + own.name + " draws it as " +
+                            code_point(*alike));
             return *g;
         }
         if (const auto* g = other.find(*alike)) {
-            std::cout << "fontgen: " << what << " is not in either font, drawn as "
-                      << code_point(*alike) << " scaled from " << other.name << "\n";
+            notes.push_back(what + " is not in either font, drawn as " + code_point(*alike) +
+                            " scaled from " + other.name);
             return scale(*g, own.height);
         }
     }
@@ -235,13 +240,32 @@ void generate(const std::string& small_path, const std::string& large_path,
 
 }  // namespace
 
+void print_notes(bool verbose) {
+    if (notes.empty()) return;
+    if (verbose) {
+        for (const std::string& note : notes) std::cout << "fontgen: " << note << "\n";
+        return;
+    }
+    std::cout << "fontgen: " << notes.size()
+              << " glyphs are borrowed from the other font or drawn as look-alikes"
+                 " (VERBOSE=1 or DYNCHAR_FONT_NOTES=ON lists them)\n";
+}
+
 int main(int argc, char** argv) {
+    const char* verbose_variable = std::getenv("VERBOSE");
+    bool verbose = verbose_variable != nullptr && verbose_variable[0] != '\0';
+    if (argc > 1 && std::string(argv[1]) == "--verbose") {
+        verbose = true;
+        --argc;
+        ++argv;
+    }
     if (argc != 4) {
-        std::cerr << "usage: fontgen <8x8 font.psf.gz> <8x16 font.psf.gz> <output.cpp>\n";
+        std::cerr << "usage: fontgen [--verbose] <8x8 font.psf.gz> <8x16 font.psf.gz> <output.cpp>\n";
         return 2;
     }
     try {
         generate(argv[1], argv[2], argv[3]);
+        print_notes(verbose);
     } catch (const std::exception& e) {
         std::cerr << "fontgen: " << e.what() << "\n";
         std::error_code ignored;

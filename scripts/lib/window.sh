@@ -3,11 +3,14 @@
 # scripts. DISPLAY must name an X display.
 #
 #   source scripts/lib/window.sh
-#   start_in_window NAME PROGRAM [ARGS...]   # starts it in a fresh folder ($work), finds its window
+#   start_in_window NAME PROGRAM [ARGS...]  # starts it in a fresh folder ($work, or $start_dir
+#                                  # when set) and finds its window; `launcher` may hold a
+#                                  # command to start it through (setpriv ...)
 #   key Down; typed "1 0 1"        # keys to the window
 #   shoot; colour_at X Y           # a picture of the window; a screen pixel's colour, RRGGBB
 #   region_has X Y W H RRGGBB      # a screen rectangle of the last picture holds the colour
 #   expect_exit 0                  # the program ends with that status within 10 s
+#   start_window_manager           # openbox on the display, taking PrintScreen as desktops do
 # Coordinates are those of the 640 x 480 screen; the window shows it scaled by $scale.
 
 # Colours by name, RRGGBB, read from the program's own table of the sixteen colours.
@@ -29,12 +32,16 @@ palette_rgb() {
 
 window_name=dynchar
 work=
+start_dir=
+launcher=()
+wm_pid=
 pid=
 window=
 scale=1
 
 cleanup_window() {
     [[ -n $pid ]] && kill -0 "$pid" 2>/dev/null && kill "$pid" 2>/dev/null
+    [[ -n $wm_pid ]] && kill "$wm_pid" 2>/dev/null
     [[ -n $work ]] && rm -rf "$work"
 }
 
@@ -64,12 +71,12 @@ start_in_window() {
     local program=$2
     shift 2
     [[ -n ${DISPLAY:-} ]] || { echo "FAIL ($window_name): DISPLAY is not set" >&2; exit 2; }
-    work=$(mktemp -d)
+    [[ -n $work ]] || work=$(mktemp -d)
     trap cleanup_window EXIT
-    (cd "$work" && exec "$program" "$@") >"$work/stdout" 2>"$work/stderr" &
+    (cd "${start_dir:-$work}" && exec "${launcher[@]}" "$program" "$@") >"$work/stdout" 2>"$work/stderr" &
     pid=$!
     window=$(timeout 10 xdotool search --sync --name dynchar 2>/dev/null | head -n 1)
-    [[ -n $window ]] || fail "no window named dynchar appeared within 10 s"
+    [[ -n $window ]] || fail "no window named dynchar appeared within 10 s (stderr: $(head -c 500 "$work/stderr"))"
     timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
     local width
     width=$(timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p')
@@ -145,4 +152,27 @@ expect_exit() {
 #   picture_has X Y W H RRGGBB FILE
 picture_has() {
     convert "$6" -crop "$3x$4+$1+$2" +repage -format %c histogram:info: | grep -qi "#$5"
+}
+
+# Starts openbox on the display, PrintScreen bound to a command of its own as desktops bind it;
+# the window manager is stopped with the program. Call it before start_in_window.
+start_window_manager() {
+    [[ -n $work ]] || work=$(mktemp -d)
+    trap cleanup_window EXIT
+    cat >"$work/openbox.xml" <<'XML'
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <keyboard>
+    <keybind key="Print"><action name="Execute"><command>true</command></action></keybind>
+  </keyboard>
+</openbox_config>
+XML
+    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    local _
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+        sleep 0.1
+    done
+    fail "openbox did not start: $(head -c 500 "$work/openbox.log")"
 }

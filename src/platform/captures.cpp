@@ -40,18 +40,9 @@ std::string from_user_dirs(const std::string& file, const std::string& home) {
     return {};
 }
 
-// Why a picture cannot go into the folder, or empty when it may.
-std::string unwritable(const std::string& folder) {
-    struct stat info{};
-    if (stat(folder.c_str(), &info) != 0) return std::strerror(errno);
-    if (!S_ISDIR(info.st_mode)) return "not a folder";
-    if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
-    return {};
-}
-
 // Writes into the folder; on failure `why` says why.
 std::string write_into(const std::string& folder, const Picture& picture, std::string& why) {
-    why = unwritable(folder);
+    why = unwritable_folder(folder);
     if (!why.empty()) return {};
     std::string path = write_timestamped_png(folder, prefix, picture);
     if (path.empty()) why = "no file could be written there";
@@ -59,6 +50,14 @@ std::string write_into(const std::string& folder, const Picture& picture, std::s
 }
 
 }  // namespace
+
+std::string unwritable_folder(const std::string& folder) {
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0) return std::strerror(errno);
+    if (!S_ISDIR(info.st_mode)) return "not a folder";
+    if (access(folder.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
 
 std::string pictures_folder() {
     if (std::string chosen = environment("XDG_PICTURES_DIR"); !chosen.empty()) return chosen;

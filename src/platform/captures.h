@@ -20,6 +20,10 @@ struct CaptureResult {
 // whole path elsewhere.
 CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
 
+// Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
+// empty when they can.
+std::string unwritable_folder(const std::string& folder);
+
 // The user's pictures folder: XDG_PICTURES_DIR, else its entry in the XDG user-dirs file
 // ($XDG_CONFIG_HOME/user-dirs.dirs, else ~/.config/user-dirs.dirs), else ~/Pictures. Empty when
 // there is no home folder to go by.

@@ -10,9 +10,10 @@
 // printf and cprintf share one cursor. Every mode change and clrscr put it at row 0, column 0;
 // cleardevice and clearviewport leave it.
 //
-// Past the last row the console scrolls up by one text row: on the graphics screen the whole
-// picture moves up 16 pixels and the new bottom row is filled with colour 0; on the text screen
-// the cells move up one row and the new bottom row is blank.
+// Past the last row the console scrolls up by one text row: on the graphics screen its scroll
+// region (the whole picture, unless set_scroll_region says otherwise) moves up 16 pixels and the
+// region's new bottom row is filled with colour 0; on the text screen the cells move up one row
+// and the new bottom row is blank.
 #pragma once
 
 #include <cstdint>
@@ -43,17 +44,28 @@ void delay(int ms);
 // and its arguments are UTF-8; each character takes one cell, as its code page 866 glyph.
 [[gnu::format(printf, 1, 2)]] int printf(const char* format, ...);
 
+// The part of the graphics screen that scrolls when the console passes its last row: the text
+// rows from `top_row` to the last, in the pixel columns from 0 to `right_px`; the rest of the
+// picture stays as it is. The cursor still stays on the last row. A program that draws beside
+// its console text sets it; set_scroll_region(0, 639), the whole screen, is what the platform
+// starts with, and mode changes keep it. The text screen always scrolls whole.
+void set_scroll_region(int top_row, int right_px);
+
 // --- Line input ----------------------------------------------------------------------------
 // All reads share one line-buffered input stream. When a read needs more text, a line is typed:
-// characters are echoed at the cursor, Backspace erases the last typed character (never past the
-// start of the line), Enter ends the line and moves the cursor to column 0 of the next row.
+// characters are echoed at the cursor, a Tab goes into the line as a blank and is echoed as blank
+// cells up to the next column that is a multiple of 8 (one blank on the terminal), Backspace
+// erases the last typed character, a Tab's cells at once (never past the start of the line),
+// Enter ends the line and moves the cursor to column 0 of the next row. Other control keys are
+// not typed.
 // A read skips blanks and line ends, takes the number at the front and leaves the rest of the
 // line for the reads that follow.
 //
 // Returns 1 when a number was read into *value, 0 when the front of the stream is not a number
 // (nothing is taken from the stream then: call discard_line to throw the offending line away).
 // "%d" reads a signed 16-bit integer; a number outside that range is limited to it.
-// "%f" reads a float; a number beyond the float range becomes infinity.
+// "%f" reads a float; a comma between two digits is read as its decimal point ("0,5" is 0.5), and
+// a number beyond the float range becomes infinity.
 // Any other format reads nothing and returns 0. At the end of the terminal's input (no window
 // open, standard input closed) it returns -1.
 int scanf(const char* format, std::int16_t* value);

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -41,10 +42,18 @@ void echo_erase(MachineState& m) {
     erase_last(m);
 }
 
+// How many blank cells the echo of a typed Tab takes: up to the next tab stop in the window, one
+// on the terminal, whose cursor the console does not follow.
+int tab_cells(const MachineState& m) {
+    return m.window_open ? tab_stop_columns - m.cursor.column % tab_stop_columns : 1;
+}
+
 // Reads one typed line into the input stream, echoing it. False at the end of the terminal's
-// input, where no line can come any more.
+// input, where no line can come any more. A Tab goes into the line as a blank, so that it
+// separates numbers as a blank does.
 bool type_line(MachineState& m) {
     std::string line;
+    std::vector<int> echoed_cells;  // what the echo of each character of the line took
     for (;;) {
         const int key = next_key(m);
         if (key == code::extended) {
@@ -64,13 +73,23 @@ bool type_line(MachineState& m) {
         if (key == code::backspace || key == code::del) {
             if (!line.empty()) {
                 line.pop_back();
-                echo_erase(m);
+                for (int i = 0; i < echoed_cells.back(); ++i) echo_erase(m);
+                echoed_cells.pop_back();
             }
             continue;
         }
-        if (key < 32 || line.size() >= max_line_length) continue;
+        if (line.size() >= max_line_length) continue;
+        if (key == code::tab) {
+            const int cells = tab_cells(m);
+            line.push_back(' ');
+            for (int i = 0; i < cells; ++i) echo_code(m, ' ');
+            echoed_cells.push_back(cells);
+            continue;
+        }
+        if (key < 32) continue;
         line.push_back(static_cast<char>(key));
         echo_code(m, static_cast<std::uint8_t>(key));
+        echoed_cells.push_back(1);
     }
 }
 

@@ -1,4 +1,5 @@
 // The console's text: writing at the cursor, the cursor itself, and the text screen's settings.
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <string>
@@ -26,7 +27,7 @@ void next_row(MachineState& m) {
     if (m.mode == Mode::text) {
         m.text.scroll_up();
     } else {
-        m.screen.scroll_up(font::large_height_px);
+        m.screen.scroll_up(m.scroll_region, font::large_height_px);
     }
 }
 
@@ -89,7 +90,7 @@ void write_code(MachineState& m, std::uint8_t code, Pen pen) {
     case '\r': m.cursor.column = 0; return;
     case '\t':
         if (pen == Pen::console) {
-            m.cursor.column = (m.cursor.column / 8 + 1) * 8;
+            m.cursor.column = (m.cursor.column / tab_stop_columns + 1) * tab_stop_columns;
             if (m.cursor.column >= columns) {
                 m.cursor.column = 0;
                 next_row(m);
@@ -128,6 +129,11 @@ int cprintf(const char* format, ...) {
     const int length = write_formatted(Pen::attribute, format, args);
     va_end(args);
     return length;
+}
+
+void set_scroll_region(int top_row, int right_px) {
+    const int top_px = std::clamp(top_row, 0, graphics_rows - 1) * font::large_height_px;
+    machine().scroll_region = Rect{0, top_px, std::clamp(right_px, 0, Screen::width - 1), Screen::height - 1};
 }
 
 void textmode(int /*mode*/) {

@@ -200,11 +200,17 @@ void Screen::text8(int x, int y, std::string_view cp866) {
     }
 }
 
-void Screen::scroll_up(int rows_px) {
-    rows_px = std::clamp(rows_px, 0, height);
-    std::memmove(pixels_.data(), pixels_.data() + rows_px * width,
-                 static_cast<size_t>((height - rows_px) * width));
-    std::memset(pixels_.data() + (height - rows_px) * width, 0, static_cast<size_t>(rows_px * width));
+void Screen::scroll_up(Rect area, int rows_px) {
+    const int area_height = area.bottom - area.top + 1;
+    rows_px = std::clamp(rows_px, 0, area_height);
+    const auto span = static_cast<size_t>(area.right - area.left + 1);
+    for (int y = area.top; y + rows_px <= area.bottom; ++y) {
+        std::memmove(&pixels_[static_cast<size_t>(y * width + area.left)],
+                     &pixels_[static_cast<size_t>((y + rows_px) * width + area.left)], span);
+    }
+    for (int y = area.bottom - rows_px + 1; y <= area.bottom; ++y) {
+        std::memset(&pixels_[static_cast<size_t>(y * width + area.left)], 0, span);
+    }
     touch();
 }
 

@@ -60,8 +60,9 @@ public:
     // Fills a screen rectangle with a colour index. Callers must do clipping.
     void fill_span_rect(Rect r, std::uint8_t colour);
     void set_index(int x, int y, std::uint8_t colour) { pixels_[y * width + x] = colour; }
-    // Moves the whole picture up by `rows_px`, filling the bottom with colour 0.
-    void scroll_up(int rows_px);
+    // Moves the pixels of the screen rectangle `area` up by `rows_px` within it, filling its
+    // bottom `rows_px` rows with colour 0; the rest of the picture stays. Callers must do clipping.
+    void scroll_up(Rect area, int rows_px);
     // The RGB colour that an index shows now (index 0 shows the background colour).
     std::uint32_t rgb_of(std::uint8_t index) const;
 

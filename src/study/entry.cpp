@@ -36,20 +36,16 @@ void ask_again(const char* prompt) {
     platform::printf("%s", prompt);
 }
 
-template <typename Number>
-void ask_number(const char* prompt, const char* format, Number* value) {
+}  // namespace
+
+void ask(const char* prompt, float* value) {
     platform::printf("%s", prompt);
     for (;;) {
-        const int result = platform::scanf(format, value);
+        const int result = platform::scanf("%f", value);
         if (result != 0) return;  // 1: a number; -1: the input is over, no number can come
         ask_again(prompt);
     }
 }
-
-}  // namespace
-
-void ask(const char* prompt, std::int16_t* value) { ask_number(prompt, "%d", value); }
-void ask(const char* prompt, float* value) { ask_number(prompt, "%f", value); }
 
 const Parameter* investigated_parameter(int A) {
     const ParameterKey* key = parameter_key(A);

@@ -1,9 +1,7 @@
-// The console prompts of the study run: the request count and the six parameters, all read from
-// the one input stream that every number shares (several numbers typed on one line answer several
-// prompts, and the later prompts do not wait).
+// The console prompts of the six parameters. Their answers come from the one input stream that
+// every number read shares, the request count's too: several numbers typed on one line answer
+// several prompts, and the later prompts do not wait.
 #pragma once
-
-#include <cstdint>
 
 #include "model/parameters.h"
 
@@ -16,8 +14,12 @@ struct Parameter {
 };
 
 // The parameter that the choice key A puts under investigation (q Q, w Xk, e Xn, r K, p T2,
-// o T1; lower case only), or nullptr for a code that selects none.
+// o T1, or the Ukrainian layout's letters on those keys; lower case only), or nullptr for a code
+// that selects none.
 const Parameter* investigated_parameter(int A);
+
+// The row of a request's first prompt, just below the choice caption; the others follow below.
+inline constexpr int first_prompt_row = 12;
 
 // The six prompts of a request, in the order T1, T2, K, Xn, Xk, Q with the investigated parameter
 // taken out and asked last, then "\r". The first prompt carries six line ends: a request begins
@@ -31,7 +33,6 @@ void reenter_parameter(const Parameter& investigated, model::ParameterSet& param
 // the rest of that line is thrown away and the prompt is printed again without its leading line
 // ends, at the start of the next row; nothing else changes. *value keeps what it held when the
 // input has ended for good (a terminal's end of input), so no read repeats forever.
-void ask(const char* prompt, std::int16_t* value);
 void ask(const char* prompt, float* value);
 
 }  // namespace study

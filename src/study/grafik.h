@@ -7,6 +7,9 @@
 
 namespace study {
 
+// Where the plot area begins on the screen: the console prompts stand left of it.
+inline constexpr int plot_left_px = 130;
+
 // Draws one complete plot for the values the set holds: clears the plot area, writes the title of
 // the element kind, the frame and the axes, then the curve with a pause of 2 ms before each
 // column and the tick pairs as it advances. Changes none of the values. Points whose value is

@@ -78,12 +78,19 @@ void introduction() {
 }
 
 // The number of requests. A count of 7 or more is refused, as often as it is typed, and asked
-// again on a fresh screen; 0 and less are accepted and run no request. The prompt stands on
-// row 5 and its answer leaves the cursor on row 6, where the first request begins.
+// again on a fresh screen; an answer that is not a number is thrown away with the rest of its
+// line and asked again on a fresh screen too, so that the prompt always stands on row 5, where
+// the legend leaves room for it. 0 and less are accepted and run no request. The answer leaves
+// the cursor on row 6, where the first request begins.
 std::int16_t request_count() {
     for (;;) {
-        std::int16_t N = 0;
-        ask("\n\n\n\n\nКiлькiсть запитiв N=", &N);
+        std::int16_t N = 0;  // stays 0 when the input has ended for good: no request is run
+        platform::printf("\n\n\n\n\nКiлькiсть запитiв N=");
+        if (platform::scanf("%d", &N) == 0) {
+            platform::discard_line();
+            reset_screen();
+            continue;
+        }
         if (N <= 6) return N;
         platform::setcolor(colour::red);
         platform::outtextxy(50, 100, "Параметрiв всього шiсть!");
@@ -120,6 +127,10 @@ void end_of_request(std::int16_t N, std::int16_t ii) {
 
 void pokaz(model::Formulas formulas) {
     model::ParameterSet parameters = starting_values();
+    // Past the last row the console moves only the prompts: the rows from the first prompt's
+    // down, left of the plot area. However many re-entries there are, the legend, the caption
+    // and the plot stay whole, and the newest prompt stands at the bottom.
+    platform::set_scroll_region(first_prompt_row, plot_left_px - 1);
     introduction();
     const std::int16_t N = request_count();
     for (std::int16_t ii = 0; ii < N; ++ii) {
@@ -133,6 +144,7 @@ void pokaz(model::Formulas formulas) {
         end_of_request(N, ii);
     }
     reset_screen();
+    platform::set_scroll_region(0, platform::getmaxx());
     menu::fon();
     menu::menu(1);
 }

@@ -15,6 +15,8 @@
 #include "platform/graphics.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
+#include "study/entry.h"
+#include "study/legend.h"
 #include "x11_tools.h"
 
 namespace {
@@ -30,7 +32,7 @@ struct Rgb {
         *out << "0x" << std::hex << std::setw(6) << std::setfill('0') << std::uppercase << rgb.value;
     }
 };
-constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, none{0xFFFFFFFF};
+constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, yellow{0xFFFF55}, none{0xFFFFFFFF};
 
 // Opens the window of the real back-end, titled after the test.
 bool open_window(const std::string& title) {
@@ -177,7 +179,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
 
     ASSERT_TRUE(window_test::focus(window_id_));
     ASSERT_TRUE(window_test::send_keys("a shift+z Return KP_Enter Escape BackSpace Tab ctrl+a ctrl+c alt+x "
-                                       "Down Up Print F1 F12 Delete space 7"));
+                                       "Down Up Print ctrl+F5 F1 F12 Delete space 7"));
     const std::vector<int> expected = {'a', 'Z', 13, 13, 27, 8, 9, 1, 3, 0, 80, 0, 72, 0, 59, 0, 134, 0, 83, ' ', '7'};
     EXPECT_EQ(read_keys(expected.size()), expected);
 
@@ -186,7 +188,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
     const std::vector<int> repeated = read_keys(6);
     EXPECT_EQ(repeated, (std::vector<int>{0, 77, 0, 77, 0, 77}));
 
-    // PrintScreen saved the picture shown, and nothing else arrived.
+    // PrintScreen and Ctrl+F5 each saved the picture shown, and nothing else arrived.
     platform::delay(100);
     std::vector<int> rest;
     while (platform::kbhit()) rest.push_back(platform::getch());
@@ -200,7 +202,7 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
         EXPECT_EQ(entry.path().filename().string().rfind("dynchar", 0), 0u) << entry.path();
         ++screenshots;
     }
-    EXPECT_EQ(screenshots, 1);
+    EXPECT_EQ(screenshots, 2);
     std::filesystem::current_path(previous_folder);
     std::filesystem::remove_all(folder);
 }
@@ -235,6 +237,59 @@ TEST_F(WindowTest, TypedCyrillicLettersArriveInCodePage866) {
     std::thread typist([] { EXPECT_TRUE(window_test::run("env LC_ALL=C.UTF-8 xdotool type --delay 100 жЯ")); });
     EXPECT_EQ(read_keys(2), (std::vector<int>{0xA6, 0x9F}));
     typist.join();
+}
+
+// With the Ukrainian layout, alone or as the second of two, the six parameter keys type
+// й ц у к з щ, and the choice screen takes each for the parameter of its key and confirms it
+// with the caption; the capital Й is no parameter key, as Q is not.
+TEST_F(WindowTest, OnTheUkrainianLayoutTheParameterKeysChooseTheirParameters) {
+    struct Letter {
+        const char* keysym;  // xdotool's name for the letter
+        int code;            // code page 866
+        const char* prompt;  // the re-entry prompt of the parameter it chooses, "" for none
+    };
+    const Letter letters[] = {{"Cyrillic_shorti", 0xA9, "Q="}, {"Cyrillic_tse", 0xE6, "Xk="},
+                              {"Cyrillic_u", 0xE3, "Xn="},      {"Cyrillic_ka", 0xAA, "K="},
+                              {"Cyrillic_ze", 0xA7, "T2="},     {"Cyrillic_shcha", 0xE9, "T1="},
+                              {"shift+Cyrillic_shorti", 0x89, ""}};
+    // The layouts come back afterwards, for the tests that follow and for a real display.
+    struct RestoreLayouts {
+        std::string layouts = window_test::keyboard_layouts();
+        ~RestoreLayouts() { window_test::set_keyboard_layouts(layouts.empty() ? "us" : layouts); }
+    } restore;
+    ASSERT_TRUE(window_test::focus(window_id_));
+    for (const char* layouts : {"us,ua", "ua"}) {
+        SCOPED_TRACE(layouts);
+        ASSERT_TRUE(window_test::set_keyboard_layouts(layouts));
+        for (const Letter& letter : letters) {
+            SCOPED_TRACE(letter.keysym);
+            platform::cleardevice();
+            std::thread typist([&] { EXPECT_TRUE(window_test::send_keys(letter.keysym)); });
+            for (auto end = std::chrono::steady_clock::now() + 3s;
+                 !platform::kbhit() && std::chrono::steady_clock::now() < end;) {
+                platform::delay(10);
+            }
+            typist.join();
+            ASSERT_TRUE(platform::kbhit()) << "no key came";
+            const int code = study::Vubir();
+            EXPECT_EQ(code, letter.code);
+            const study::Parameter* chosen = study::investigated_parameter(code);
+            EXPECT_EQ(chosen != nullptr ? std::string(chosen->prompt) : "", letter.prompt);
+            const auto caption_shown = [](const Shot& s) {
+                for (int x = 8; x < 96; ++x)
+                    for (int y = 180; y < 188; ++y)
+                        if (pixel(s, x, y) == yellow) return true;
+                return false;
+            };
+            if (chosen != nullptr) {
+                shot_when(caption_shown);
+            } else {
+                show();
+                EXPECT_FALSE(caption_shown(shot_when([](const Shot&) { return true; })));
+            }
+            EXPECT_FALSE(platform::kbhit());
+        }
+    }
 }
 
 // Each case runs in a process of its own: SDL's state is global, and the program ends there.

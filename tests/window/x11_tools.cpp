@@ -43,6 +43,20 @@ bool send_keys(const std::string& keys) {
     return run("xdotool key --delay 20 " + keys).has_value();
 }
 
+std::string keyboard_layouts() {
+    const auto query = run("setxkbmap -display \"$DISPLAY\" -query");
+    if (!query) return {};
+    const std::string field = "layout:";
+    const std::size_t at = query->find(field);
+    if (at == std::string::npos) return {};
+    const std::size_t begin = query->find_first_not_of(' ', at + field.size());
+    return query->substr(begin, query->find('\n', begin) - begin);
+}
+
+bool set_keyboard_layouts(const std::string& layouts) {
+    return run("setxkbmap -display \"$DISPLAY\" -layout " + layouts) && keyboard_layouts() == layouts;
+}
+
 std::optional<Shot> screenshot(const std::string& window_id) {
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("dynchar-window-" + std::to_string(getpid()) + ".png");

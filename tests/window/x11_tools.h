@@ -22,6 +22,12 @@ bool focus(const std::string& window_id);
 // Sends the keys, xdotool key names such as "a Return Down", to the focused window.
 bool send_keys(const std::string& keys);
 
+// The display's keyboard layouts as setxkbmap names them ("us,ua"); empty when it cannot tell.
+std::string keyboard_layouts();
+// Sets the display's keyboard layouts (setxkbmap, e.g. "us,ua"); true once the server reports
+// them. The X server goes back to its own layout when its last client leaves.
+bool set_keyboard_layouts(const std::string& layouts);
+
 // What the window shows, 0xRRGGBB per pixel.
 struct Shot {
     int width_px = 0;

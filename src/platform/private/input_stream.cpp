@@ -14,6 +14,13 @@ namespace {
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+// A decimal comma, as Ukrainian writes decimals, counts only between two digits: "0,5" is 0.5,
+// while in "5," or ",5" the comma is no part of a number.
+bool is_decimal_separator(std::string_view s, std::size_t i) {
+    if (i >= s.size()) return false;
+    if (s[i] == '.') return true;
+    return s[i] == ',' && i > 0 && is_digit(s[i - 1]) && i + 1 < s.size() && is_digit(s[i + 1]);
+}
 
 std::size_t digits_at(std::string_view s, std::size_t i) {
     std::size_t n = 0;
@@ -54,7 +61,7 @@ std::size_t InputStream::float_length() const {
     std::size_t whole = digits_at(s, i);
     i += whole;
     std::size_t fraction = 0;
-    if (i < s.size() && s[i] == '.') {
+    if (is_decimal_separator(s, i)) {
         fraction = digits_at(s, i + 1);
         if (whole + fraction > 0) i += 1 + fraction;
     }
@@ -93,6 +100,7 @@ InputStream::Read InputStream::read_float(float& value) {
     // Numbers are read with a point as the decimal separator, whatever the user's locale says.
     static locale_t c_locale = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
     std::string token(pending().substr(0, length));
+    std::replace(token.begin(), token.end(), ',', '.');
     value = strtof_l(token.c_str(), nullptr, c_locale);
     position_ += length;
     return Read::number;

@@ -22,6 +22,8 @@ public:
     // A signed 16-bit integer: optional sign, digits. Values outside the range are limited to it.
     Read read_int16(std::int16_t& value);
     // A float: optional sign, digits with an optional point and fraction, an optional exponent.
+    // A comma between two digits is a decimal point too ("0,5" is 0.5); any other comma ends the
+    // number, or is none.
     // A value beyond the float range becomes infinity; one too small for it, zero.
     Read read_float(float& value);
     // Throws away the rest of the line at the front, its line end included.

@@ -43,6 +43,7 @@ struct MachineState {
     TextScreen text;
     Attribute attribute = normal_attribute;
     TextCursor cursor{0, 0};  // the console cursor, shared by printf and cprintf
+    Rect scroll_region = Screen::whole_screen;  // what scrolls on the graphics screen
 
     KeyQueue keys;
     InputStream input;
@@ -75,6 +76,9 @@ void wait_for_key(MachineState& m);
 // How a character is written: printf keeps the colours of the text screen and writes colour 7
 // on colour 0 on the graphics screen; cprintf writes the current attribute.
 enum class Pen { console, attribute };
+// printf's "\t" goes on to the next column that is a multiple of this, and so does the echo of a
+// typed Tab.
+inline constexpr int tab_stop_columns = 8;
 // Writes one code at the cursor. printf acts on line ends, returns and tabs; cprintf only on
 // line ends (one row down, same column) and returns.
 void write_code(MachineState& m, std::uint8_t code, Pen pen);

@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -79,7 +80,8 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions
     const int factor = options.scale > 0 ? options.scale : scale_factor(0);
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, screen_width_px * factor,
-                                       screen_height_px * factor, SDL_WINDOW_RESIZABLE);
+                                       screen_height_px * factor,
+                                       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
     set_icon(window->window_, options.icon);
@@ -94,11 +96,8 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions
         window->refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
     }
     SDL_StartTextInput();
-    if (options.fullscreen) {
-        window->toggle_fullscreen();
-    } else {
-        window->repaint();
-    }
+    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);  // as toggle_fullscreen does
+    window->repaint();
     return window;
 }
 
@@ -154,6 +153,13 @@ void Window::toggle_fullscreen() {
     repaint();
 }
 
-void Window::set_title(std::string_view title) { SDL_SetWindowTitle(window_, std::string(title).c_str()); }
+void Window::set_title(std::string_view title) {
+    // X11 converts the title by the C library's character type, which stays "C" in this program
+    // and would lose every character beyond ASCII (the title's dash, a folder's name).
+    const std::string previous = std::setlocale(LC_CTYPE, nullptr);
+    if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, std::string(title).c_str());
+    std::setlocale(LC_CTYPE, previous.c_str());
+}
 
 }  // namespace platform::sdl

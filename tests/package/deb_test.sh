@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# The Debian package, built from the build folder into a scratch folder: its control fields and
+# dependencies (found by dpkg-shlibdeps), the files it installs, the program it holds, and what
+# the offline validators say of its menu entry, metainfo, manual page and of the package itself
+# (lintian: no errors and no warnings).
+#
+#   bash deb_test.sh CPACK BUILD_DIR VERSION
+set -u
+
+cpack=${1:?usage: deb_test.sh CPACK BUILD_DIR VERSION}
+build=${2:?usage: deb_test.sh CPACK BUILD_DIR VERSION}
+version=${3:?usage: deb_test.sh CPACK BUILD_DIR VERSION}
+id=io.github.dynchar.dynchar
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL (package): $*" >&2; failures=$((failures + 1)); }
+
+(cd "$build" && "$cpack" -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 \
+    || { cat "$scratch/cpack.log" >&2; echo "FAIL (package): cpack -G DEB failed" >&2; exit 1; }
+deb=$scratch/out/dynchar_${version}_$(dpkg --print-architecture).deb
+[[ -f $deb ]] || { ls "$scratch/out" >&2; echo "FAIL (package): no $deb" >&2; exit 1; }
+
+# The control fields.
+field() { dpkg-deb -f "$deb" "$1"; }
+[[ $(field Package) == dynchar ]] || fail "Package is '$(field Package)'"
+[[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', not $version"
+[[ $(field Section) == education ]] || fail "Section is '$(field Section)'"
+[[ -n $(field Maintainer) ]] || fail "no Maintainer"
+[[ -n $(field Description) ]] || fail "no Description"
+depends=$(field Depends)
+depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
+for library in libsdl2-2.0-0 libpng16-16 libstdc++6 libc6; do
+    grep -qxF "$library" <<<"$depended" || fail "Depends lacks $library: $depends"
+done
+dpkg-deb -I "$deb" >/dev/null || fail "dpkg-deb -I cannot read the package"
+
+# The files.
+dpkg-deb -x "$deb" "$scratch/root" || { echo "FAIL (package): dpkg-deb -x failed" >&2; exit 1; }
+root=$scratch/root
+for file in usr/bin/dynchar \
+            usr/share/applications/$id.desktop \
+            usr/share/metainfo/$id.metainfo.xml \
+            usr/share/icons/hicolor/scalable/apps/$id.svg \
+            usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/64x64/apps/$id.png \
+            usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
+            usr/share/man/man1/dynchar.1.gz \
+            usr/share/doc/dynchar/README.md usr/share/doc/dynchar/LICENSE \
+            usr/share/doc/dynchar/copyright usr/share/doc/dynchar/changelog.gz; do
+    [[ -f $root/$file ]] || fail "the package lacks /$file"
+done
+for size in 48 64 128 256; do
+    png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
+    [[ $(file -b "$png") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || fail "$png: $(file -b "$png")"
+done
+[[ -x $root/usr/bin/dynchar ]] || fail "/usr/bin/dynchar is not executable"
+[[ $("$root/usr/bin/dynchar" --version) == "dynchar $version" ]] || fail "the packaged program says '$("$root/usr/bin/dynchar" --version)'"
+grep -qx "Exec=dynchar" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not start dynchar"
+grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not name the icon $id"
+grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo lacks release $version"
+
+# The validators.
+desktop-file-validate "$root/usr/share/applications/$id.desktop" | grep -v ": hint: " | grep . \
+    && fail "desktop-file-validate found faults"
+appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
+    || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --no-net failed"; }
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.txt")
+[[ -z $man_warnings ]] || fail "man -l warns: $man_warnings"
+grep -q "EXIT STATUS" "$scratch/man.txt" || fail "the manual page did not render"
+lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
+    || { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
+
+(( failures == 0 )) || exit 1
+echo "package: $(basename "$deb"), Depends: $depends"
