@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# The program started with --exact: its window's title reads "dynchar (exact)", and the damped
+# curve of T1 = 1, T2 = 2 is the element's slow swing, ending at (634, 235) (value 1.318, row
+# 105 of the plot), where the original formulas, started without the option in the same way,
+# end at (634, 282) (value 0.375, row 152) under a window titled "dynchar".
+#
+#   bash exact_mode.sh path/to/dynchar      (DISPLAY names an X display, e.g. Xvfb)
+set -u
+
+program=${1:?usage: exact_mode.sh path/to/dynchar}
+# shellcheck source=scripts/lib/window.sh
+source "$(dirname "$0")/../../scripts/lib/window.sh"
+
+# One request with the key q and the values T1 T2 K Xn Xk Q on one line; then Esc twice.
+run_mode() {
+    local title=$1 end_row=$2 other_row=$3
+    shift 3
+    start_in_window exact_mode "$program" "$@"
+    local shown
+    shown=$(xdotool getwindowname "$window")
+    [[ $shown == "$title" ]] || fail "the window's title is '$shown', not '$title'"
+    await 5 "the menu" region_has 200 110 21 11 "$red"
+    key Return
+    await 5 "the introduction" region_has 35 40 400 8 "$red"
+    key x
+    typed 1
+    key Return
+    await 5 "the legend" region_has 70 5 400 8 "$white"
+    key q
+    typed "1 2 1 0 1 0"
+    key Return
+    curve_ends() { [[ $(colour_at 634 "$end_row") == "$magenta" && $(colour_at 634 "$other_row") != "$magenta" ]]; }
+    await 10 "the curve ending at (634, $end_row)" curve_ends
+    key Escape
+    await 5 "the menu after the request" region_has 200 110 21 11 "$red"
+    key Escape
+    expect_exit 0
+    cleanup_window
+    work=
+}
+
+run_mode "dynchar (exact)" 235 282 --exact
+run_mode dynchar 282 235
+echo "PASS: --exact draws the slow swing under the title \"dynchar (exact)\"; without it, the original curve (scale $scale)"
