@@ -12,35 +12,17 @@ source scripts/lib/window.sh
 use_program_and_display shoot_exact "$0" "${1:-}"
 set +e  # the library reports its own failures
 
-# One run of the program with one request: the key q, the six values on their own rows (T1, T2,
-# K, Xn, Xk, Q), and the picture once the curve has reached the plot's last columns.
+# One run of the program for each picture, once the curve has reached the plot's last columns.
 shoot_mode() {
-    local target=$1 title=$2 value
+    local target=$1 title=$2 shown
     shift 2
     start_in_window shoot_exact "$program" "$@"
-    local shown
     shown=$(xdotool getwindowname "$window")
     [[ $shown == "$title" ]] || fail "the window's title is '$shown', not '$title'"
-    await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
-    key Return
-    await 10 "the introduction" region_has 35 40 400 8 "$red"
-    key x
-    typed 1
-    key Return
-    await 10 "the legend" region_has 70 5 400 8 "$white"
-    key q
-    for value in 1 2 1 0 1 0; do
-        typed "$value"
-        key Return
-    done
+    one_request_from_menu 1 2 1 0 1 0
     await 10 "the curve in the last columns" region_has 626 131 8 343 "$magenta"
     save_screenshot "$target" picture_has 626 131 8 343 "$magenta"
-    key Escape
-    await 10 "the menu after the request" region_has 200 110 21 11 "$red"
-    key Escape
-    expect_exit 0
-    cleanup_window
-    work=  # the next run starts in a fresh folder
+    end_request_and_program
 }
 
 shoot_mode docs/curve_damped_slow.png dynchar

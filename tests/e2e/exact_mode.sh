@@ -11,32 +11,17 @@ program=${1:?usage: exact_mode.sh path/to/dynchar}
 # shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
 
-# One request with the key q and the values T1 T2 K Xn Xk Q on one line; then Esc twice.
+# One study run of one request, with the title and the end of the curve checked.
 run_mode() {
-    local title=$1 end_row=$2 other_row=$3
+    local title=$1 end_row=$2 other_row=$3 shown
     shift 3
     start_in_window exact_mode "$program" "$@"
-    local shown
     shown=$(xdotool getwindowname "$window")
     [[ $shown == "$title" ]] || fail "the window's title is '$shown', not '$title'"
-    await 5 "the menu" region_has 200 110 21 11 "$red"
-    key Return
-    await 5 "the introduction" region_has 35 40 400 8 "$red"
-    key x
-    typed 1
-    key Return
-    await 5 "the legend" region_has 70 5 400 8 "$white"
-    key q
-    typed "1 2 1 0 1 0"
-    key Return
+    one_request_from_menu 1 2 1 0 1 0
     curve_ends() { [[ $(colour_at 634 "$end_row") == "$magenta" && $(colour_at 634 "$other_row") != "$magenta" ]]; }
     await 10 "the curve ending at (634, $end_row)" curve_ends
-    key Escape
-    await 5 "the menu after the request" region_has 200 110 21 11 "$red"
-    key Escape
-    expect_exit 0
-    cleanup_window
-    work=
+    end_request_and_program
 }
 
 run_mode "dynchar (exact)" 235 282 --exact
