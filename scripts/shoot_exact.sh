@@ -14,12 +14,12 @@ set +e  # the library reports its own failures
 
 # One run of the program for each picture, once the curve has reached the plot's last columns.
 shoot_mode() {
-    local target=$1 title=$2 shown
+    local target=$1 title=$2
     shift 2
     start_in_window shoot_exact "$program" "$@"
-    shown=$(xdotool getwindowname "$window")
-    [[ $shown == "$title" ]] || fail "the window's title is '$shown', not '$title'"
-    one_request_from_menu 1 2 1 0 1 0
+    expect_window_title "$title"
+    start_study 1
+    request 1 2 1 0 1 0
     await 10 "the curve in the last columns" region_has 626 131 8 343 "$magenta"
     save_screenshot "$target" picture_has 626 131 8 343 "$magenta"
     end_request_and_program

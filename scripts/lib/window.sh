@@ -136,18 +136,28 @@ save_screenshot() {
     fail "no picture for $target showed what was expected within 10 s"
 }
 
-# From the menu with "Program" marked, one study run of one request: the key q and the values
-# T1 T2 K Xn Xk Q, each on its own prompt's row. Returns once they are typed; the curve is being
-# drawn.
-#   one_request_from_menu 1 2 1 0 1 0
-one_request_from_menu() {
-    local value
+expect_window_title() {
+    local shown
+    shown=$(timeout 5 xdotool getwindowname "$window")
+    [[ $shown == "$1" ]] || fail "the window's title is '$shown', not '$1'"
+}
+
+# From the menu with "Program" marked: "Program", past the introduction, and COUNT requests.
+#   start_study 1
+start_study() {
     await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
     key Return
     await 10 "the introduction" region_has 35 40 400 8 "$red"
     key x
-    typed 1
+    typed "$1"
     key Return
+}
+
+# On the legend screen: the key q and the values T1 T2 K Xn Xk Q, each on its own prompt's row.
+# Returns once they are typed; the curve is being drawn.
+#   request 1 2 1 0 1 0
+request() {
+    local value
     await 10 "the legend" region_has 70 5 400 8 "$white"
     key q
     for value in "$@"; do
@@ -156,7 +166,7 @@ one_request_from_menu() {
     done
 }
 
-# Esc ends the request of one_request_from_menu, Esc on the menu the program, with status 0;
+# Esc ends the last request of a study, Esc on the menu the program, with status 0;
 # the next start_in_window starts afresh.
 end_request_and_program() {
     key Escape

@@ -35,6 +35,25 @@ double root(double term) { return std::pow(term, 0.5); }
 // Exact: the 48 bits of the product of two floats fit in the significand.
 extended square(float value) { return extended{value} * value; }
 
+// The first- and second-order responses with the exponential of the formulas: `exponential` for
+// the original ones, `natural_exponential` for the exact ones; the rest is the same arithmetic.
+using Exponential = double (*)(double);
+
+float first_order(float t, float T, float Yn, float Yk, float Q, Exponential power) {
+    const extended d = extended{Yk} - Yn;
+    const double P = power(static_cast<double>(-(extended{t} - Q) / T));
+    return static_cast<float>((1.0L - P) * d + Yn);
+}
+
+float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power) {
+    const extended elapsed = extended{t} - Q;
+    const extended A = extended{T_} * power(static_cast<double>(-elapsed / T_));
+    const extended B = extended{T__} * power(static_cast<double>(-elapsed / T__));
+    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
+    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
+    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+}
+
 }  // namespace
 
 OutputLevels outputLevels(const ParameterSet& set) {
@@ -65,19 +84,10 @@ DampedConstants dampedConstants(float T1, float T2) {
     return {a, T_T};
 }
 
-float f1(float t, float T, float Yn, float Yk, float Q) {
-    const extended d = extended{Yk} - Yn;
-    const double P = exponential(static_cast<double>(-(extended{t} - Q) / T));
-    return static_cast<float>((1.0L - P) * d + Yn);
-}
+float f1(float t, float T, float Yn, float Yk, float Q) { return first_order(t, T, Yn, Yk, Q, exponential); }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-    const extended elapsed = extended{t} - Q;
-    const extended A = extended{T_} * exponential(static_cast<double>(-elapsed / T_));
-    const extended B = extended{T__} * exponential(static_cast<double>(-elapsed / T__));
-    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
-    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
-    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+    return second_order(t, T_, T__, Yn, Yk, Q, exponential);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
@@ -100,17 +110,11 @@ DampedConstants dampedConstants(float T1, float T2) {
 }
 
 float f1(float t, float T, float Yn, float Yk, float Q) {
-    const extended d = extended{Yk} - Yn;
-    const double P = natural_exponential(static_cast<double>(-(extended{t} - Q) / T));
-    return static_cast<float>((1.0L - P) * d + Yn);
+    return first_order(t, T, Yn, Yk, Q, natural_exponential);
 }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-    const extended elapsed = extended{t} - Q;
-    const extended A = extended{T_} * natural_exponential(static_cast<double>(-elapsed / T_));
-    const extended B = extended{T__} * natural_exponential(static_cast<double>(-elapsed / T__));
-    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
-    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+    return second_order(t, T_, T__, Yn, Yk, Q, natural_exponential);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {

@@ -13,12 +13,12 @@ source "$(dirname "$0")/../../scripts/lib/window.sh"
 
 # One study run of one request, with the title and the end of the curve checked.
 run_mode() {
-    local title=$1 end_row=$2 other_row=$3 shown
+    local title=$1 end_row=$2 other_row=$3
     shift 3
     start_in_window exact_mode "$program" "$@"
-    shown=$(xdotool getwindowname "$window")
-    [[ $shown == "$title" ]] || fail "the window's title is '$shown', not '$title'"
-    one_request_from_menu 1 2 1 0 1 0
+    expect_window_title "$title"
+    start_study 1
+    request 1 2 1 0 1 0
     curve_ends() { [[ $(colour_at 634 "$end_row") == "$magenta" && $(colour_at 634 "$other_row") != "$magenta" ]]; }
     await 10 "the curve ending at (634, $end_row)" curve_ends
     end_request_and_program
