@@ -134,10 +134,12 @@ StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
       Q_(set.Q) {
     if (kind_ == ElementKind::SecondOrder) {
         second_order_ = secondOrderConstants(set.T1, set.T2);
-    } else if (kind_ == ElementKind::Damped && formulas_ == Formulas::original) {
-        damped_ = dampedConstants(set.T1, set.T2);
     } else if (kind_ == ElementKind::Damped) {
-        exact_damped_ = exact::dampedConstants(set.T1, set.T2);
+        if (formulas_ == Formulas::exact) {
+            exact_damped_ = exact::dampedConstants(set.T1, set.T2);
+        } else {
+            damped_ = dampedConstants(set.T1, set.T2);
+        }
     }
 }
 

@@ -17,7 +17,7 @@
 // in long double (64-bit significand) and is rounded to float only where a value is stored or
 // returned; pow, sin and cos work in double. Every exponential is pow(2.71, x): the base 2.71,
 // not e, is deliberate, and it shows in the curves (f1 at one time constant is 0.630996, not
-// 0.632121).
+// 0.632121). Only the exact mode (namespace exact, below) uses e.
 //
 // Limits. No function checks its arguments or reports anything, and none traps: beyond the
 // limits of the formulas the IEEE 754 arithmetic gives infinities and NaNs, and these are
