@@ -7,10 +7,10 @@ set -euo pipefail
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth x11-utils xdotool imagemagick
-               shellcheck python3 x11-xkb-utils xkb-data)
-    # The package test and its validators; openbox for the window manager of the capture test.
-    packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db openbox)
+    packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
+               openbox shellcheck python3 x11-xkb-utils xkb-data)
+    # The package test and its validators.
+    packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 

@@ -8,8 +8,8 @@
 #include "app/app.h"
 #include "app/icon.h"
 #include "app/options.h"
-#include "platform/captures.h"
 #include "platform/machine.h"
+#include "platform/sdl/captures.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace {
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         break;
     }
     if (!options.captures_dir.empty()) {
-        if (const std::string why = platform::unwritable_folder(options.captures_dir); !why.empty()) {
+        if (const std::string why = platform::sdl::unwritable_folder(options.captures_dir); !why.empty()) {
             return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
         }
     }

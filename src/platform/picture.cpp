@@ -27,9 +27,8 @@ Picture text_picture(const TextScreen& text, TextCursor cursor, bool blink_visib
                                                                 column * TextScreen::cell_width_px)];
                 // The cursor shows only in the visible phase, where fg is the cell's own colour.
                 const bool underline = cursor_here && y >= TextScreen::cell_height_px - 2;
-                for (int x = 0; x < TextScreen::cell_width_px; ++x) {
-                    out[x] = (underline || (glyph[static_cast<size_t>(y)] & (0x80 >> x))) ? fg : bg;
-                }
+                const unsigned bits = underline ? 0xFFu : glyph[static_cast<size_t>(y)];
+                for (int x = 0; x < TextScreen::cell_width_px; ++x) out[x] = ((bits << x) & 0x80u) != 0 ? fg : bg;
             }
         }
     }

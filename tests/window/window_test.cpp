@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <iomanip>
 #include <thread>
@@ -34,9 +35,10 @@ struct Rgb {
 };
 constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, yellow{0xFFFF55}, none{0xFFFFFFFF};
 
-// Opens the window of the real back-end, titled after the test.
-bool open_window(const std::string& title) {
-    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+// Opens the window of the real back-end, titled after the test, `scale` times 640 x 480 (0: the
+// largest that fits the desktop).
+bool open_window(const std::string& title, int scale = 0) {
+    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
     platform::set_window_title(title);
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
@@ -45,28 +47,33 @@ bool open_window(const std::string& title) {
 
 class WindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { open_at(0); }
+    void TearDown() override { platform::closegraph(); }
+
+    // Opens the window `scale` times 640 x 480, 0 for the desktop's choice.
+    void open_at(int scale) {
         ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
         title_ = "dynchar " + window_test::current_test_name();
-        ASSERT_TRUE(open_window(title_));
+        ASSERT_TRUE(open_window(title_, scale));
         show();
         window_id_ = window_test::find_window(title_);
         ASSERT_FALSE(window_id_.empty()) << "no window titled '" << title_ << "' appeared";
-        SDL_Rect usable{};
-        ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
-        factor_ = std::max(1, std::min(usable.w / 640, usable.h / 480));
+        factor_ = scale;
+        if (scale == 0) {
+            SDL_Rect usable{};
+            ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+            factor_ = std::max(1, std::min(usable.w / 640, usable.h / 480));
+        }
     }
-
-    void TearDown() override { platform::closegraph(); }
 
     // Lets the window show the current picture and handle what came meanwhile.
     static void show() { platform::delay(50); }
 
-    // Screenshots until `ready` holds for one, for up to 2 s; the last one taken. A screenshot
+    // Screenshots until `ready` holds for one, for up to 5 s; the last one taken. A screenshot
     // that is not ready is kept with the failures, next to the build.
     Shot shot_when(const std::function<bool(const Shot&)>& ready) {
         Shot shot;
-        for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
             if (auto taken = window_test::screenshot(window_id_)) {
                 shot = *taken;
                 if (ready(shot)) return shot;
@@ -114,7 +121,59 @@ protected:
     int factor_ = 1;
 };
 
-TEST_F(WindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
+// Whether an OpenGL driver is loaded into this process.
+bool opengl_loaded() {
+    std::ifstream maps("/proc/self/maps");
+    for (std::string line; std::getline(maps, line);) {
+        if (line.find("libGL") != std::string::npos || line.find("_dri.so") != std::string::npos) return true;
+    }
+    return false;
+}
+
+// A size of the window, and the render driver asked for in SDL_RENDER_DRIVER (none: the window
+// surface).
+struct WindowSize {
+    int scale;  // 0: the desktop's choice, the largest whole factor that fits
+    const char* render_driver;
+    friend void PrintTo(const WindowSize& size, std::ostream* out) {
+        *out << "scale " << size.scale << ", render driver '" << size.render_driver << "'";
+    }
+};
+
+// The same tests at each size of the window, 1, 2 and 3 times 640 x 480 and the desktop's
+// choice (on a display of their own where the shared one is too small), and through SDL's
+// renderer once.
+class ScaledWindowTest : public WindowTest, public ::testing::WithParamInterface<WindowSize> {
+protected:
+    void SetUp() override {
+        const WindowSize size = GetParam();
+        if (size.scale >= 3) {
+            own_display_ = std::make_unique<window_test::OwnDisplay>(640 * size.scale, 480 * size.scale,
+                                                                      window_test::OwnDisplay::Manager::none);
+            ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+        }
+        if (size.render_driver[0] != '\0') setenv("SDL_RENDER_DRIVER", size.render_driver, 1);
+        open_at(size.scale);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        unsetenv("SDL_RENDER_DRIVER");
+        own_display_.reset();
+    }
+
+    std::unique_ptr<window_test::OwnDisplay> own_display_;
+};
+INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindowTest,
+                         ::testing::Values(WindowSize{0, ""}, WindowSize{1, ""}, WindowSize{2, ""}, WindowSize{3, ""},
+                                           WindowSize{2, "software"}),
+                         [](const auto& info) {
+                             const WindowSize size = info.param;
+                             std::string name = size.scale == 0 ? "desktop" : "x" + std::to_string(size.scale);
+                             if (size.render_driver[0] != '\0') name += std::string("_") + size.render_driver;
+                             return name;
+                         });
+
+TEST_P(ScaledWindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     platform::setfillstyle(1, 4);
     platform::bar(100, 50, 199, 99);
@@ -131,9 +190,13 @@ TEST_F(WindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
         EXPECT_EQ(at(shot, x * factor_ + factor_ - 1, y * factor_ + factor_ - 1), colour) << x << ", " << y;
     }
     EXPECT_EQ(pixel(shot, 639, 479), blue);
+    // The window surface is the display's own image: no OpenGL driver is loaded for it.
+    if (GetParam().render_driver[0] == '\0') {
+        EXPECT_FALSE(opengl_loaded());
+    }
 }
 
-TEST_F(WindowTest, LetterboxesTheTextScreenInTheSameWindow) {
+TEST_P(ScaledWindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     platform::restorecrtmode();
     platform::textcolor(4);
     platform::cprintf("█");
@@ -160,13 +223,106 @@ TEST_F(WindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     EXPECT_EQ(graphics.height_px, 480 * factor_);
 }
 
-TEST_F(WindowTest, PaintsItselfAgainWhenShownAgain) {
+TEST_P(ScaledWindowTest, PaintsItselfAgainWhenShownAgain) {
     platform::setbkcolor(2);
     shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     ASSERT_TRUE(window_test::run("xdotool windowunmap --sync " + window_id_ + " windowmap --sync " + window_id_));
     show();  // nothing changed in the picture: only the window's own repaint shows it
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     EXPECT_EQ(pixel(shot, 0, 0), green);
+}
+
+// A picture after the first is painted where it differs from the one shown: changes at the
+// corners and edges and inside the bar land in their place, in one picture, and the rest stays.
+TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
+    platform::setbkcolor(1);
+    platform::setfillstyle(1, 4);
+    platform::bar(100, 50, 199, 99);
+    shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
+
+    platform::putpixel(0, 0, 2);
+    platform::putpixel(639, 0, 2);
+    platform::setcolor(2);
+    platform::line(0, 479, 639, 479);
+    platform::line(150, 50, 150, 99);
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == green && pixel(s, 320, 479) == green; });
+    for (const auto& [x, y, colour] : {std::tuple{0, 0, green}, {639, 0, green}, {0, 479, green}, {639, 479, green},
+                                      {150, 50, green}, {150, 99, green}, {149, 70, red}, {151, 70, red},
+                                      {150, 49, blue}, {1, 0, blue}, {638, 0, blue}, {0, 1, blue}, {320, 478, blue},
+                                      {100, 50, red}, {199, 99, red}}) {
+        EXPECT_EQ(pixel(shot, x, y), colour) << x << ", " << y;
+    }
+    // Both ends of the changed blocks.
+    EXPECT_EQ(at(shot, 0, 0), green);
+    EXPECT_EQ(at(shot, 640 * factor_ - 1, 480 * factor_ - 1), green);
+    EXPECT_EQ(at(shot, 150 * factor_ - 1, 70 * factor_), red);
+    EXPECT_EQ(at(shot, 151 * factor_, 70 * factor_), red);
+}
+
+// On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
+// iconifies it when asked (without one, the X window keeps its size and stays).
+class ManagedWindowTest : public WindowTest {
+protected:
+    void SetUp() override {
+        own_display_ = std::make_unique<window_test::OwnDisplay>(3840, 2160, window_test::OwnDisplay::Manager::openbox);
+        ASSERT_TRUE(own_display_->ready()) << "no X server with a window manager of the test's own started";
+        open_at(1);
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        own_display_.reset();
+    }
+
+    std::unique_ptr<window_test::OwnDisplay> own_display_;
+};
+
+TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor) {
+    platform::setbkcolor(1);
+    platform::setfillstyle(1, 4);
+    platform::bar(0, 0, 9, 9);
+    shot_when([&](const Shot& s) { return s.width_px == 640 && pixel(s, 5, 5) == red; });
+    ASSERT_TRUE(window_test::focus(window_id_));
+    ASSERT_TRUE(window_test::send_keys("alt+Return"));
+
+    // 640 x 480 four times is 2560 x 1920: black bands of 640 on the left and right, 120 above
+    // and below.
+    const Shot full = shot_when([&](const Shot& s) { return s.width_px == 3840 && pixel(s, 5, 5) == red; });
+    EXPECT_EQ(full.height_px, 2160);
+    EXPECT_EQ(at(full, 640, 120), red);
+    EXPECT_EQ(at(full, 679, 159), red);
+    EXPECT_EQ(at(full, 680, 120), blue);
+    EXPECT_EQ(at(full, 639, 120), black);
+    EXPECT_EQ(at(full, 640, 119), black);
+    EXPECT_EQ(at(full, 3199, 2039), blue);
+    EXPECT_EQ(at(full, 3200, 2039), black);
+    EXPECT_EQ(at(full, 3199, 2040), black);
+
+    // The text screen, 640 x 400, five times is 3200 x 2000: bands of 320 and 80.
+    platform::restorecrtmode();
+    platform::textcolor(4);
+    platform::cprintf("█");
+    const Shot text = shot_when([&](const Shot& s) { return s.width_px == 3840 && at(s, 320, 80) == red; });
+    EXPECT_EQ(at(text, 359, 159), red);  // the first cell's last pixel
+    EXPECT_EQ(at(text, 360, 80), black);
+    EXPECT_EQ(at(text, 319, 80), black);
+    EXPECT_EQ(at(text, 320, 79), black);
+
+    ASSERT_TRUE(window_test::send_keys("alt+Return"));
+    const Shot back = shot_when([&](const Shot& s) { return s.width_px == 640 && at(s, 0, 40) == red; });
+    EXPECT_EQ(back.height_px, 480);
+    EXPECT_EQ(at(back, 0, 39), black);
+}
+
+TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
+    platform::setbkcolor(2);
+    shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
+    ASSERT_TRUE(window_test::run("xdotool windowminimize --sync " + window_id_));
+    show();
+    ASSERT_TRUE(window_test::run("xdotool windowactivate --sync " + window_id_));
+    show();  // nothing changed in the picture: only the window's own repaint shows it
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
+    EXPECT_EQ(pixel(shot, 0, 0), green);
+    EXPECT_EQ(pixel(shot, 639, 479), green);
 }
 
 TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {

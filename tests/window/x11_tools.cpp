@@ -1,10 +1,15 @@
 #include "x11_tools.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -94,9 +99,80 @@ std::string keep_with_failures(const Shot& shot, const std::string& name) {
     return target.string();
 }
 
+namespace {
+
+// Starts a program with its output silenced; its process id, or -1.
+int spawn(const std::vector<std::string>& arguments, int keep_fd = -1) {
+    const pid_t child = fork();
+    if (child != 0) return child;
+    const int null = open("/dev/null", O_RDWR);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    for (int fd = 3; fd < 256; ++fd) {
+        if (fd != keep_fd) close(fd);
+    }
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execvp(argv[0], argv.data());
+    _exit(127);
+}
+
+void stop(int pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+}
+
+}  // namespace
+
+OwnDisplay::OwnDisplay(int width_px, int height_px, Manager manager) {
+    if (const char* display = std::getenv("DISPLAY")) previous_display_ = display;
+    // Xvfb picks a free display number itself and writes it to the pipe.
+    int number_pipe[2];
+    if (pipe(number_pipe) != 0) return;
+    server_pid_ = spawn({"Xvfb", "-displayfd", std::to_string(number_pipe[1]), "-screen", "0",
+                         std::to_string(width_px) + "x" + std::to_string(height_px) + "x24", "-nolisten", "tcp"},
+                        number_pipe[1]);
+    close(number_pipe[1]);
+    std::string number;
+    char c = 0;
+    while (read(number_pipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(number_pipe[0]);
+    if (server_pid_ < 0 || number.empty()) return;
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    if (manager == Manager::openbox) {
+        manager_pid_ = spawn({"openbox", "--sm-disable"});
+        // The manager runs once it has named itself on the root window.
+        bool running = false;
+        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+             !running && std::chrono::steady_clock::now() < end;) {
+            const auto check = run("xprop -root _NET_SUPPORTING_WM_CHECK");
+            running = check && check->find("window id") != std::string::npos;
+            if (!running) usleep(20'000);
+        }
+        if (!running) return;
+    }
+    ready_ = true;
+}
+
+OwnDisplay::~OwnDisplay() {
+    stop(manager_pid_);
+    stop(server_pid_);
+    if (previous_display_.empty()) {
+        unsetenv("DISPLAY");
+    } else {
+        setenv("DISPLAY", previous_display_.c_str(), 1);
+    }
+}
+
 std::string current_test_name() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string(info->test_suite_name()) + "." + info->name();
+    // Parameterised tests have slashes in their names ("Sizes/ScaledWindowTest.Shows/x2").
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    return name;
 }
 
 }  // namespace window_test

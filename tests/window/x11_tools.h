@@ -43,6 +43,25 @@ std::optional<Shot> screenshot(const std::string& window_id);
 // path written.
 std::string keep_with_failures(const Shot& shot, const std::string& name);
 
+// An X server of the test's own (Xvfb), with the openbox window manager when asked for, named
+// in DISPLAY while it lives; the previous DISPLAY comes back afterwards.
+class OwnDisplay {
+public:
+    enum class Manager { none, openbox };
+    OwnDisplay(int width_px, int height_px, Manager manager);
+    ~OwnDisplay();
+    OwnDisplay(const OwnDisplay&) = delete;
+    OwnDisplay& operator=(const OwnDisplay&) = delete;
+
+    bool ready() const { return ready_; }  // the server answers, and the manager runs
+
+private:
+    int server_pid_ = -1;
+    int manager_pid_ = -1;
+    std::string previous_display_;
+    bool ready_ = false;
+};
+
 // Names the current test, for window titles and failure files.
 std::string current_test_name();
 

@@ -7,11 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <utility>
 
-#include "platform/captures.h"
 #include "platform/console.h"
 #include "platform/picture.h"
+#include "platform/sdl/captures.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -63,11 +62,11 @@ void report_no_display() {
 
 class SdlBackend final : public Backend {
 public:
-    explicit SdlBackend(WindowOptions options) : options_(std::move(options)) { install_signal_handlers(); }
+    explicit SdlBackend(const WindowSettings& settings) : settings_(settings) { install_signal_handlers(); }
 
     bool open_window(std::string_view title) override {
         title_ = title;
-        window_ = Window::open(title, options_);
+        window_ = Window::open(title, settings_);
         if (window_ == nullptr) report_no_display();
         return window_ != nullptr;
     }
@@ -141,7 +140,7 @@ private:
             break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
-            window_->reload();
+            window_->repaint();
             break;
         case SDL_KEYDOWN:
             modifiers_ = event.key.keysym.mod;
@@ -194,7 +193,7 @@ private:
     // The line goes to standard error and, for a while, into the window's title; the screen
     // itself shows nothing of it.
     void save_picture() {
-        const CaptureResult result = save_capture(options_.captures_dir, window_->shown());
+        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown());
         std::fprintf(stderr, "%s\n", result.message.c_str());
         window_->set_title(result.message);
         title_message_until_us_ = now_us() + title_message_us;
@@ -206,7 +205,7 @@ private:
         if (window_) window_->set_title(title_);
     }
 
-    const WindowOptions options_;
+    const WindowSettings settings_;
     std::string title_;
     std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
     std::unique_ptr<Window> window_;
@@ -217,8 +216,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend(WindowOptions options) {
-    return std::make_unique<SdlBackend>(std::move(options));
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings) {
+    return std::make_unique<SdlBackend>(settings);
 }
 
 }  // namespace platform::sdl

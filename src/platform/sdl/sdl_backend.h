@@ -11,8 +11,11 @@
 namespace platform::sdl {
 
 // How the window opens, and where its pictures go; the defaults are the program's usual window.
-struct WindowOptions {
-    int scale = 0;             // the whole factor of the screen; 0: the largest that fits the desktop
+struct WindowSettings {
+    // The window's size as it opens, in whole multiples of 640 x 480; 0 for the largest that
+    // fits the desktop. The picture is then scaled by the largest whole factor that fits the
+    // window as it is.
+    int scale = 0;
     bool fullscreen = false;   // open in desktop fullscreen
     std::string captures_dir;  // empty: the current folder, else the user's pictures folder
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
@@ -20,7 +23,7 @@ struct WindowOptions {
 
 // A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
 // end the program at once with status 0 (terminal.h).
-std::unique_ptr<Backend> make_backend(WindowOptions options = {});
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings = {});
 // Standard output and input, and the process end (the SDL window closed by then, the terminal
 // restored).
 std::unique_ptr<Terminal> make_terminal();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/graphics.h"
 
@@ -47,10 +48,14 @@ void skip_wayland_without_compositor() {
     if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-SDL_Renderer* create_renderer(SDL_Window* window) {
-    // No SDL_RENDERER_PRESENTVSYNC: presenting must never wait for the display.
-    if (SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED)) return renderer;
-    return SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+// The way the window is painted: the window surface, unless the user names a render driver or
+// the video driver has none (SDL 2's Wayland driver, for one).
+std::unique_ptr<Painter> make_painter(SDL_Window* window) {
+    const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
+    if (render_driver == nullptr || render_driver[0] == '\0') {
+        if (auto painter = make_surface_painter(window)) return painter;
+    }
+    return make_renderer_painter(window);
 }
 
 // The icon's pixels stay the caller's; SDL copies them into the window.
@@ -67,9 +72,13 @@ void set_icon(SDL_Window* window, const Picture& icon) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions& options) {
-    // Hints are read when SDL starts or when the renderer and textures are made.
+std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
+    // Hints are read when SDL starts, when the window surface or the renderer is made, and when
+    // textures are made.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are ours (terminal.h)
+    // The window surface as the display's own image: SDL's default backs it with a renderer,
+    // which without a GPU is Mesa's software OpenGL, costing as much as drawing the whole window.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     skip_wayland_without_compositor();
@@ -77,18 +86,16 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
-    const int factor = options.scale > 0 ? options.scale : scale_factor(0);
+    const int factor = settings.scale > 0 ? settings.scale : scale_factor(0);
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, screen_width_px * factor,
                                        screen_height_px * factor,
-                                       SDL_WINDOW_RESIZABLE | (options.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
+                                       SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
-    set_icon(window->window_, options.icon);
-    window->renderer_ = create_renderer(window->window_);
-    if (window->renderer_ == nullptr) return nullptr;
-    SDL_RenderSetIntegerScale(window->renderer_, SDL_TRUE);
-    SDL_RenderSetLogicalSize(window->renderer_, screen_width_px, screen_height_px);
+    set_icon(window->window_, settings.icon);
+    window->painter_ = make_painter(window->window_);
+    if (window->painter_ == nullptr) return nullptr;
 
     SDL_DisplayMode mode{};
     const int display = SDL_GetWindowDisplayIndex(window->window_);
@@ -96,54 +103,31 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowOptions
         window->refresh_interval_us_ = 1'000'000 / mode.refresh_rate;
     }
     SDL_StartTextInput();
-    if (options.fullscreen) SDL_ShowCursor(SDL_DISABLE);  // as toggle_fullscreen does
+    if (settings.fullscreen) SDL_ShowCursor(SDL_DISABLE);  // as toggle_fullscreen does
     window->repaint();
     return window;
 }
 
 Window::~Window() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+    painter_.reset();  // the renderer goes before its window
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-void Window::present(const Picture& picture) {
+void Window::present(Picture picture) {
     const auto pixel_count = static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px);
     if (picture.width_px <= 0 || picture.height_px <= 0 || picture.rgb.size() != pixel_count) return;
-    picture_ = picture;
-    upload();
-    repaint();
-}
-
-bool Window::upload() {
-    if (picture_.width_px == 0) return false;
-    if (texture_ == nullptr || texture_width_px_ != picture_.width_px || texture_height_px_ != picture_.height_px) {
-        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-        texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                     picture_.width_px, picture_.height_px);
-        if (texture_ == nullptr) return false;
-        texture_width_px_ = picture_.width_px;
-        texture_height_px_ = picture_.height_px;
-        SDL_RenderSetLogicalSize(renderer_, picture_.width_px, picture_.height_px);
+    if (picture.width_px == picture_.width_px && picture.height_px == picture_.height_px) {
+        const std::vector<Area> changed = changed_areas(picture_, picture);
+        picture_ = std::move(picture);
+        painter_->paint(picture_, changed);
+    } else {
+        picture_ = std::move(picture);
+        painter_->repaint(picture_);
     }
-    return SDL_UpdateTexture(texture_, nullptr, picture_.rgb.data(),
-                             picture_.width_px * static_cast<int>(sizeof(std::uint32_t))) == 0;
 }
 
-void Window::repaint() {
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (texture_ != nullptr) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-}
-
-void Window::reload() {
-    if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-    texture_ = nullptr;
-    upload();
-    repaint();
-}
+void Window::repaint() { painter_->repaint(picture_); }
 
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "platform/picture.h"
+#include "platform/sdl/painter.h"
 #include "platform/sdl/sdl_backend.h"
 
 namespace platform::sdl {
@@ -17,19 +18,21 @@ class Window {
 public:
     // Starts SDL's video and opens the window, or nullptr when no usable display is there: SDL
     // could not start, or fell back to its offscreen or dummy driver without the user asking
-    // for one through SDL_VIDEODRIVER. The options' scale, fullscreen and icon apply.
-    static std::unique_ptr<Window> open(std::string_view title, const WindowOptions& options);
+    // for one through SDL_VIDEODRIVER. The pictures go through the window surface, without
+    // OpenGL; through SDL's renderer only when SDL_RENDER_DRIVER names a render driver or the
+    // video driver has no window surface. The settings' scale, fullscreen and icon apply.
+    static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings);
     ~Window();  // closes the window and stops SDL's video
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    // Shows the picture now and keeps it for repaint(). The picture's size becomes the logical
-    // size, so a 640 x 400 text screen is letterboxed in the same window.
-    void present(const Picture& picture);
-    // Shows the kept picture again (after the window was exposed or resized).
+    // Shows the picture now, at the cost of the part that differs from the picture shown, and
+    // keeps it for repaint(). The picture's size becomes the logical size, so a 640 x 400 text
+    // screen is letterboxed in the same window.
+    void present(Picture picture);
+    // Shows the kept picture again (after the window was exposed or resized, or the renderer
+    // lost its textures).
     void repaint();
-    // Builds the texture again, for when the renderer lost it (device or targets reset).
-    void reload();
     void toggle_fullscreen();  // desktop fullscreen on and off
     void set_title(std::string_view title);
 
@@ -38,13 +41,9 @@ public:
 
 private:
     Window() = default;
-    bool upload();  // the kept picture into the texture, made anew when its size changed
 
     SDL_Window* window_ = nullptr;
-    SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* texture_ = nullptr;
-    int texture_width_px_ = 0;
-    int texture_height_px_ = 0;
+    std::unique_ptr<Painter> painter_;
     Picture picture_;
     std::int64_t refresh_interval_us_ = 1'000'000 / 60;
 };

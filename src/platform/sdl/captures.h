@@ -6,7 +6,7 @@
 
 #include "platform/picture.h"
 
-namespace platform {
+namespace platform::sdl {
 
 struct CaptureResult {
     bool saved = false;
@@ -29,4 +29,4 @@ std::string unwritable_folder(const std::string& folder);
 // there is no home folder to go by.
 std::string pictures_folder();
 
-}  // namespace platform
+}  // namespace platform::sdl

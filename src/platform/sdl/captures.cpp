@@ -1,4 +1,4 @@
-#include "platform/captures.h"
+#include "platform/sdl/captures.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +11,7 @@
 
 #include "platform/png_file.h"
 
-namespace platform {
+namespace platform::sdl {
 
 namespace {
 
@@ -97,4 +97,4 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
     return result;
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

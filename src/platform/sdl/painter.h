@@ -1,0 +1,31 @@
+// How pictures reach the window's pixels: scaled by a whole factor, nearest-neighbour, centred
+// with black borders when the window has another shape. Two ways exist: the window surface
+// (the display's own shared-memory image, no OpenGL), which costs what changed, and SDL's
+// renderer, which draws the whole window each time.
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <span>
+
+#include "platform/picture.h"
+#include "platform/sdl/changed_areas.h"
+
+namespace platform::sdl {
+
+class Painter {
+public:
+    virtual ~Painter() = default;
+    // Shows `picture`, which differs from the picture painted last only in `changed`.
+    virtual void paint(const Picture& picture, std::span<const Area> changed) = 0;
+    // Paints the whole window anew, borders included (after it was exposed or resized).
+    virtual void repaint(const Picture& picture) = 0;
+};
+
+// Both nullptr when SDL cannot paint the window that way. The window surface must be asked
+// for before any renderer is made for the window, and excludes one.
+std::unique_ptr<Painter> make_surface_painter(SDL_Window* window);
+std::unique_ptr<Painter> make_renderer_painter(SDL_Window* window);
+
+}  // namespace platform::sdl

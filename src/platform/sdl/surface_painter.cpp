@@ -1,0 +1,134 @@
+// The window surface: with SDL_HINT_FRAMEBUFFER_ACCELERATION at "0" it is the display's own image
+// (X11: a shared-memory XImage). The changed areas alone are scaled into it and handed to the
+// display, so a curve's few new pixels or a blinking text row cost what they cover.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "platform/sdl/painter.h"
+
+namespace platform::sdl {
+namespace {
+
+// Where a picture stands in a window: the largest whole factor by which it fits (at least 1),
+// and the top-left corner of the scaled picture.
+struct Placement {
+    int factor = 1;
+    int left_px = 0;
+    int top_px = 0;
+};
+
+Placement place(int window_width_px, int window_height_px, int picture_width_px, int picture_height_px) {
+    if (picture_width_px <= 0 || picture_height_px <= 0) return {};
+    const int factor = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
+    return {factor, (window_width_px - picture_width_px * factor) / 2, (window_height_px - picture_height_px * factor) / 2};
+}
+
+class SurfacePainter final : public Painter {
+public:
+    explicit SurfacePainter(SDL_Window* window) : window_(window) {}
+
+    void paint(const Picture& picture, std::span<const Area> changed) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        if (!painted_ || surface != surface_ || surface->w != surface_width_px_ || surface->h != surface_height_px_ ||
+            picture.width_px != picture_width_px_ || picture.height_px != picture_height_px_) {
+            repaint(picture);
+            return;
+        }
+        if (changed.empty()) return;
+        const Placement at = place(surface->w, surface->h, picture.width_px, picture.height_px);
+        rects_.clear();
+        if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+        for (const Area& area : changed) {
+            scale_into(*surface, picture, area, at);
+            rects_.push_back({at.left_px + area.x * at.factor, at.top_px + area.y * at.factor,
+                              area.width * at.factor, area.height * at.factor});
+        }
+        if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+
+    void repaint(const Picture& picture) override {
+        SDL_Surface* surface = SDL_GetWindowSurface(window_);
+        if (surface == nullptr) return;
+        // The surface still holds the picture painted last: only the display needs it again.
+        const bool still_painted = painted_ && surface == surface_ && surface->w == surface_width_px_ &&
+                                   surface->h == surface_height_px_ && picture.width_px == picture_width_px_ &&
+                                   picture.height_px == picture_height_px_;
+        if (!still_painted) {
+            SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+            if (picture.width_px > 0) {
+                if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+                scale_into(*surface, picture, Area{0, 0, picture.width_px, picture.height_px},
+                           place(surface->w, surface->h, picture.width_px, picture.height_px));
+                if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+            }
+            surface_ = surface;
+            surface_width_px_ = surface->w;
+            surface_height_px_ = surface->h;
+            picture_width_px_ = picture.width_px;
+            picture_height_px_ = picture.height_px;
+            painted_ = true;
+        }
+        SDL_UpdateWindowSurface(window_);
+    }
+
+private:
+    // Scales `area` of the picture into the surface. Each picture row becomes `factor` equal
+    // surface rows: the first is written, the others are copies of it. Picture pixels whose block
+    // would not lie wholly in the surface (a window smaller than the picture) are left out.
+    void scale_into(SDL_Surface& surface, const Picture& picture, const Area& area, const Placement& at) {
+        const int factor = at.factor;
+        int first_x = area.x, end_x = area.x + area.width;
+        while (first_x < end_x && at.left_px + first_x * factor < 0) ++first_x;
+        while (end_x > first_x && at.left_px + end_x * factor > surface.w) --end_x;
+        int first_y = area.y, end_y = area.y + area.height;
+        while (first_y < end_y && at.top_px + first_y * factor < 0) ++first_y;
+        while (end_y > first_y && at.top_px + end_y * factor > surface.h) --end_y;
+        if (first_x >= end_x || first_y >= end_y) return;
+
+        const int width_px = (end_x - first_x) * factor;
+        const int bytes_per_pixel = surface.format->BytesPerPixel;
+        const auto row_bytes = static_cast<std::size_t>(width_px) * static_cast<std::size_t>(bytes_per_pixel);
+        const bool native = surface.format->format == SDL_PIXELFORMAT_RGB888 ||
+                            surface.format->format == SDL_PIXELFORMAT_ARGB8888;
+        if (!native) row_.resize(static_cast<std::size_t>(width_px));
+        for (int y = first_y; y < end_y; ++y) {
+            std::uint8_t* out = static_cast<std::uint8_t*>(surface.pixels) +
+                                static_cast<std::ptrdiff_t>(at.top_px + y * factor) * surface.pitch +
+                                static_cast<std::ptrdiff_t>(at.left_px + first_x * factor) * bytes_per_pixel;
+            std::uint32_t* row = native ? reinterpret_cast<std::uint32_t*>(out) : row_.data();
+            const std::uint32_t* in = &picture.rgb[static_cast<std::size_t>(y) * picture.width_px];
+            for (int x = first_x; x < end_x; ++x) {
+                const std::uint32_t colour = in[x] | 0xFF000000u;
+                for (int copy = 0; copy < factor; ++copy) *row++ = colour;
+            }
+            if (!native) {
+                SDL_ConvertPixels(width_px, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), width_px * 4,
+                                  surface.format->format, out, surface.pitch);
+            }
+            for (int copy = 1; copy < factor; ++copy) std::memcpy(out + copy * surface.pitch, out, row_bytes);
+        }
+    }
+
+    SDL_Window* window_;
+    // What the surface holds: painted_ once a whole picture of that size went into that surface.
+    bool painted_ = false;
+    SDL_Surface* surface_ = nullptr;
+    int surface_width_px_ = 0;
+    int surface_height_px_ = 0;
+    int picture_width_px_ = 0;
+    int picture_height_px_ = 0;
+    std::vector<SDL_Rect> rects_;
+    std::vector<std::uint32_t> row_;  // one scaled row, for surfaces of other pixel formats
+};
+
+}  // namespace
+
+std::unique_ptr<Painter> make_surface_painter(SDL_Window* window) {
+    if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
+    return std::make_unique<SurfacePainter>(window);
+}
+
+}  // namespace platform::sdl
