@@ -83,6 +83,10 @@ bool inside(const Line& line, double x, double y) {
     const double h = line.width / 2;
     for (std::size_t i = 0; i + 1 < line.points.size(); ++i) {
         const Point a = line.points[i], b = line.points[i + 1];
+        if (x < std::min(a.x, b.x) - h || x > std::max(a.x, b.x) + h || y < std::min(a.y, b.y) - h ||
+            y > std::max(a.y, b.y) + h) {
+            continue;
+        }
         const double vx = b.x - a.x, vy = b.y - a.y;
         const double length2 = vx * vx + vy * vy;
         const double along = length2 > 0 ? ((x - a.x) * vx + (y - a.y) * vy) / length2 : 0.0;
