@@ -8,7 +8,7 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
           console-setup-linux)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-               openbox shellcheck python3 x11-xkb-utils xkb-data)
+               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
     # The package test and its validators.
     packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests

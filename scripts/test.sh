@@ -2,7 +2,8 @@
 # Installs what the tests need, checks the shell scripts with shellcheck, builds everything
 # (warnings are errors) and runs every test:
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, and
-# the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and each
+# fuzz target for 20 s (scripts/fuzz.sh runs them longer).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -20,5 +21,7 @@ bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
+
+bash scripts/fuzz.sh 20 || status=1
 
 exit $status

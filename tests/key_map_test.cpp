@@ -122,6 +122,16 @@ TEST(KeyMap, TextGivesTheCodePage866CodeOfEachCharacter) {
         {"left Alt held", "a", KMOD_LALT, {}},
         {"no code page 866 code", "€a✓", KMOD_NONE, {'a'}},
         {"control characters", "\x01\t\r\x7f\u0085b", KMOD_NONE, {'b'}},
+        // Glyphs of codes 1-31 and 127 would act as keys: "←" as Esc, "♪" as Enter, "◘" as
+        // Backspace, "§" as Ctrl+U; they are not typed. Their neighbours outside that range are.
+        {"\"←\" is not Esc", "←a", KMOD_NONE, {'a'}},
+        {"\"♪\" is not Enter", "♪", KMOD_NONE, {}},
+        {"\"◘\" is not Backspace", "◘", KMOD_NONE, {}},
+        {"\"○\" is not Tab", "○", KMOD_NONE, {}},
+        {"\"§\" is not Ctrl+U", "§", KMOD_NONE, {}},
+        {"\"☺\", \"▼\", \"⌂\": codes 1, 31 and 127", "☺▼⌂", KMOD_NONE, {}},
+        {"blank and tilde stay", " ~", KMOD_NONE, {' ', '~'}},
+        {"box drawing and no-break space stay", "░▀\u00a0", KMOD_NONE, {0xB0, 0xDF, 0xFF}},
         {"malformed bytes", "\xff" "a\xc3" "b\xe0\x80\xafz\xed\xa0\x80\xc0\xaf", KMOD_NONE, {'a', 'b', 'z'}},
         {"cut short at the end", "c\xd0", KMOD_NONE, {'c'}},
         {"empty", "", KMOD_NONE, {}},

@@ -177,7 +177,8 @@ TEST(StartUpFailure, PrintsTwoLinesWaitsForOneKeyAndExitsWithOne) {
 }
 
 using program_run::Stdin;
-ProgramRun run_without_display(Stdin how) { return program_run::run({}, how); }
+using program_run::Stdout;
+ProgramRun run_without_display(Stdin how, Stdout out_how = Stdout::pipe) { return program_run::run({}, how, out_how); }
 
 TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
     const ProgramRun piped = run_without_display(Stdin::pipe_with_two_bytes);
@@ -188,6 +189,11 @@ TEST(StartUpFailure, TheProgramWithoutADisplayReadsOneKeyAndExitsWithOne) {
     const ProgramRun closed = run_without_display(Stdin::closed);
     EXPECT_EQ(closed.out, failure_lines);
     EXPECT_EQ(closed.status, 1);
+
+    // Its two lines cannot be written; that does not end it (no death by SIGPIPE).
+    const ProgramRun broken = run_without_display(Stdin::pipe_with_two_bytes, Stdout::pipe_closed_by_its_reader);
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.stdin_left, "y");
 }
 
 // Beside the two lines, one line on standard error says why.

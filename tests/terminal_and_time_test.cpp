@@ -1,7 +1,16 @@
 // Start and failure on the terminal, the error texts, and the pace of delay on the virtual clock.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <thread>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -134,6 +143,54 @@ TEST(Screenshot, NeverReplacesAFile) {
     EXPECT_NE(first, second);
     EXPECT_FALSE(platform::write_png(first, p));
     EXPECT_TRUE(platform::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
+    std::filesystem::remove_all(folder);
+}
+
+// A PNG file is whole when it ends with its IEND chunk.
+bool whole_png(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    static const std::string signature("\x89PNG\r\n\x1a\n", 8);
+    static const std::string iend("\0\0\0\0IEND\xae\x42\x60\x82", 12);
+    return bytes.size() > signature.size() + iend.size() && bytes.starts_with(signature) && bytes.ends_with(iend);
+}
+
+// A process that saves screenshots one after another is killed by SIGTERM at a random moment:
+// the folder holds whole pictures only, nothing half written and no temporary file.
+TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
+    const std::string folder = ::testing::TempDir() + "/dynchar-shots-signal";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    platform::Picture p{640, 480, std::vector<std::uint32_t>(640 * 480)};
+    std::uint32_t noise = 1;  // a picture that compresses slowly, so that a write takes a while
+    for (std::uint32_t& rgb : p.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
+    // The moments of the signal spread over about three writes.
+    const auto started = std::chrono::steady_clock::now();
+    ASSERT_FALSE(platform::write_timestamped_png(folder, "dynchar", p).empty());
+    const auto write_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::minstd_rand random(20261231);
+    std::size_t saved = 0;
+    for (int round = 0; round < 15; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            for (;;) platform::write_timestamped_png(folder, "dynchar", p);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
+        kill(child, SIGTERM);
+        int status = 0;
+        waitpid(child, &status, 0);
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            const std::string name = entry.path().filename();
+            EXPECT_TRUE(name.starts_with("dynchar-") && name.ends_with(".png")) << name << " in round " << round;
+            EXPECT_TRUE(whole_png(entry.path())) << name << " (" << entry.file_size() << " bytes) in round " << round;
+            std::filesystem::remove(entry.path());
+            ++saved;
+        }
+    }
+    EXPECT_GT(saved, 0u) << "no screenshot was complete before a signal";
     std::filesystem::remove_all(folder);
 }
 

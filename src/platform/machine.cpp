@@ -10,9 +10,11 @@ namespace platform {
 
 namespace {
 
+// Never destroyed: at the program's end the static destructors would close the window, which
+// waits on the display and hangs when the display is gone. exit() closes it first.
 std::unique_ptr<MachineState>& state() {
-    static std::unique_ptr<MachineState> s;
-    return s;
+    static auto* s = new std::unique_ptr<MachineState>;
+    return *s;
 }
 
 }  // namespace

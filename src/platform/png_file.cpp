@@ -1,20 +1,19 @@
 #include "platform/png_file.h"
 
-#include <cstdio>
-#include <ctime>
-#include <memory>
-#include <vector>
-
+#include <fcntl.h>
 #include <png.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+#include <vector>
 
 namespace platform {
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 bool write_rows(std::FILE* file, const Picture& picture) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -47,23 +46,97 @@ bool write_rows(std::FILE* file, const Picture& picture) {
     return true;
 }
 
+bool valid(const Picture& picture) {
+    return picture.width_px > 0 && picture.height_px > 0 &&
+           picture.rgb.size() == static_cast<size_t>(picture.width_px) * static_cast<size_t>(picture.height_px);
+}
+
+// The temporary name of a file being written, for remove_unfinished_png. Written before the flag
+// is raised, so that a signal handler never reads it half written.
+char unfinished_path[4096];
+volatile std::sig_atomic_t unfinished_named = 0;
+
+// A file being written in a folder, which gets its name only once it is complete. It has no name
+// at all meanwhile where the file system has unnamed files (O_TMPFILE); elsewhere a hidden
+// temporary name, removed again when the file is linked into place or dropped, and by
+// remove_unfinished_png when a signal ends the program.
+class UnfinishedFile {
+public:
+    explicit UnfinishedFile(const std::string& folder) {
+#ifdef O_TMPFILE
+        fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (fd_ >= 0) {
+            stream_ = fdopen(fd_, "wb");
+            return;
+        }
+#endif
+        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+            temporary_ = folder + "/.png-" + std::to_string(getpid()) + "-" + std::to_string(++count_) + ".tmp";
+            if (temporary_.size() >= sizeof unfinished_path) return;
+            temporary_.copy(unfinished_path, temporary_.size());
+            unfinished_path[temporary_.size()] = '\0';
+            std::atomic_signal_fence(std::memory_order_seq_cst);
+            unfinished_named = 1;
+            fd_ = open(temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+            if (fd_ < 0) unfinished_named = 0;
+            if (fd_ < 0 && errno != EEXIST) return;
+        }
+        if (fd_ >= 0) stream_ = fdopen(fd_, "wb");
+    }
+
+    ~UnfinishedFile() {
+        if (stream_ != nullptr) {
+            std::fclose(stream_);
+        } else if (fd_ >= 0) {
+            close(fd_);
+        }
+        if (unfinished_named) {
+            unlink(temporary_.c_str());
+            unfinished_named = 0;
+        }
+    }
+    UnfinishedFile(const UnfinishedFile&) = delete;
+    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
+
+    bool write(const Picture& picture) {
+        return stream_ != nullptr && write_rows(stream_, picture) && std::fflush(stream_) == 0 && !std::ferror(stream_);
+    }
+
+    // Gives the complete file the name `path`. Never replaces a file: false, with errno EEXIST,
+    // when the name is taken.
+    bool link_to(const std::string& path) {
+        if (!unfinished_named) {
+            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+            return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
+        }
+        return link(temporary_.c_str(), path.c_str()) == 0;
+    }
+
+private:
+    static inline int count_ = 0;
+    int fd_ = -1;
+    std::FILE* stream_ = nullptr;
+    std::string temporary_;
+};
+
+std::string folder_of(const std::string& path) {
+    const std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 }  // namespace
 
 bool write_png(const std::string& path, const Picture& picture) {
-    if (picture.width_px <= 0 || picture.height_px <= 0 ||
-        picture.rgb.size() != static_cast<size_t>(picture.width_px) * static_cast<size_t>(picture.height_px)) {
-        return false;
-    }
-    // "x": the file is created, never replaced.
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wbx"));
-    if (!file) return false;
-    if (write_rows(file.get(), picture)) return true;
-    file.reset();
-    std::remove(path.c_str());
-    return false;
+    if (!valid(picture)) return false;
+    UnfinishedFile file(folder_of(path));
+    return file.write(picture) && file.link_to(path);
 }
 
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture) {
+    if (!valid(picture)) return {};
+    UnfinishedFile file(folder);
+    if (!file.write(picture)) return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -72,10 +145,14 @@ std::string write_timestamped_png(const std::string& folder, const std::string& 
     const std::string base = folder + "/" + prefix + "-" + stamp;
     for (int n = 1; n < 1000; ++n) {
         std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        if (write_png(path, picture)) return path;
-        if (access(path.c_str(), F_OK) != 0) break;  // not taken, so it cannot be written at all
+        if (file.link_to(path)) return path;
+        if (errno != EEXIST) break;
     }
     return {};
+}
+
+void remove_unfinished_png() {
+    if (unfinished_named) unlink(unfinished_path);
 }
 
 }  // namespace platform

@@ -7,6 +7,9 @@
 
 namespace platform {
 
+// The file is written whole before it gets its name, in the same folder: a signal or a full disk
+// leaves no file or a whole one, never a part.
+
 // Writes the picture to `path`. Never replaces an existing file: returns false then, and when
 // the file cannot be written.
 bool write_png(const std::string& path, const Picture& picture);
@@ -16,5 +19,9 @@ bool write_png(const std::string& path, const Picture& picture);
 // written, or an empty string when nothing could be written.
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix,
                                   const Picture& picture);
+
+// Removes the temporary file of a write in progress, where it has a name. Async-signal-safe: for
+// the handlers of the signals that end the program.
+void remove_unfinished_png();
 
 }  // namespace platform

@@ -25,13 +25,20 @@ struct ProgramRun {
 };
 
 enum class Stdin { pipe_with_two_bytes, closed };
+enum class Stdout { pipe, pipe_closed_by_its_reader };
 
 // The program with the arguments, DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset. Standard
-// input is a pipe holding "xy", or closed. Fails the test when it runs for more than 20 s.
-inline ProgramRun run(const std::vector<std::string>& arguments, Stdin how = Stdin::pipe_with_two_bytes) {
+// input is a pipe holding "xy", or closed; standard output a pipe, or one whose reader is gone
+// (every write to it fails). Fails the test when it runs for more than 20 s.
+inline ProgramRun run(const std::vector<std::string>& arguments, Stdin how = Stdin::pipe_with_two_bytes,
+                      Stdout out_how = Stdout::pipe) {
     ProgramRun run;
     int out[2], err[2], in[2];
     if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) return run;
+    if (out_how == Stdout::pipe_closed_by_its_reader) {
+        close(out[0]);
+        out[0] = open("/dev/null", O_RDONLY);
+    }
     std::vector<const char*> argv{DYNCHAR_BINARY};
     for (const std::string& a : arguments) argv.push_back(a.c_str());
     argv.push_back(nullptr);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -138,16 +139,19 @@ TEST(Terminal, PrintfWritesItsBytesToStandardOutputAtOnce) {
     EXPECT_EQ(written, "Помилка: -2\n");
 }
 
-// SIGINT and SIGTERM while getch has the terminal raw: the terminal is restored and the program
-// ends with status 0. The program runs in a child process, the test holds the terminal.
-TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndWithStatus0) {
-    for (const int signal_number : {SIGINT, SIGTERM}) {
+// A signal that ends the program while getch has the terminal raw: the terminal is restored and
+// the program ends as by the signal, as a shell expects (130 for SIGINT, 143 for SIGTERM). The
+// program runs in a child process, the test holds the terminal.
+TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndAsByTheSignal) {
+    for (const int signal_number : {SIGINT, SIGTERM, SIGQUIT, SIGHUP, SIGALRM, SIGUSR1}) {
         Pty pty;
         ASSERT_GE(pty.slave, 0);
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             signal(signal_number, SIG_DFL);
+            const rlimit no_core{0, 0};  // SIGQUIT dumps core by default
+            setrlimit(RLIMIT_CORE, &no_core);
             dup2(pty.slave, STDIN_FILENO);
             platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
             std::thread([&pty, signal_number] {
@@ -169,7 +173,8 @@ TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndWithStatus0) {
             ADD_FAILURE() << strsignal(signal_number) << ": the program did not end";
             continue;
         }
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal_number) << ": status " << status;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal_number)
+            << strsignal(signal_number) << ": status " << status;
         EXPECT_TRUE(cooked(pty.settings())) << strsignal(signal_number);
     }
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iomanip>
 #include <thread>
+#include <tuple>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -395,6 +396,34 @@ TEST_F(WindowTest, TypedCyrillicLettersArriveInCodePage866) {
     typist.join();
 }
 
+// Without a window manager nothing stops a resize; the window puts a size beyond its limits
+// back itself: at most the display's size (a huge window took gigabytes), at least 640 x 480.
+TEST_F(WindowTest, ASizeBeyondItsLimitsIsPutBackWithoutAWindowManager) {
+    SDL_Rect display{};
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0);
+    // The window's size on the X server, once it is within the limits or after two seconds.
+    const auto size_after = [this](const std::string& asked) {
+        EXPECT_TRUE(window_test::run("xdotool windowsize " + window_id_ + " " + asked));
+        std::pair<int, int> size{-1, -1};
+        for (auto end = std::chrono::steady_clock::now() + 2s; std::chrono::steady_clock::now() < end;) {
+            show();
+            const auto geometry = window_test::run("xdotool getwindowgeometry " + window_id_);
+            if (!geometry) continue;
+            const std::size_t at = geometry->find("Geometry: ");
+            if (at == std::string::npos || std::sscanf(geometry->c_str() + at, "Geometry: %dx%d", &size.first, &size.second) != 2) continue;
+            if (size.first != std::stoi(asked) && size.first >= 640 && size.second >= 480) break;
+        }
+        return size;
+    };
+    const auto [huge_width_px, huge_height_px] = size_after("16000 16000");
+    EXPECT_LE(huge_width_px, display.w);
+    EXPECT_LE(huge_height_px, display.h);
+    EXPECT_GE(huge_width_px, 640);
+    const auto [tiny_width_px, tiny_height_px] = size_after("100 50");
+    EXPECT_EQ(tiny_width_px, 640);
+    EXPECT_EQ(tiny_height_px, 480);
+}
+
 // With the Ukrainian layout, alone or as the second of two, the six parameter keys type
 // й ц у к з щ, and the choice screen takes each for the parameter of its key and confirms it
 // with the caption; the capital Й is no parameter key, as Q is not.
@@ -479,18 +508,21 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
     }
 }
 
-TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {
+// Closing the window is the user's way to quit: status 0. SIGINT and SIGTERM end the program as
+// by the signal, so that `dynchar && next` does not run `next` after Ctrl+C.
+TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndAsByTheSignalOnSignals) {
     ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
-    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
-        {"SIGTERM", [] { kill(getpid(), SIGTERM); }},
-        {"SIGINT", [] { kill(getpid(), SIGINT); }},
+    using Ending = std::function<bool(int)>;
+    const std::vector<std::tuple<const char*, std::function<void()>, Ending>> endings = {
+        {"SIGTERM", [] { kill(getpid(), SIGTERM); }, ::testing::KilledBySignal(SIGTERM)},
+        {"SIGINT", [] { kill(getpid(), SIGINT); }, ::testing::KilledBySignal(SIGINT)},
         {"a close request", [] {
              SDL_Event quit{};
              quit.type = SDL_QUIT;
              SDL_PushEvent(&quit);
-         }},
+         }, ::testing::ExitedWithCode(0)},
     };
-    for (const auto& [name, end] : endings) {
+    for (const auto& [name, end, ending] : endings) {
         const auto wait_for_the_end = [&end = end] {
             signal(SIGINT, SIG_DFL);  // as in a program started from an interactive shell
             signal(SIGTERM, SIG_DFL);
@@ -502,7 +534,7 @@ TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndOnSignals) {
             platform::getch();  // waits for a key that never comes
             std::_Exit(3);
         };
-        EXPECT_EXIT(wait_for_the_end(), ::testing::ExitedWithCode(0), "") << name;
+        EXPECT_EXIT(wait_for_the_end(), ending, "") << name;
     }
 }
 

@@ -67,6 +67,10 @@ std::uint8_t control_code(SDL_Scancode scancode, SDL_Keycode keycode) {
 
 bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Codes 1-31 and 127 are glyphs on the screen but keys to the program (27 Esc, 13 Enter, 8
+// Backspace): a typed character that would give one of them ("←", "♪", "◘", "§") is not typed.
+bool is_control_code(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
+
 }  // namespace
 
 KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers) {
@@ -101,9 +105,8 @@ std::vector<Key> keys_from_text(std::string_view utf8, std::uint16_t modifiers) 
     while (!utf8.empty()) {
         const std::optional<char32_t> c = take_utf8(utf8);
         if (!c || is_control(*c)) continue;
-        if (const std::optional<std::uint8_t> code = cp866::from_unicode(*c)) {
-            keys.push_back(Key::character(*code));
-        }
+        const std::optional<std::uint8_t> code = cp866::from_unicode(*c);
+        if (code && !is_control_code(*code)) keys.push_back(Key::character(*code));
     }
     return keys;
 }

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/picture.h"
 #include "platform/sdl/captures.h"
+#include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
 #include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
@@ -67,8 +68,12 @@ public:
     bool open_window(std::string_view title) override {
         title_ = title;
         window_ = Window::open(title, settings_);
-        if (window_ == nullptr) report_no_display();
-        return window_ != nullptr;
+        if (window_ == nullptr) {
+            report_no_display();
+            return false;
+        }
+        end_program_when_display_lost();
+        return true;
     }
 
     void close_window() override { window_.reset(); }
@@ -162,10 +167,14 @@ private:
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
             platform::exit(0);  // a close request ends the program as exit(0) does
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            window_->keep_size_within_limits();
+            window_->repaint();
+            break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
             window_->repaint();
             break;
         default:

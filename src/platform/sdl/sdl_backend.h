@@ -21,8 +21,8 @@ struct WindowSettings {
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
 };
 
-// A back-end with no window open yet. Making one installs the SIGINT and SIGTERM handlers that
-// end the program at once with status 0 (terminal.h).
+// A back-end with no window open yet. Making one installs the signal handlers that restore the
+// terminal before a signal ends the program, and ignores SIGPIPE (terminal.h).
 std::unique_ptr<Backend> make_backend(const WindowSettings& settings = {});
 // Standard output and input, and the process end (the SDL window closed by then, the terminal
 // restored).

@@ -13,6 +13,8 @@
 #include "platform/keys.h"
 #include "platform/sdl/sdl_backend.h"
 
+#include "platform/png_file.h"
+
 namespace platform::sdl {
 namespace {
 
@@ -21,20 +23,34 @@ namespace {
 termios saved_settings{};
 volatile std::sig_atomic_t raw_mode_active = 0;
 
-extern "C" void end_on_signal(int) {
+// Ends the program as the signal would have, the terminal restored and a half-written screenshot
+// removed first: the default action is put back and the signal raised again, so that it is
+// delivered as soon as this returns and the parent sees the process killed by it (a shell
+// reports 130 for SIGINT, 143 for SIGTERM).
+extern "C" void end_on_signal(int signal_number) {
     restore_terminal();
-    _exit(0);
+    remove_unfinished_png();
+    std::signal(signal_number, SIG_DFL);
+    std::raise(signal_number);
 }
 
+// Only where the signal still has its default action: one that is ignored when the program
+// starts (a background job's SIGINT) stays ignored, and the handlers of a sanitizer or a
+// debugger stay theirs.
 void install(int signal_number) {
     struct sigaction previous {};
     if (sigaction(signal_number, nullptr, &previous) != 0) return;
-    if (previous.sa_handler == SIG_IGN || previous.sa_handler == end_on_signal) return;
+    if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return;
     struct sigaction action {};
     action.sa_handler = end_on_signal;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
 }
+
+// The signals whose default action ends the process. SIGPIPE is not among them: it is ignored.
+constexpr int ending_signals[] = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,
+                                  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 int read_byte() {
     unsigned char byte = 0;
@@ -99,8 +115,10 @@ void restore_terminal() {
 }
 
 void install_signal_handlers() {
-    install(SIGINT);
-    install(SIGTERM);
+    for (const int signal_number : ending_signals) install(signal_number);
+    for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) install(signal_number);
+    // A write to a closed pipe fails with EPIPE instead, and terminal_write ignores it.
+    std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace platform::sdl

@@ -5,7 +5,8 @@
 
 namespace platform::sdl {
 
-// Writes the bytes to standard output, unbuffered, all of them unless it fails.
+// Writes the bytes to standard output, unbuffered, all of them unless it fails (a failed write
+// is not reported: the program goes on).
 void terminal_write(std::string_view bytes);
 
 // One key from standard input. From a terminal it is read without echo and without waiting for
@@ -17,9 +18,11 @@ int terminal_getch();
 // Async-signal-safe.
 void restore_terminal();
 
-// SIGINT and SIGTERM end the process at once with status 0, the terminal restored, whatever it
-// is doing. A signal that is ignored when they are installed (a background job's SIGINT) stays
-// ignored.
+// Every signal whose default action ends the process (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGALRM,
+// ...) still ends it at once, whatever it is doing, as by the signal itself, but with the
+// terminal restored first. A signal that is ignored or handled when they are installed (a
+// background job's SIGINT, a sanitizer's SIGSEGV) is left so. SIGPIPE is ignored: a write to a
+// closed pipe fails, and terminal_write drops what it could not write.
 void install_signal_handlers();
 
 }  // namespace platform::sdl

@@ -93,6 +93,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
                                        SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
+    window->keep_size_within_limits();
     set_icon(window->window_, settings.icon);
     window->painter_ = make_painter(window->window_);
     if (window->painter_ == nullptr) return nullptr;
@@ -128,6 +129,21 @@ void Window::present(Picture picture) {
 }
 
 void Window::repaint() { painter_->repaint(picture_); }
+
+void Window::keep_size_within_limits() {
+    SDL_Rect bounds{};
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    const int largest_width_px = std::max(screen_width_px, bounds.w);
+    const int largest_height_px = std::max(screen_height_px, bounds.h);
+    SDL_SetWindowMaximumSize(window_, largest_width_px, largest_height_px);
+    if ((SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    int width_px = 0, height_px = 0;
+    SDL_GetWindowSize(window_, &width_px, &height_px);
+    const int kept_width_px = std::clamp(width_px, screen_width_px, largest_width_px);
+    const int kept_height_px = std::clamp(height_px, screen_height_px, largest_height_px);
+    if (kept_width_px != width_px || kept_height_px != height_px) SDL_SetWindowSize(window_, kept_width_px, kept_height_px);
+}
 
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;

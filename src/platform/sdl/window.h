@@ -35,6 +35,10 @@ public:
     void repaint();
     void toggle_fullscreen();  // desktop fullscreen on and off
     void set_title(std::string_view title);
+    // Keeps the window between 640 x 480 and the size of its display, also where no window
+    // manager enforces the limits it is given: a size beyond them is put back. For after every
+    // change of size, before the window is painted at that size.
+    void keep_size_within_limits();
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }

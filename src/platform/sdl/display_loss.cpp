@@ -1,0 +1,43 @@
+#include "platform/sdl/display_loss.h"
+
+#include <SDL.h>
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "platform/png_file.h"
+#include "platform/sdl/terminal.h"
+
+namespace platform::sdl {
+namespace {
+
+// Xlib's XIOErrorHandler, with the Display pointer passed as what it is to us: a pointer.
+using IoErrorHandler = int (*)(void* display);
+using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
+
+// Xlib's own handler calls exit(), which runs the static destructors and with them window code
+// that waits forever for replies from the dead connection. Here nothing of the sort runs.
+extern "C" int end_on_lost_display(void*) {
+    constexpr char message[] = "dynchar: the connection to the display was lost\n";
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    restore_terminal();
+    remove_unfinished_png();
+    _exit(1);
+}
+
+}  // namespace
+
+void end_program_when_display_lost() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
+    // SDL loads Xlib itself; the handler is set in that same library, which is not linked here.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    if (auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
+        set_handler(end_on_lost_display);
+    }
+    dlclose(xlib);  // SDL still holds it: the library stays loaded
+}
+
+}  // namespace platform::sdl
