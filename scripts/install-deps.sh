@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that dynchar needs and that are missing.
-#   scripts/install-deps.sh           what building and running the program needs
+#   scripts/install-deps.sh           what building, packaging and running the program needs
 #   scripts/install-deps.sh --tests   also what the tests and benchmarks need
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1g-dev
           console-setup-linux)
+# The Debian package (cpack -G DEB): dpkg-shlibdeps, and file, without which CPack refuses to
+# find the package's dependencies.
+packages+=(dpkg-dev file)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
                openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
     # The package test and its validators.
-    packages+=(dpkg-dev file desktop-file-utils appstream lintian man-db)
+    packages+=(desktop-file-utils appstream lintian man-db)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 

@@ -11,7 +11,7 @@ bash scripts/install-deps.sh --tests
 jobs=$(nproc)
 status=0
 
-mapfile -t shell_scripts < <(find scripts tests/e2e tests/package .ci -type f \( -name '*.sh' -o -name run \) | sort)
+mapfile -t shell_scripts < <(find scripts tests/e2e tests/package tests/scripts .ci -type f \( -name '*.sh' -o -name run \) | sort)
 shellcheck -x "${shell_scripts[@]}" || status=1
 
 cmake --preset ci >/dev/null

@@ -68,6 +68,9 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.txt")
 [[ -z $man_warnings ]] || fail "man -l warns: $man_warnings"
 grep -q "EXIT STATUS" "$scratch/man.txt" || fail "the manual page did not render"
+# The keys of the Ukrainian layout and the decimal comma come through as text.
+tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the manual page lacks the Ukrainian layout's keys"
+tr -s ' ' <"$scratch/man.txt" | grep -q "0,5" || fail "the manual page lacks the decimal comma"
 lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
     || { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
 

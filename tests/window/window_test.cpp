@@ -260,14 +260,13 @@ TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
     EXPECT_EQ(at(shot, 151 * factor_, 70 * factor_), red);
 }
 
-// On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
-// iconifies it when asked (without one, the X window keeps its size and stays).
-class ManagedWindowTest : public WindowTest {
+// The window on an X server of the test's own, of the given size, with or without a manager.
+class OwnDisplayWindowTest : public WindowTest {
 protected:
-    void SetUp() override {
-        own_display_ = std::make_unique<window_test::OwnDisplay>(3840, 2160, window_test::OwnDisplay::Manager::openbox);
-        ASSERT_TRUE(own_display_->ready()) << "no X server with a window manager of the test's own started";
-        open_at(1);
+    void open_on_own_display(int width_px, int height_px, window_test::OwnDisplay::Manager manager, int scale) {
+        own_display_ = std::make_unique<window_test::OwnDisplay>(width_px, height_px, manager);
+        ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+        open_at(scale);
     }
     void TearDown() override {
         WindowTest::TearDown();
@@ -275,6 +274,39 @@ protected:
     }
 
     std::unique_ptr<window_test::OwnDisplay> own_display_;
+};
+
+// A factor asked for that the display cannot show: the window is as large as the display and
+// lies on it whole, showing the picture at the largest factor that fits (not standing off the
+// screen's top-left corner at three times 640 x 480).
+class SmallDisplayWindowTest : public OwnDisplayWindowTest {
+protected:
+    void SetUp() override { open_on_own_display(1280, 1024, window_test::OwnDisplay::Manager::none, 3); }
+};
+
+TEST_F(SmallDisplayWindowTest, AFactorTooLargeGivesAWindowOnTheDisplayWhole) {
+    const auto info = window_test::run("xwininfo -id " + window_id_);
+    ASSERT_TRUE(info);
+    const auto field = [&](const std::string& name) {
+        const std::size_t at = info->find(name + ":");
+        return at == std::string::npos ? -99999 : std::stoi(info->substr(at + name.size() + 1));
+    };
+    EXPECT_EQ(field("Absolute upper-left X"), 0);
+    EXPECT_EQ(field("Absolute upper-left Y"), 0);
+    EXPECT_EQ(field("Width"), 1280);
+    EXPECT_EQ(field("Height"), 1024);
+    platform::setbkcolor(1);
+    const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == blue; });
+    EXPECT_EQ(shot.width_px, 1280);
+    EXPECT_EQ(at(shot, 0, 32), blue);  // 640 x 480 twice, between bands of 32 above and below
+    EXPECT_EQ(at(shot, 0, 31), black);
+}
+
+// On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
+// iconifies it when asked (without one, the X window keeps its size and stays).
+class ManagedWindowTest : public OwnDisplayWindowTest {
+protected:
+    void SetUp() override { open_on_own_display(3840, 2160, window_test::OwnDisplay::Manager::openbox, 1); }
 };
 
 TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor) {

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,13 +21,29 @@ bool is_display_driver(const char* driver) {
     return chosen != nullptr && chosen[0] != '\0';
 }
 
-// The largest whole factor by which the screen fits the desktop's usable area, at least 1.
-int scale_factor(int display) {
-    SDL_Rect usable{};
-    if (SDL_GetDisplayUsableBounds(display, &usable) != 0 && SDL_GetDisplayBounds(display, &usable) != 0) {
-        return 1;
+// The desktop's usable area (without its panels), else the whole display; nullopt when SDL
+// cannot tell.
+std::optional<SDL_Rect> desktop_area(int display) {
+    SDL_Rect area{};
+    if (SDL_GetDisplayUsableBounds(display, &area) != 0 && SDL_GetDisplayBounds(display, &area) != 0) {
+        return std::nullopt;
     }
-    return std::max(1, std::min(usable.w / screen_width_px, usable.h / screen_height_px));
+    return area;
+}
+
+// The largest whole factor by which the screen fits the desktop, at least 1.
+int scale_factor(int display) {
+    const std::optional<SDL_Rect> area = desktop_area(display);
+    if (!area) return 1;
+    return std::max(1, std::min(area->w / screen_width_px, area->h / screen_height_px));
+}
+
+// The window's size for the one asked for: at most the desktop, at least 640 x 480.
+std::pair<int, int> size_on_desktop(int display, int width_px, int height_px) {
+    const std::optional<SDL_Rect> area = desktop_area(display);
+    if (!area) return {width_px, height_px};
+    return {std::clamp(width_px, screen_width_px, std::max(screen_width_px, area->w)),
+            std::clamp(height_px, screen_height_px, std::max(screen_height_px, area->h))};
 }
 
 // Without WAYLAND_DISPLAY there is no compositor to find, and SDL's Wayland probe would only
@@ -87,9 +104,11 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
     const int factor = settings.scale > 0 ? settings.scale : scale_factor(0);
+    // A factor asked for that is too large for the desktop gives a window as large as the desktop,
+    // centred on it: made at the full size, it would stand off the screen's top-left corner.
+    const auto [width_px, height_px] = size_on_desktop(0, screen_width_px * factor, screen_height_px * factor);
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
-                                       SDL_WINDOWPOS_CENTERED, screen_width_px * factor,
-                                       screen_height_px * factor,
+                                       SDL_WINDOWPOS_CENTERED, width_px, height_px,
                                        SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);

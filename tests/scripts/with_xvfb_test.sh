@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# scripts/with-xvfb.sh started several times at once: each run gets an X server of its own (no
+# two share a display, and none stops another's while it is in use), the command's exit status
+# comes back, and no server is left behind.
+#   bash with_xvfb_test.sh path/to/scripts/with-xvfb.sh
+set -uo pipefail
+with_xvfb=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+runs=4
+for i in $(seq "$runs"); do
+    # Each run names its display, stays a while and then asks its server again.
+    bash "$with_xvfb" sh -c 'echo "$DISPLAY" >"$1"; sleep 2; xdpyinfo >/dev/null 2>&1 && exit 7' sh "$work/$i" &
+done
+failures=0
+for job in $(jobs -p); do
+    wait "$job"
+    status=$?
+    [[ $status == 7 ]] || { echo "FAIL: a run ended with status $status, not the command's 7" >&2; failures=1; }
+done
+distinct=$(cat "$work"/* | sort -u | wc -l)
+[[ $distinct == "$runs" ]] || { echo "FAIL: $runs runs used $distinct displays: $(cat "$work"/*)" >&2; failures=1; }
+while read -r display; do
+    if xdpyinfo -display "$display" >/dev/null 2>&1; then
+        echo "FAIL: the server on $display was left running" >&2
+        failures=1
+    fi
+done < <(cat "$work"/*)
+exit "$failures"
