@@ -14,6 +14,11 @@ if [[ "${1:-}" == "--tests" ]]; then
                openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
     # The package test and its validators.
     packages+=(desktop-file-utils appstream lintian man-db)
+    # The web build and its tests in a headless browser. Node and npm come from Debian only
+    # where none is installed.
+    packages+=(emscripten chromium-headless-shell)
+    command -v node >/dev/null || packages+=(nodejs)
+    command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what the tests need, checks the shell scripts with shellcheck, builds everything
 # (warnings are errors) and runs every test:
-# the headless tests, the window and end-to-end tests on a virtual X server of their own, and
-# the headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, and each
-# fuzz target for 20 s (scripts/fuzz.sh runs them longer).
+# the headless tests, the window and end-to-end tests on a virtual X server of their own, the
+# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
+# for 20 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
+# Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,5 +24,15 @@ cmake --build --preset sanitize -j "$jobs"
 ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
 
 bash scripts/fuzz.sh 20 || status=1
+
+# The web page: its tests compare it with the headless pictures of the ci build above. npm
+# installs the pinned test packages from the lock file, running none of their scripts.
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else.
+for test_file in tests/web/*.test.mjs; do
+    node --test "$test_file" || status=1
+done
 
 exit $status

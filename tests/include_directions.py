@@ -3,7 +3,7 @@
 
     app -> study -> menu -> platform;  study -> model;  model -> nothing of the program
     platform (the core) -> nothing above it and no back-end;  platform/private -> core only
-    platform/sdl, platform/headless (the back-ends) -> the core's public headers only
+    platform/sdl, platform/headless, platform/web (the back-ends) -> the core's public headers only
 
 Every #include "..." of every source file is read; an include that points up, sideways into a
 back-end, or into the core's private headers from outside the core is reported with its file
@@ -26,14 +26,15 @@ ALLOWED = {
     PRIVATE: {CORE},
     "platform/sdl": {CORE},
     "platform/headless": {CORE},
+    "platform/web": {CORE},
     "menu": {CORE},
     "study": {"menu", "model", CORE},
-    # main() attaches the window back-end.
-    "app": {"study", "menu", "model", CORE, "platform/sdl"},
+    # main() attaches the window back-end, or in the web build the page's.
+    "app": {"study", "menu", "model", CORE, "platform/sdl", "platform/web"},
 }
 
 # Third-party headers and the folders that may include them.
-THIRD_PARTY = {"SDL.h": {"platform/sdl"}}
+THIRD_PARTY = {"SDL.h": {"platform/sdl"}, "emscripten.h": {"platform/web"}}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

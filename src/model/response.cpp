@@ -11,10 +11,12 @@ namespace {
 // float once, where it is stored or returned.
 using extended = long double;
 
-static_assert(std::numeric_limits<extended>::digits == 64,
+// The x87 extended format (64-bit significand) of g++ and clang on x86 and x86-64, or IEEE
+// binary128 (113-bit significand) on WebAssembly, which draws the same curves (response.h).
+static_assert(std::numeric_limits<extended>::digits == 64 || std::numeric_limits<extended>::digits == 113,
               "dynchar computes its step responses with a long double of a 64-bit significand "
-              "(the x87 extended format, as g++ and clang give on x86 and x86-64); the long double "
-              "of this target has another format, and the curves would come out different.");
+              "(the x87 extended format) or of a 113-bit one (IEEE binary128, WebAssembly); the long "
+              "double of this target has another format, and the curves could come out different.");
 static_assert(std::numeric_limits<float>::is_iec559 && std::numeric_limits<double>::is_iec559 &&
                   std::numeric_limits<extended>::is_iec559,
               "the limits of the response formulas rely on IEEE 754 arithmetic: a division by zero "

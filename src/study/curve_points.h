@@ -1,6 +1,7 @@
 // The layout of the response plot and the points of its curve, as the plot computes them.
 // grafik draws with them; tools that compare the program's curves with other values
-// (tools/curve_points.cpp) read the same, so that what they compare is what the plot draws.
+// (tools/curve_points.cpp, and the comparison of the native and the web build's curves in
+// tests/web) read the same, so that what they compare is what the plot draws.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +49,6 @@ CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& respons
 
 // The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
 std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
-                                    model::Formulas formulas);
+                                    model::Formulas formulas = model::Formulas::original);
 
 }  // namespace study

@@ -79,7 +79,7 @@ bool Snapshot::has_text8(int x, int y, std::string_view utf8, int colour) const 
     return true;
 }
 
-Picture Snapshot::picture() const {
+Picture Snapshot::picture(bool blink_visible) const {
     auto screen = std::make_unique<Screen>();
     for (int y = 0; y < Screen::height; ++y) {
         for (int x = 0; x < width; ++x) screen->set_index(x, y, pixel(x, y));
@@ -89,7 +89,7 @@ Picture Snapshot::picture() const {
     for (int r = 0; r < TextScreen::rows; ++r) {
         for (int c = 0; c < TextScreen::columns; ++c) text.set(r, c, cell(r, c));
     }
-    return compose_picture(ScreenState{mode, *screen, text, TextCursor{cursor_row, cursor_column}, true});
+    return compose_picture(ScreenState{mode, *screen, text, TextCursor{cursor_row, cursor_column}, blink_visible});
 }
 
 void Headless::type(std::string_view utf8) {

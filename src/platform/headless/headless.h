@@ -51,8 +51,9 @@ struct Snapshot {
     // True when `text` (UTF-8) stands at (x, y) in the 8 x 8 font in `colour`: every glyph pixel
     // of the text has that colour.
     bool has_text8(int x, int y, std::string_view text, int colour) const;
-    // What the window showed, composed only now (the text screen in its visible phase).
-    Picture picture() const;
+    // What the window showed, composed only now; the text screen in the blink phase asked for
+    // (its visible phase unless told).
+    Picture picture(bool blink_visible = true) const;
 };
 
 struct KeysExhausted : std::runtime_error {

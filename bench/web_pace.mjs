@@ -1,0 +1,48 @@
+// The pace of the curve in the web page, in headless Chromium: how long a curve of 505 pauses of
+// delay(2) takes (1.010 s when paced exactly) and how many pictures the page shows meanwhile,
+// for several curves in a row. Prints figures only.
+//
+//   node bench/web_pace.mjs [CURVES]     (after the web and the ci build, and npm ci in tests/web)
+import {siteDir, PageDriver} from '../tests/web/support/page_driver.mjs';
+import {launch} from '../tests/web/support/browser.mjs';
+import {serve} from '../tests/web/support/server.mjs';
+
+const curves = Number(process.argv[2] ?? 5);
+const paced_s = 1.010;
+// A first-order curve (T1 = 1) that stays inside the plot area from its first column, so that
+// every frame has a new picture to show.
+const toLegend = ['enter', 'x', '1', 'enter', 'o', '0', 'enter', '1', 'enter', '0.5', 'enter', '1.5', 'enter', '-5', 'enter'];
+
+const server = await serve(siteDir);
+const browser = await launch();
+try {
+    const driver = await PageDriver.open(browser, server.url);
+    await driver.play(toLegend);
+    await driver.page.$eval('#screen', canvas => {
+        window.pictures = 0;
+        const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+        CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+            ++window.pictures;
+            return putImageData.apply(this, args);
+        };
+        canvas.addEventListener('keydown', () => { window.asked = performance.now(); window.pictures = 0; });
+        new MutationObserver(() => { window.drawn = performance.now(); })
+            .observe(canvas, {attributes: true, attributeFilter: ['data-input-waits']});
+    });
+    const figures = [];
+    // T1 typed last draws the first curve; each Enter and T1 again draws the next.
+    for (let curve = 0; curve < curves; ++curve) {
+        await driver.play(curve === 0 ? ['1', 'enter'] : ['enter', '1']);
+        if (curve > 0) await driver.play(['enter']);
+        const {seconds, pictures} = await driver.page.evaluate(() => ({seconds: (window.drawn - window.asked) / 1000,
+                                                                      pictures: window.pictures}));
+        figures.push(seconds);
+        console.log(`curve ${curve + 1}: ${seconds.toFixed(4)} s (${((seconds / paced_s - 1) * 100).toFixed(2)} % off ${paced_s} s), ${pictures} pictures`);
+    }
+    const mean = figures.reduce((a, b) => a + b, 0) / figures.length;
+    console.log(`mean ${mean.toFixed(4)} s, min ${Math.min(...figures).toFixed(4)} s, max ${Math.max(...figures).toFixed(4)} s`);
+    await driver.page.close();
+} finally {
+    await browser.close();
+    await server.close();
+}

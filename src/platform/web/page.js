@@ -1,0 +1,302 @@
+// The page around the program (the side of the web back-end that lives in the browser): it shows
+// the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
+// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
+// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
+// offers to start it again.
+//
+// This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
+// program is a module of its own, made from the one compiled dynchar.wasm.
+(function () {
+    'use strict';
+
+    const texts = window.dyncharTexts;
+    const canvas = document.getElementById('screen');
+    const stage = document.getElementById('stage');
+    const strip = document.getElementById('keys');
+    const stripToggle = document.getElementById('keys-toggle');
+    const context = canvas.getContext('2d');
+    const message = document.getElementById('message');
+    const messageText = document.getElementById('message-text');
+    const restartButton = document.getElementById('restart');
+    const wasmUrl = new URL('dynchar.wasm', document.currentScript.src).href;
+
+    // --- Keys --------------------------------------------------------------------------------
+    // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
+    // typed as its code point, or a key without a character as keyFlag | scan code << 8 | code.
+    const keyFlag = 0x1000000;
+    const codes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
+    const scanCodes = {
+        ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
+        PageUp: 73, PageDown: 81, Insert: 82, Delete: 83,
+        F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+        F11: 133, F12: 134,
+    };
+    const keyBufferLength = 64;  // as the program's own buffer: further presses are dropped
+
+    // What a key going down asks for: {value} for the program, {fullscreen: true}, or null; and
+    // whether the browser's own action for it is to be prevented. The browser keeps its action
+    // for every key held with Ctrl, Alt or Meta (Ctrl+R, Alt+Left ...) and for F1-F12 (F5, F11,
+    // F12), which still reach the program.
+    function keyOf(event) {
+        if (event.isComposing) return null;
+        const altGraph = event.getModifierState ? event.getModifierState('AltGraph') : false;
+        const command = (event.ctrlKey || event.altKey || event.metaKey) && !altGraph;
+        const key = event.key;
+        if (key === 'Enter' && event.altKey && !altGraph) return {fullscreen: true, prevent: true};
+        if (codes.hasOwnProperty(key)) return {value: keyFlag | codes[key], prevent: !command};
+        if (scanCodes.hasOwnProperty(key)) {
+            return {value: keyFlag | scanCodes[key] << 8, prevent: !command && !/^F\d/.test(key)};
+        }
+        if (typeof key !== 'string' || [...key].length !== 1) return null;  // Shift, Dead ...
+        if (command) {
+            // Ctrl with a letter gives its control code 1-26, by the layout's Latin letter or,
+            // on a Cyrillic layout, by the key's place.
+            if (!event.ctrlKey || event.altKey || event.metaKey) return null;
+            const latin = /^[a-z]$/i.test(key) ? key.toLowerCase() : /^Key[A-Z]$/.test(event.code) ? event.code[3].toLowerCase() : null;
+            return latin ? {value: keyFlag | (latin.charCodeAt(0) - 96), prevent: false} : null;
+        }
+        return {value: key.codePointAt(0), prevent: true};
+    }
+
+    // --- The page's side of one run ------------------------------------------------------------
+    let keys = [];
+    let keyArrived = null;   // ends the program's wait for a key
+    let inputWaits = 0;
+
+    function pushKey(value) {
+        if (keys.length < keyBufferLength) keys.push(value);
+        if (keyArrived) keyArrived();
+    }
+
+    const page = {
+        open(title) {
+            document.title = title;
+            canvas.focus();
+        },
+        present(rgba, width, height) {
+            if (canvas.width !== width || canvas.height !== height) {
+                canvas.width = width;
+                canvas.height = height;
+                fit();
+            }
+            context.putImageData(new ImageData(rgba, width, height), 0, 0);
+        },
+        takeKey() {
+            return keys.length ? keys.shift() : -1;
+        },
+        keyOrTimeout(timeoutMs) {
+            if (keys.length) return Promise.resolve();
+            return new Promise(resolve => {
+                const wake = () => {
+                    clearTimeout(timer);
+                    if (keyArrived === wake) keyArrived = null;
+                    resolve();
+                };
+                const timer = timeoutMs >= 0 ? setTimeout(wake, timeoutMs) : null;
+                keyArrived = wake;
+            });
+        },
+        // The next frame; a hidden page has none, so a timer ends the wait there.
+        nextFrame() {
+            return new Promise(resolve => {
+                const timer = setTimeout(() => {
+                    cancelAnimationFrame(frame);
+                    resolve();
+                }, 100);
+                const frame = requestAnimationFrame(() => {
+                    clearTimeout(timer);
+                    resolve();
+                });
+            });
+        },
+        // Counted on the canvas (data-input-waits), where a test can see that the program has
+        // shown its picture and waits.
+        inputWaitBegins() {
+            canvas.dataset.inputWaits = String(++inputWaits);
+        },
+        programEnded() {
+            if (inFullscreen()) leaveFullscreen();
+            document.title = document.title + ' (ended)';
+            show(texts.ended, true);
+        },
+    };
+
+    function show(text, withRestart) {
+        canvas.hidden = true;
+        messageText.textContent = text;
+        restartButton.textContent = texts.restart;
+        restartButton.hidden = !withRestart;
+        message.hidden = false;
+        if (withRestart) restartButton.focus();
+    }
+
+    // --- Starting a run --------------------------------------------------------------------------
+    let compiled = null;
+
+    function compileOnce() {
+        if (!compiled) {
+            const compileFetched = () => fetch(wasmUrl).then(response => {
+                if (!response.ok) throw new Error(response.statusText);
+                return response.arrayBuffer();
+            }).then(bytes => WebAssembly.compile(bytes));
+            compiled = WebAssembly.compileStreaming
+                ? WebAssembly.compileStreaming(fetch(wasmUrl)).catch(compileFetched)
+                : compileFetched();
+        }
+        return compiled;
+    }
+
+    function start() {
+        keys = [];
+        keyArrived = null;
+        message.hidden = true;
+        canvas.hidden = false;
+        fit();
+        canvas.focus();
+        createDynchar({
+            page,
+            print: text => console.log(text),
+            printErr: text => console.warn(text),
+            instantiateWasm(imports, receive) {
+                compileOnce()
+                    .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
+                    .catch(error => {
+                        console.error(error);
+                        show(texts.notLoaded, false);
+                    });
+                return {};
+            },
+        });
+    }
+
+    restartButton.addEventListener('click', start);
+
+    // --- Size ------------------------------------------------------------------------------------
+    // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
+    // number of device pixels a picture pixel that fits; where that would make a picture pixel
+    // smaller than a CSS pixel (a phone), the picture fills the room instead.
+    function fit() {
+        document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
+        const ratio = window.devicePixelRatio || 1;
+        const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
+        const whole = Math.floor(room * ratio + 1e-6);
+        const scale = whole >= ratio ? whole / ratio : room;
+        canvas.style.width = canvas.width * scale + 'px';
+        canvas.style.height = canvas.height * scale + 'px';
+    }
+
+    window.addEventListener('resize', fit);
+
+    // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
+    canvas.addEventListener('keydown', event => {
+        const press = keyOf(event);
+        if (!press) return;
+        if (press.prevent) event.preventDefault();
+        if (press.fullscreen) {
+            if (!event.repeat) toggleFullscreen();
+        } else {
+            pushKey(press.value);
+        }
+    });
+
+    // Some systems report PrintScreen only as it is released.
+    canvas.addEventListener('keyup', event => {
+        if (event.key === 'PrintScreen') savePicture();
+    });
+
+    canvas.addEventListener('pointerdown', () => canvas.focus());
+
+    // --- The on-screen keys -----------------------------------------------------------------------
+    // Each button stands for a key (data-key, the KeyboardEvent.key it sends) and sends it through
+    // keyOf and pushKey, as the keyboard does. A tap is one key: a held button does not repeat.
+    // Buttons take no focus, so the canvas keeps it and no device keyboard comes up.
+    const stripKeys = [
+        'ArrowUp', 'ArrowDown', 'Escape', 'Enter', '7', '8', '9', 'Backspace',
+        '4', '5', '6', '-', '1', '2', '3', '.', '0', ',', 'e', 'q', 'w', 'r', 'p', 'o',
+    ];
+    // The legend screen's keys and the parameter each chooses (e also types exponents).
+    const parameterOf = {q: 'Q', w: 'Xk', e: 'Xn', r: 'K', p: 'T2', o: 'T1'};
+    const coarsePointer = window.matchMedia('(pointer: coarse)');
+    let stripChosen = null;  // shown or hidden by the toggle; null: as the pointer decides
+
+    for (const key of stripKeys) {
+        const button = document.createElement('button');
+        button.type = 'button';
+        button.tabIndex = -1;
+        button.dataset.key = key;
+        button.textContent = texts.keyLabels[key] ?? key;
+        if (texts.keyNames[key]) button.setAttribute('aria-label', texts.keyNames[key]);
+        if (parameterOf[key]) button.appendChild(document.createElement('small')).textContent = parameterOf[key];
+        strip.appendChild(button);
+    }
+
+    strip.addEventListener('pointerdown', event => {
+        event.preventDefault();
+        const button = event.target.closest('button');
+        if (!button) return;
+        const press = keyOf({key: button.dataset.key, code: '', ctrlKey: false, altKey: false, metaKey: false});
+        if (press && press.value !== undefined) pushKey(press.value);
+        button.classList.add('pressed');
+        setTimeout(() => button.classList.remove('pressed'), 150);
+    });
+    strip.addEventListener('contextmenu', event => event.preventDefault());
+
+    function showStrip() {
+        strip.hidden = !(stripChosen ?? coarsePointer.matches);
+        stripToggle.hidden = coarsePointer.matches;
+        stripToggle.setAttribute('aria-pressed', String(!strip.hidden));
+        fit();
+    }
+
+    stripToggle.textContent = texts.keysToggle;
+    stripToggle.title = texts.keysToggleTitle;
+    stripToggle.addEventListener('pointerdown', event => event.preventDefault());
+    stripToggle.addEventListener('click', () => {
+        stripChosen = strip.hidden;
+        showStrip();
+        canvas.focus();
+    });
+    coarsePointer.addEventListener('change', showStrip);
+
+    // The Fullscreen API, or Safari's older prefixed one.
+    function inFullscreen() {
+        return Boolean(document.fullscreenElement || document.webkitFullscreenElement);
+    }
+
+    function leaveFullscreen() {
+        const exit = document.exitFullscreen || document.webkitExitFullscreen;
+        if (exit) Promise.resolve(exit.call(document)).catch(() => {});
+    }
+
+    function toggleFullscreen() {
+        if (inFullscreen()) return leaveFullscreen();
+        const root = document.documentElement;
+        const enter = root.requestFullscreen || root.webkitRequestFullscreen;
+        if (enter) Promise.resolve(enter.call(root)).catch(() => {});
+    }
+
+    function twoDigits(n) {
+        return String(n).padStart(2, '0');
+    }
+
+    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads.
+    function savePicture() {
+        const now = new Date();
+        const name = 'dynchar-' + now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
+                     twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.png';
+        canvas.toBlob(blob => {
+            if (!blob) return;
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+        }, 'image/png');
+    }
+
+    window.dynchar = {keyOf};  // for the page's tests
+    showStrip();
+    start();
+})();

@@ -1,0 +1,159 @@
+#include "platform/web/web_backend.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/cp866.h"
+#include "platform/picture.h"
+
+namespace platform::web {
+namespace {
+
+// How page.js hands over one key press (takeKey): a character typed, as its Unicode code point,
+// or a key without a character of its own (Enter, the arrows, F1 ...) as key_flag | scan << 8 |
+// code. -1 when no key is waiting.
+constexpr int key_flag = 0x1000000;
+
+// clang-format off
+// 1 when the query of the page's address holds the parameter, with or without a value.
+EM_JS(int, page_address_has, (const char* name), {
+    return new URLSearchParams(globalThis.location ? globalThis.location.search : "").has(UTF8ToString(name)) ? 1 : 0;
+});
+
+EM_JS(void, page_open, (const char* title), {
+    Module.page.open(UTF8ToString(title));
+});
+
+// The picture as RGBA bytes, row by row. The view is taken afresh at each call, since memory
+// growth replaces the buffer.
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width_px, int height_px), {
+    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width_px * height_px * 4), width_px, height_px);
+});
+
+EM_JS(int, page_take_key, (), {
+    return Module.page.takeKey();
+});
+
+// Returns when a key is waiting, or after timeout_ms (never when negative).
+EM_ASYNC_JS(void, page_wait_for_key, (double timeout_ms), {
+    await Module.page.keyOrTimeout(timeout_ms);
+});
+
+// Returns once the browser has shown a frame (in a hidden page, whose frames stop, after a
+// while at the latest).
+EM_ASYNC_JS(void, page_next_frame, (), {
+    await Module.page.nextFrame();
+});
+
+EM_JS(void, page_log, (const char* line), {
+    console.log(UTF8ToString(line));
+});
+
+EM_JS(void, page_input_wait_begins, (), {
+    Module.page.inputWaitBegins();
+});
+
+// The page says that the program has ended and offers to start it again, in a module of its
+// own: this one waits for ever and is dropped.
+EM_ASYNC_JS(void, page_program_ended, (int status), {
+    Module.page.programEnded(status);
+    await new Promise(() => {});
+});
+// clang-format on
+
+// Hands over the keys the page holds.
+void take_keys(KeyQueue& keys) {
+    for (int value = page_take_key(); value >= 0; value = page_take_key()) {
+        if (value & key_flag) {
+            keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
+        } else if (const std::optional<std::uint8_t> code = cp866::from_unicode(static_cast<char32_t>(value))) {
+            keys.push(Key::character(*code));
+        }
+    }
+}
+
+class WebBackend final : public Backend {
+public:
+    bool open_window(std::string_view title) override {
+        page_open(std::string(title).c_str());
+        return true;
+    }
+
+    void close_window() override {}
+
+    void present(const ScreenState& state) override {
+        const Picture picture = compose_picture(state);
+        rgba_.resize(picture.rgb.size() * 4);
+        for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+            const std::uint32_t rgb = picture.rgb[i];
+            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
+            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
+            rgba_[i * 4 + 3] = 0xFF;
+        }
+        page_present(rgba_.data(), picture.width_px, picture.height_px);
+    }
+
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+        take_keys(keys);
+        if (!keys.empty()) return;
+        const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
+        page_wait_for_key(timeout_ms);
+        take_keys(keys);
+    }
+
+    // One frame at a time: the pauses that pass meanwhile return at once afterwards and draw
+    // their columns, so a curve keeps its pace with a picture a frame.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        take_keys(keys);
+        if (now_us() >= deadline_us) return;
+        page_next_frame();
+        take_keys(keys);
+    }
+
+    void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
+
+    std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
+
+    // A little less than a frame at 60 Hz, so that the jitter of the frames' times never puts a
+    // picture off to the frame after.
+    std::int64_t refresh_interval_us() override { return 15'000; }
+
+private:
+    std::vector<std::uint8_t> rgba_;
+};
+
+class WebTerminal final : public Terminal {
+public:
+    void write(std::string_view bytes) override {
+        line_.append(bytes);
+        for (auto end = line_.find('\n'); end != std::string::npos; end = line_.find('\n')) {
+            page_log(line_.substr(0, end).c_str());
+            line_.erase(0, end + 1);
+        }
+    }
+
+    int getch() override { return 26; }
+
+    [[noreturn]] void exit(int status) override {
+        page_program_ended(status);
+        std::abort();  // page_program_ended never returns
+    }
+
+private:
+    std::string line_;
+};
+
+}  // namespace
+
+bool address_has(std::string_view name) { return page_address_has(std::string(name).c_str()) != 0; }
+
+std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }
+std::unique_ptr<Terminal> make_terminal() { return std::make_unique<WebTerminal>(); }
+
+}  // namespace platform::web

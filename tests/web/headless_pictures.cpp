@@ -1,0 +1,63 @@
+// The pictures the page must show: runs the program on the headless back-end with the keys given
+// on the command line and writes the picture of every wait for a key as wait-N.png in the output
+// folder, N counting the waits from 1 as the page does. A wait on the text screen also gets
+// wait-N-blink.png, the picture in the other phase of the blinking (its cursor and blinking
+// cells hidden).
+//
+//   dynchar_headless_pictures OUTPUT_FOLDER KEY...
+//
+// A KEY is enter, esc, backspace, up or down, or else UTF-8 text, typed a character a key.
+#include <cstdio>
+#include <map>
+#include <string>
+
+#include "app/app.h"
+#include "platform/headless/headless.h"
+#include "platform/png_file.h"
+
+namespace {
+
+const std::map<std::string, platform::Key> named_keys = {
+    {"enter", platform::keys::enter}, {"esc", platform::keys::esc}, {"backspace", platform::keys::backspace},
+    {"up", platform::keys::up},       {"down", platform::keys::down},
+};
+
+bool write(const std::string& path, const platform::Picture& picture) {
+    std::remove(path.c_str());
+    if (platform::write_png(path, picture)) return true;
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT_FOLDER KEY...\n", argv[0]);
+        return 2;
+    }
+    auto& pc = platform::headless::attach();
+    for (int i = 2; i < argc; ++i) {
+        const auto named = named_keys.find(argv[i]);
+        if (named != named_keys.end()) {
+            pc.press(named->second);
+        } else {
+            pc.type(argv[i]);
+        }
+    }
+    try {
+        app::main();
+    } catch (const platform::headless::KeysExhausted&) {
+        // The script is over: every wait it reached has its picture.
+    } catch (const platform::headless::ProgramExit&) {
+    }
+    const std::string folder = argv[1];
+    for (std::size_t n = 0; n < pc.snapshots().size(); ++n) {
+        const auto& snapshot = pc.snapshots()[n];
+        const std::string name = folder + "/wait-" + std::to_string(n + 1);
+        if (!write(name + ".png", snapshot.picture())) return 1;
+        if (snapshot.mode == platform::Mode::text && !write(name + "-blink.png", snapshot.picture(false))) return 1;
+    }
+    std::printf("%zu pictures\n", pc.snapshots().size());
+    return 0;
+}

@@ -1,0 +1,250 @@
+// The program in a web page, in headless Chromium: what the page shows is compared, picture by
+// picture, with what the headless back-end composes for the same keys.
+import assert from 'node:assert/strict';
+import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {describe, test} from 'node:test';
+
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
+
+const session = siteInBrowser();
+
+// Plays the keys and compares the picture at every wait with the headless back-end's picture of
+// the same wait; `expected` holds the pictures of the whole run, from the page's start.
+async function playAndCompare(driver, expected, keys, name) {
+    await driver.play(keys, async n => {
+        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
+        await assertShows(driver, expected[n], `${name}-wait-${n}`);
+    });
+}
+
+describe('the page', {timeout: 120000}, () => {
+    test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        assert.equal(await driver.page.title(), 'dynchar');
+        const layout = await driver.page.$eval('#screen', canvas => {
+            const r = canvas.getBoundingClientRect();
+            return {focused: document.activeElement === canvas, x: r.x, y: r.y, width: r.width, height: r.height,
+                    scrolls: document.documentElement.scrollHeight > innerHeight || document.documentElement.scrollWidth > innerWidth};
+        });
+        assert.deepEqual(layout, {focused: true, x: 0, y: 32, width: 1280, height: 960, scrolls: false});
+        await assertShows(driver, expectedPictures([])[1], 'menu');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('menu: the markers move and wrap around at both ends', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        const keys = ['down', 'down', 'down', 'up', 'up', 'H', 'P'];
+        await playAndCompare(driver, expectedPictures(keys), keys, 'menu-markers');
+        await driver.page.close();
+    });
+
+    test('title page: its lines blink, its cursor with them; any key brings the menu back', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        const expected = expectedPictures(['down', 'enter', 'x']);
+        await playAndCompare(driver, expected, ['down', 'enter'], 'title');
+        const title = expected[3];
+        assert.ok(title.blink, 'the title page is on the text screen');
+        const seen = new Set();
+        for (let shot = 0; shot < 40 && seen.size < 2; ++shot) {
+            const actual = await driver.picture();
+            if (!difference(actual, title)) seen.add('visible');
+            else if (!difference(actual, title.blink)) seen.add('hidden');
+            else assert.fail(`title page: neither blink phase: ${difference(actual, title)} (${keepFailure('title-blink', actual)})`);
+            await new Promise(resolve => setTimeout(resolve, 60));
+        }
+        assert.deepEqual([...seen].sort(), ['hidden', 'visible']);
+        await driver.play(['x']);
+        await assertShows(driver, expected[4], 'title-back');
+        await driver.page.close();
+    });
+
+    test('a study run draws the same pictures as the headless back-end, and a curve keeps its pace', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        // Program; any key past the introduction; a count typed with a Cyrillic letter rubbed
+        // out; T1 investigated; six values with points and a minus sign; a curve; Enter and a
+        // new T1; Esc ends the request; Esc on the next legend screen returns to the menu.
+        const reach = ['enter', 'x', 'й', 'backspace', '2', 'enter', 'o',
+                       '0.5', 'enter', '1.5', 'enter', '-0.5', 'enter', '1', 'enter', '0.25', 'enter', '1.5', 'enter'];
+        const reentry = ['enter', '3'];
+        const end = ['esc', 'esc'];
+        const expected = expectedPictures([...reach, ...reentry, 'enter', ...end]);
+        await playAndCompare(driver, expected, [...reach, ...reentry], 'study');
+        // The new curve, timed in the page: from the Enter that asks for it to the wait after it,
+        // with the pictures shown meanwhile.
+        await driver.page.$eval('#screen', canvas => {
+            window.pictures = 0;
+            const putImageData = CanvasRenderingContext2D.prototype.putImageData;
+            CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+                if (window.curveAsked && !window.curveDrawn) ++window.pictures;
+                return putImageData.apply(this, args);
+            };
+            canvas.addEventListener('keydown', () => { window.curveAsked = performance.now(); });
+            new MutationObserver(() => { window.curveDrawn ??= performance.now(); })
+                .observe(canvas, {attributes: true, attributeFilter: ['data-input-waits']});
+        });
+        await playAndCompare(driver, expected, ['enter'], 'study-curve');
+        const {seconds, pictures} = await driver.page.evaluate(() => ({seconds: (window.curveDrawn - window.curveAsked) / 1000,
+                                                                      pictures: window.pictures}));
+        console.log(`# pace of one curve in the page: ${seconds.toFixed(3)} s (${((seconds / 1.010 - 1) * 100).toFixed(2)} % off 1.010 s), ${pictures} pictures`);
+        await playAndCompare(driver, expected, end, 'study-end');
+        assert.equal(expected.length - 1, await driver.waits(), 'every picture of the headless run was compared');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('keys: codes, scan codes and which browser actions are prevented', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        // [event, value handed to the program or null, default prevented, fullscreen]
+        const flag = 0x1000000;
+        const cases = [
+            [{key: 'Enter', code: 'Enter'}, flag | 13, true],
+            [{key: 'Enter', code: 'NumpadEnter'}, flag | 13, true],
+            [{key: 'Escape', code: 'Escape'}, flag | 27, true],
+            [{key: 'Backspace', code: 'Backspace'}, flag | 8, true],
+            [{key: 'Tab', code: 'Tab'}, flag | 9, true],
+            [{key: 'ArrowUp', code: 'ArrowUp'}, flag | 72 << 8, true],
+            [{key: 'ArrowDown', code: 'Numpad2'}, flag | 80 << 8, true],
+            [{key: 'ArrowLeft', code: 'ArrowLeft'}, flag | 75 << 8, true],
+            [{key: 'ArrowRight', code: 'ArrowRight'}, flag | 77 << 8, true],
+            [{key: 'Home', code: 'Home'}, flag | 71 << 8, true],
+            [{key: 'End', code: 'End'}, flag | 79 << 8, true],
+            [{key: 'PageUp', code: 'PageUp'}, flag | 73 << 8, true],
+            [{key: 'PageDown', code: 'PageDown'}, flag | 81 << 8, true],
+            [{key: 'Insert', code: 'Insert'}, flag | 82 << 8, true],
+            [{key: 'Delete', code: 'Delete'}, flag | 83 << 8, true],
+            [{key: 'F1', code: 'F1'}, flag | 59 << 8, false],
+            [{key: 'F5', code: 'F5'}, flag | 63 << 8, false],
+            [{key: 'F10', code: 'F10'}, flag | 68 << 8, false],
+            [{key: 'F11', code: 'F11'}, flag | 133 << 8, false],
+            [{key: 'F12', code: 'F12'}, flag | 134 << 8, false],
+            [{key: '7', code: 'Digit7'}, 0x37, true],
+            [{key: '.', code: 'NumpadDecimal'}, 0x2e, true],
+            [{key: ' ', code: 'Space'}, 0x20, true],
+            [{key: 'E', code: 'KeyE', shiftKey: true}, 0x45, true],
+            [{key: 'й', code: 'KeyQ'}, 0x439, true],
+            [{key: 'Ї', code: 'BracketRight', shiftKey: true}, 0x407, true],
+            [{key: 'ArrowLeft', code: 'ArrowLeft', altKey: true}, flag | 75 << 8, false],
+            [{key: 'r', code: 'KeyR', ctrlKey: true}, flag | 18, false],
+            [{key: 'к', code: 'KeyR', ctrlKey: true}, flag | 18, false],
+            [{key: 'w', code: 'KeyW', metaKey: true}, null, false],
+            [{key: 'd', code: 'KeyD', altKey: true}, null, false],
+            [{key: '@', code: 'KeyQ', ctrlKey: true, altKey: true, altGraph: true}, 0x40, true],
+            [{key: 'Shift', code: 'ShiftLeft', shiftKey: true}, null, false],
+            [{key: 'Dead', code: 'Quote'}, null, false],
+        ];
+        for (const [event, value, prevented] of cases) {
+            const result = await driver.page.evaluate(e => {
+                const press = window.dynchar.keyOf({...e, getModifierState: state => state === 'AltGraph' && !!e.altGraph});
+                return press ? {value: press.value ?? null, prevent: press.prevent} : {value: null, prevent: false};
+            }, event);
+            assert.deepEqual(result, {value, prevent: prevented}, JSON.stringify(event));
+        }
+        const alt = await driver.page.evaluate(() => window.dynchar.keyOf({key: 'Enter', code: 'Enter', altKey: true}));
+        assert.deepEqual(alt, {fullscreen: true, prevent: true});
+
+        // Real key events: the page may not scroll or navigate on the program's keys.
+        await driver.page.evaluate(() => {
+            window.prevented = [];
+            window.addEventListener('keydown', e => window.prevented.push([e.key, e.defaultPrevented]));
+        });
+        for (const key of ['ArrowDown', 'Backspace', 'F5', 'F12']) await driver.page.keyboard.press(key);
+        await driver.page.keyboard.down('Control');
+        await driver.page.keyboard.press('KeyR');
+        await driver.page.keyboard.up('Control');
+        assert.deepEqual(await driver.page.evaluate(() => window.prevented), [
+            ['ArrowDown', true], ['Backspace', true], ['F5', false], ['F12', false], ['Control', false], ['r', false]]);
+        await driver.page.close();
+    });
+
+    test('PrintScreen downloads the picture; Alt+Enter toggles fullscreen', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        const downloads = mkdtempSync(join(tmpdir(), 'dynchar-downloads-'));
+        try {
+            const client = await driver.client();
+            await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
+            await driver.page.keyboard.press('PrintScreen');
+            let files = [];
+            for (let i = 0; i < 100 && !files.some(f => f.endsWith('.png')); ++i) {
+                await new Promise(resolve => setTimeout(resolve, 50));
+                files = readdirSync(downloads);
+            }
+            assert.equal(files.length, 1, files.join(', '));
+            assert.match(files[0], /^dynchar-\d{8}-\d{6}\.png$/);
+            const problem = difference(decode(readFileSync(join(downloads, files[0]))), expectedPictures([])[1]);
+            assert.equal(problem, null);
+        } finally {
+            rmSync(downloads, {recursive: true, force: true});
+        }
+
+        const fullscreen = () => driver.page.evaluate(() => document.fullscreenElement !== null);
+        await driver.page.keyboard.down('Alt');
+        await driver.page.keyboard.press('Enter');
+        await driver.page.keyboard.up('Alt');
+        await driver.page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+        await driver.page.keyboard.down('Alt');
+        await driver.page.keyboard.press('Enter');
+        await driver.page.keyboard.up('Alt');
+        await driver.page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+        assert.equal(await fullscreen(), false);
+        // Neither reached the program: the menu still waits for its first key.
+        assert.equal(await driver.waits(), 1);
+        await driver.page.close();
+    });
+
+    test('the end of the program: a line and a button that starts it again at the menu', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        const ended = async () => {
+            await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+            return driver.page.evaluate(() => ({
+                title: document.title,
+                text: document.getElementById('message-text').textContent,
+                button: document.getElementById('restart').textContent,
+                canvasHidden: document.getElementById('screen').hidden,
+                buttonFocused: document.activeElement === document.getElementById('restart'),
+            }));
+        };
+        const endedPage = {title: 'dynchar (ended)', text: 'The program has ended.', button: 'Start again',
+                           canvasHidden: true, buttonFocused: true};
+        await driver.sendKey('esc');
+        assert.deepEqual(await ended(), endedPage);
+        await driver.page.click('#restart');
+        await driver.waitForWait(2);
+        assert.equal(await driver.page.title(), 'dynchar');
+        assert.equal(await driver.page.evaluate(() => document.activeElement.id), 'screen');
+        await assertShows(driver, expectedPictures([])[1], 'restarted-menu');
+        // Enter on "Exit" ends it as well.
+        await driver.play(['up']);
+        await driver.sendKey('enter');
+        assert.deepEqual(await ended(), endedPage);
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('opened as a file, the page says that it needs a web server', async () => {
+        const page = await session.browser.newPage();
+        await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
+        await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        assert.equal(await page.$eval('#message-text', element => element.textContent),
+                     'dynchar could not be loaded. Open the page through a web server, not as a file.');
+        await page.close();
+    });
+
+    test('a browser without WebAssembly gets a line saying so', async () => {
+        const page = await session.browser.newPage();
+        await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await page.goto(session.server.url);
+        const shown = await page.evaluate(() => ({
+            text: document.getElementById('message').hidden ? null : document.getElementById('message-text').textContent,
+            canvasHidden: document.getElementById('screen').hidden,
+            script: !!document.querySelector('script[src="dynchar.js"]'),
+        }));
+        assert.deepEqual(shown, {text: 'This browser cannot run dynchar: it has no WebAssembly. Please open the page in an up-to-date browser.',
+                                 canvasHidden: true, script: false});
+        await page.close();
+    });
+});

@@ -1,0 +1,185 @@
+// Drives the page as a user does (keys, taps, screenshots) and compares what it shows with the
+// pictures the headless back-end composes for the same keys.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {dirname, join, resolve} from 'node:path';
+import {fileURLToPath} from 'node:url';
+import pngjs from 'pngjs';
+
+const {PNG} = pngjs;
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
+export const siteDir = resolve(process.env.DYNCHAR_SITE ?? join(root, 'build-web/site'));
+const headlessPictures = resolve(process.env.DYNCHAR_HEADLESS_PICTURES ?? join(root, 'build/tests/dynchar_headless_pictures'));
+const failureDir = resolve(process.env.DYNCHAR_FAILURE_DIR ?? join(root, 'build-web/test-failures'));
+
+// The DOM key of each key name the headless back-end knows (headless_pictures.cpp).
+const domKeys = {enter: 'Enter', esc: 'Escape', backspace: 'Backspace', up: 'ArrowUp', down: 'ArrowDown'};
+
+// A script is a list of key names and texts, as headless_pictures takes them.
+export function expectedPictures(script) {
+    const folder = mkdtempSync(join(tmpdir(), 'dynchar-expected-'));
+    try {
+        execFileSync(headlessPictures, [folder, ...script], {stdio: ['ignore', 'ignore', 'inherit']});
+        const read = name => {
+            try {
+                return decode(readFileSync(join(folder, name)));
+            } catch {
+                return null;
+            }
+        };
+        const pictures = [];
+        for (let n = 1; ; ++n) {
+            const picture = read(`wait-${n}.png`);
+            if (!picture) break;
+            pictures[n] = picture;
+            const blink = read(`wait-${n}-blink.png`);
+            if (blink) picture.blink = blink;
+        }
+        return pictures;
+    } finally {
+        rmSync(folder, {recursive: true, force: true});
+    }
+}
+
+export function decode(png) {
+    const image = PNG.sync.read(png);
+    return {width: image.width, height: image.height, rgba: image.data};
+}
+
+// Where two pictures differ: null when they are equal.
+export function difference(actual, expected) {
+    if (actual.width !== expected.width || actual.height !== expected.height) {
+        return `size ${actual.width} x ${actual.height}, expected ${expected.width} x ${expected.height}`;
+    }
+    let count = 0, first = null;
+    for (let i = 0; i < actual.rgba.length; i += 4) {
+        if (actual.rgba[i] !== expected.rgba[i] || actual.rgba[i + 1] !== expected.rgba[i + 1] ||
+            actual.rgba[i + 2] !== expected.rgba[i + 2]) {
+            if (!first) first = i / 4;
+            ++count;
+        }
+    }
+    if (!count) return null;
+    const x = first % actual.width, y = Math.floor(first / actual.width);
+    const rgb = (p, i) => `#${[0, 1, 2].map(k => p.rgba[i * 4 + k].toString(16).padStart(2, '0')).join('')}`;
+    return `${count} pixels differ, the first at (${x}, ${y}): ${rgb(actual, first)}, expected ${rgb(expected, first)}`;
+}
+
+// Keeps a picture that a test did not expect, for a look at it; returns where.
+export function keepFailure(name, picture) {
+    mkdirSync(failureDir, {recursive: true});
+    const image = new PNG({width: picture.width, height: picture.height});
+    picture.rgba.copy(image.data);
+    const path = join(failureDir, `${name}.png`);
+    writeFileSync(path, PNG.sync.write(image));
+    return path;
+}
+
+// Fails, keeping the page's picture, unless the page shows the expected picture (for a text
+// screen, which blinks, either of its phases).
+export async function assertShows(driver, expected, name) {
+    const actual = await driver.picture();
+    const problem = expected.blink && !difference(actual, expected.blink) ? null : difference(actual, expected);
+    if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
+}
+
+export class PageDriver {
+    constructor(page) {
+        this.page = page;
+    }
+
+    static async open(browser, url, {viewport = {width: 1280, height: 1024}, touch = false} = {}) {
+        const page = await browser.newPage();
+        await page.setViewport({...viewport, hasTouch: touch, isMobile: touch});
+        const driver = new PageDriver(page);
+        driver.errors = [];
+        page.on('pageerror', error => driver.errors.push(error.message));
+        await page.goto(url);
+        await driver.waitForWait(1);
+        return driver;
+    }
+
+    // How often the program has begun to wait for a key, since the page was loaded.
+    waits() {
+        return this.page.$eval('#screen', canvas => Number(canvas.dataset.inputWaits ?? 0));
+    }
+
+    async waitForWait(n, timeout = 10000) {
+        await this.page.waitForFunction(count => Number(document.getElementById('screen').dataset.inputWaits ?? 0) >= count,
+                                        {timeout, polling: 'raf'}, n);
+    }
+
+    // One key: a name of the script (enter, esc ...) or one character, sent as the keyboard sends
+    // it (CDP key events: puppeteer's own typing knows only the US layout).
+    async sendKey(key) {
+        if (domKeys[key]) {
+            await this.page.keyboard.press(domKeys[key]);
+            return;
+        }
+        const client = await this.client();
+        await client.send('Input.dispatchKeyEvent', {type: 'keyDown', key, text: key, unmodifiedText: key});
+        await client.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
+    }
+
+    async client() {
+        if (!this.cdp) this.cdp = await this.page.createCDPSession();
+        return this.cdp;
+    }
+
+    // A tap on the on-screen key for a name of the script or a character.
+    async tap(key) {
+        const button = await this.page.$(`#keys button[data-key="${domKeys[key] ?? key}"]`);
+        if (!button) throw new Error(`no on-screen key for ${key}`);
+        const box = await button.boundingBox();
+        await this.page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+    }
+
+    // Sends the script's keys one at a time (by `send`: typed unless told), each once the
+    // program waits for it; `after(n)` is called at each wait (n counts from the wait before the
+    // first key).
+    async play(script, after = async () => {}, send = key => this.sendKey(key)) {
+        let n = await this.waits();
+        await after(n);
+        for (const item of script) {
+            for (const key of domKeys[item] ? [item] : [...item]) {
+                await send(key);
+                await this.waitForWait(++n);
+                await after(n);
+            }
+        }
+        return n;
+    }
+
+    // What the canvas shows, one value a picture pixel: the screenshot of the scaled canvas,
+    // read back at the canvas's own size after checking that every picture pixel is a square
+    // of one colour.
+    async picture() {
+        const box = await this.page.$eval('#screen', canvas => {
+            const r = canvas.getBoundingClientRect();
+            return {x: r.x, y: r.y, width: r.width, height: r.height, pixelsWide: canvas.width, pixelsHigh: canvas.height};
+        });
+        const shot = decode(await this.page.screenshot({clip: {x: box.x, y: box.y, width: box.width, height: box.height}}));
+        const factor = shot.width / box.pixelsWide;
+        if (!Number.isInteger(factor) || shot.height !== box.pixelsHigh * factor) {
+            throw new Error(`the canvas is shown at ${shot.width} x ${shot.height}, not a whole multiple of ${box.pixelsWide} x ${box.pixelsHigh}`);
+        }
+        const picture = {width: box.pixelsWide, height: box.pixelsHigh, rgba: Buffer.alloc(box.pixelsWide * box.pixelsHigh * 4)};
+        for (let y = 0; y < picture.height; ++y) {
+            for (let x = 0; x < picture.width; ++x) {
+                const at = ((y * factor) * shot.width + x * factor) * 4;
+                for (let dy = 0; dy < factor; ++dy) {
+                    for (let dx = 0; dx < factor; ++dx) {
+                        const i = (((y * factor + dy) * shot.width) + x * factor + dx) * 4;
+                        if (shot.rgba.readUInt32BE(i) !== shot.rgba.readUInt32BE(at)) {
+                            throw new Error(`picture pixel (${x}, ${y}) is not one colour on the page`);
+                        }
+                    }
+                }
+                shot.rgba.copy(picture.rgba, (y * picture.width + x) * 4, at, at + 4);
+            }
+        }
+        return picture;
+    }
+}
