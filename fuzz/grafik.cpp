@@ -1,6 +1,7 @@
 // The response plot on six arbitrary floats (T1, T2, K, Xn, Xk, Q: 24 bytes; NaN, infinities,
 // both zeros, denormals, huge values, values one ulp around each kind's limits). A byte before
-// them may swap in a value from a table of edge cases for each parameter.
+// them may swap in a value from a table of edge cases for each parameter (its bits 0 to 5) and
+// chooses the formulas (bit 6: the exact ones).
 // Whatever the values: nothing outside the plot area (130, 130) to (634, 474) changes; every
 // finite point inside it that a line reaches (one with a finite neighbour) is drawn; on return
 // the plot area is the viewport with clipping on, the colour is 5 and the position is the last
@@ -61,13 +62,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if ((data[0] >> i) & 1) values[i] = edge_values[data[1 + 4 * i] % std::size(edge_values)];
     }
     const model::ParameterSet parameters{values[0], values[1], values[2], values[3], values[4], values[5]};
+    const model::Formulas formulas = (data[0] >> 6) & 1 ? model::Formulas::exact : model::Formulas::original;
 
     fuzz::start_graphics();
     platform::setfillstyle(1, marker);
     platform::bar(0, 0, 639, 479);
     const std::vector<std::uint8_t> before(platform::current_screen().pixels().begin(), platform::current_screen().pixels().end());
 
-    study::grafik(parameters);
+    study::grafik(parameters, formulas);
 
     const platform::Screen& screen = platform::current_screen();
     for (int y = 0; y < platform::Screen::height; ++y) {
@@ -79,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The points as the curve's columns give them: rows in plot coordinates, NaN where not finite.
-    const model::StepResponse response(parameters);
+    const model::StepResponse response(parameters, formulas);
     const int xm = plot_area.right - plot_area.left, ym = plot_area.bottom - plot_area.top;
     const float xc = static_cast<float>(xm / 2), yc = static_cast<float>(ym / 2);
     std::vector<double> rows;

@@ -21,6 +21,7 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(emscripten chromium-headless-shell)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
+    packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
 fi
 
 missing=()

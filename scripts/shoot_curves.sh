@@ -17,25 +17,15 @@ start_in_window shoot_curves "$program"
 # One request: the key q, the six values on their own rows (T1, T2, K, Xn, Xk, Q), and the
 # picture once the curve has reached the plot's last columns.
 curve() {
-    local target=$1 value
+    local target=$1
     shift
-    await 10 "the legend" region_has 70 5 400 8 "$white"
-    key q
-    for value in "$@"; do
-        typed "$value"
-        key Return
-    done
+    request "$@"
     await 10 "the curve in the last columns" region_has 626 131 8 343 "$magenta"
     save_screenshot "$target" picture_has 626 131 8 343 "$magenta"
     key Escape
 }
 
-await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
-key Return
-await 10 "the introduction" region_has 35 40 400 8 "$red"
-key x
-typed 3
-key Return
+start_study 3
 curve docs/curve_first_order.png 1 0 1 0 1 0
 curve docs/curve_second_order.png 3 1 1 0 1 0
 curve docs/curve_damped.png 1 1 1 0 1 0

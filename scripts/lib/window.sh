@@ -136,6 +136,47 @@ save_screenshot() {
     fail "no picture for $target showed what was expected within 10 s"
 }
 
+expect_window_title() {
+    local shown
+    shown=$(timeout 5 xdotool getwindowname "$window")
+    [[ $shown == "$1" ]] || fail "the window's title is '$shown', not '$1'"
+}
+
+# From the menu with "Program" marked: "Program", past the introduction, and COUNT requests.
+#   start_study 1
+start_study() {
+    await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
+    key Return
+    await 10 "the introduction" region_has 35 40 400 8 "$red"
+    key x
+    typed "$1"
+    key Return
+}
+
+# On the legend screen: the key q and the values T1 T2 K Xn Xk Q, each on its own prompt's row.
+# Returns once they are typed; the curve is being drawn.
+#   request 1 2 1 0 1 0
+request() {
+    local value
+    await 10 "the legend" region_has 70 5 400 8 "$white"
+    key q
+    for value in "$@"; do
+        typed "$value"
+        key Return
+    done
+}
+
+# Esc ends the last request of a study, Esc on the menu the program, with status 0;
+# the next start_in_window starts afresh.
+end_request_and_program() {
+    key Escape
+    await 10 "the menu after the request" region_has 200 110 21 11 "$red"
+    key Escape
+    expect_exit 0
+    cleanup_window
+    work=
+}
+
 expect_exit() {
     local expected=$1 deadline=$((SECONDS + 10)) status
     while kill -0 "$pid" 2>/dev/null; do

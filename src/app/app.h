@@ -1,11 +1,15 @@
 // The program entry: the graphics mode, the main menu and its loop.
 #pragma once
 
+#include "model/formulas.h"
+
 namespace app {
 
 // Starts the graphics mode, draws the menu and runs the menu loop until Esc, or Enter on
 // "Exit", ends the program (back on the terminal). When no display is found it prints the error
 // on the terminal, waits for one key and ends the program with status 1 through platform::exit.
-void main();
+// Every curve of the run is drawn with `formulas`; with the exact ones the window's title is
+// "dynchar (exact)", so that every picture of the window shows which curves it holds.
+void main(model::Formulas formulas = model::Formulas::original);
 
 }  // namespace app

@@ -1,5 +1,6 @@
 // The program: the menu, the title page and the study run, on an SDL window. The command line
-// only chooses how the window opens and where its pictures go.
+// chooses how the window opens, where its pictures go, and (--exact) which formulas draw the
+// curves.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -58,6 +59,6 @@ int main(int argc, char** argv) {
         .captures_dir = options.captures_dir,
         .icon = app::icon_picture(window_icon_px),
     }), platform::sdl::make_terminal());
-    app::main();
+    app::main(options.formulas);
     return 0;
 }

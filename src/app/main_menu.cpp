@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 #include "study/pokaz.h"
 
 namespace app {
@@ -26,7 +27,8 @@ constexpr std::int16_t program = 1, titulka = 2, exit_item = 3;
 
 }  // namespace
 
-void main() {
+void main(model::Formulas formulas) {
+    if (formulas == model::Formulas::exact) platform::set_window_title("dynchar (exact)");
     std::int16_t gdriver = platform::detect;
     std::int16_t gmode = 0;
     platform::initgraph(&gdriver, &gmode, driver_directory);
@@ -55,7 +57,7 @@ void main() {
             continue;
         }
         if (ch == code::enter && q == program) {
-            study::pokaz();
+            study::pokaz(formulas);
             continue;
         }
         if (ch == scan::up) {

@@ -15,6 +15,9 @@ Shows the step response of a linear element on a 640 x 480 plot, driven by the k
   --captures DIR  save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR
                   (by default the current folder, or the pictures folder when the
                   current one cannot be written)
+  --exact         draw the true step responses of the elements (base e, and the
+                  damped element's own frequency) in place of the original
+                  program's formulas; the window's title then says so
   --help          show this help and exit
   --version       show the version and exit
 )";
@@ -30,6 +33,9 @@ constexpr std::string_view usage_uk = R"(Використання: dynchar [ПА
   --captures ТЕКА  зберігати знімки, зроблені клавішею PrintScreen або Ctrl+F5,
                    у теці ТЕКА (типово — у поточній теці або, якщо в неї не
                    можна записувати, у теці зображень)
+  --exact          малювати справжні перехідні характеристики ланок (основа e
+                   і власна частота коливальної ланки) замість формул
+                   оригінальної програми; заголовок вікна тоді про це каже
   --help           показати цю довідку й завершити роботу
   --version        показати версію й завершити роботу
 )";
@@ -67,6 +73,7 @@ constexpr OptionSpec option_table[] = {
     {"--scale", true, take_scale},
     {"--fullscreen", false, [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
     {"--captures", true, take_captures},
+    {"--exact", false, [](Options& o, std::string_view) { o.formulas = model::Formulas::exact; return std::string(); }},
 };
 
 const OptionSpec* find_option(std::string_view name) {

@@ -1,11 +1,12 @@
 // The command line. No argument starts the program as it always was; the options touch only the
-// window and where pictures are saved.
+// window, where pictures are saved, and (--exact) which formulas draw the curves.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "app/message_language.h"
+#include "model/formulas.h"
 
 namespace app {
 
@@ -21,6 +22,7 @@ struct Options {
     int scale = 0;             // the window's whole factor; 0: the largest that fits the desktop
     bool fullscreen = false;   // start in desktop fullscreen
     std::string captures_dir;  // where pictures are saved; empty: the usual places
+    model::Formulas formulas = model::Formulas::original;  // --exact: the true step responses
     std::string error;         // for Action::refuse: one line, without the program's name
 };
 

@@ -28,11 +28,33 @@ constexpr double base = 2.71;
 
 double exponential(double x) { return std::pow(base, x); }
 
+// The base of the exact mode's exponentials.
+double natural_exponential(double x) { return std::exp(x); }
+
 // The square root of a term of the time constants, taken as the term to the power 0.5 in double.
 double root(double term) { return std::pow(term, 0.5); }
 
 // Exact: the 48 bits of the product of two floats fit in the significand.
 extended square(float value) { return extended{value} * value; }
+
+// The first- and second-order responses with the exponential of the formulas: `exponential` for
+// the original ones, `natural_exponential` for the exact ones; the rest is the same arithmetic.
+using Exponential = double (*)(double);
+
+float first_order(float t, float T, float Yn, float Yk, float Q, Exponential power) {
+    const extended d = extended{Yk} - Yn;
+    const double P = power(static_cast<double>(-(extended{t} - Q) / T));
+    return static_cast<float>((1.0L - P) * d + Yn);
+}
+
+float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power) {
+    const extended elapsed = extended{t} - Q;
+    const extended A = extended{T_} * power(static_cast<double>(-elapsed / T_));
+    const extended B = extended{T__} * power(static_cast<double>(-elapsed / T__));
+    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
+    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
+    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+}
 
 }  // namespace
 
@@ -64,19 +86,10 @@ DampedConstants dampedConstants(float T1, float T2) {
     return {a, T_T};
 }
 
-float f1(float t, float T, float Yn, float Yk, float Q) {
-    const extended d = extended{Yk} - Yn;
-    const double P = exponential(static_cast<double>(-(extended{t} - Q) / T));
-    return static_cast<float>((1.0L - P) * d + Yn);
-}
+float f1(float t, float T, float Yn, float Yk, float Q) { return first_order(t, T, Yn, Yk, Q, exponential); }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-    const extended elapsed = extended{t} - Q;
-    const extended A = extended{T_} * exponential(static_cast<double>(-elapsed / T_));
-    const extended B = extended{T__} * exponential(static_cast<double>(-elapsed / T__));
-    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
-    const extended w = (A - B) * (1.0L / (extended{T_} - T__));
-    return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+    return second_order(t, T_, T__, Yn, Yk, Q, exponential);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
@@ -89,16 +102,59 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
     return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
 }
 
-StepResponse::StepResponse(const ParameterSet& set)
-    : kind_(classifyElement(set.T1, set.T2)), levels_(outputLevels(set)), T1_(set.T1), Q_(set.Q) {
+namespace exact {
+
+DampedConstants dampedConstants(float T1, float T2) {
+    const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
+    const float omega = static_cast<float>(extended{r} / (2.0L * square(T2)));
+    const float T_T = static_cast<float>(2.0L * square(T2) / T1);
+    return {omega, T_T};
+}
+
+float f1(float t, float T, float Yn, float Yk, float Q) {
+    return first_order(t, T, Yn, Yk, Q, natural_exponential);
+}
+
+float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
+    return second_order(t, T_, T__, Yn, Yk, Q, natural_exponential);
+}
+
+float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
+    const extended elapsed = extended{t} - Q;
+    const double theta = static_cast<double>(elapsed * omega);
+    // sin(omega * elapsed) / omega tends to elapsed as omega goes to 0.
+    const extended S = omega == 0.0f ? elapsed / T_T : extended{std::sin(theta)} / (extended{omega} * T_T);
+    const extended C = std::cos(theta) + S;
+    const double P = natural_exponential(static_cast<double>(-elapsed / T_T));
+    return static_cast<float>((1.0L - P * C) * (extended{Yk} - Yn) + Yn);
+}
+
+}  // namespace exact
+
+StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
+    : formulas_(formulas), kind_(classifyElement(set.T1, set.T2)), levels_(outputLevels(set)), T1_(set.T1),
+      Q_(set.Q) {
     if (kind_ == ElementKind::SecondOrder) {
         second_order_ = secondOrderConstants(set.T1, set.T2);
     } else if (kind_ == ElementKind::Damped) {
-        damped_ = dampedConstants(set.T1, set.T2);
+        if (formulas_ == Formulas::exact) {
+            exact_damped_ = exact::dampedConstants(set.T1, set.T2);
+        } else {
+            damped_ = dampedConstants(set.T1, set.T2);
+        }
     }
 }
 
 float StepResponse::at(float t) const {
+    if (formulas_ == Formulas::exact) {
+        switch (kind_) {
+            case ElementKind::FirstOrder: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+            case ElementKind::SecondOrder:
+                return exact::f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
+            case ElementKind::Damped:
+                return exact::f3(t, exact_damped_.T_T, levels_.Yn, levels_.Yk, Q_, exact_damped_.omega);
+        }
+    }
     switch (kind_) {
         case ElementKind::FirstOrder: return f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
         case ElementKind::SecondOrder: return f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);

@@ -17,7 +17,7 @@
 // in long double (64-bit significand) and is rounded to float only where a value is stored or
 // returned; pow, sin and cos work in double. Every exponential is pow(2.71, x): the base 2.71,
 // not e, is deliberate, and it shows in the curves (f1 at one time constant is 0.630996, not
-// 0.632121).
+// 0.632121). Only the exact mode (namespace exact, below) uses e.
 //
 // The web build (WebAssembly) has no 64-bit significand: its long double is IEEE binary128 (113
 // bits, in software), and the arithmetic runs in that. It draws the same pictures, as a test
@@ -51,6 +51,7 @@
 //    711.955) it is an infinity of its sign, or NaN where an infinity meets a zero.
 #pragma once
 
+#include "model/formulas.h"
 #include "model/parameters.h"
 
 namespace model {
@@ -103,25 +104,63 @@ float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 // arguments: a is the last one.
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
 
+// The true step responses of the three kinds of element, K / (T1 s + 1) and
+// K / (T2^2 s^2 + T1 s + 1), for a teacher who wants the curves of the textbook. They keep the
+// kind choice, the output levels, T_, T__ and T_T and the numeric rules above, and differ from
+// f1, f2 and f3 in two points only:
+// - every exponential has the base e;
+// - the damped curve oscillates at the element's damped frequency
+//   omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2), where `a` is that root / 2 * T2^2 (the same only
+//   for T2 = 1), and its sine term is sin(omega * (t - Q)) / (omega * T_T), where f3 has
+//   a * sin(a * (t - Q)) / T_T: the exact curve leaves the step with a slope of 0.
+// Like f1, f2 and f3 they evaluate the same formula before the step, and their limits are those
+// listed at the top, with one mended: for omega = 0 (T1 = -2 * T2, critical damping) the sine
+// term takes its limit (t - Q) / T_T, where the formula would divide 0 by 0.
+namespace exact {
+
+struct DampedConstants {
+    float omega;  // damped angular frequency, per unit of time
+    float T_T;    // decay time constant, as for f3
+};
+
+// omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2) and T_T = 2 * T2^2 / T1. T1 = 1, T2 = 2 give
+// omega = 0.484123, T_T = 8.
+DampedConstants dampedConstants(float T1, float T2);
+
+// y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T)).
+float f1(float t, float T, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - (T_ * e^(-(t - Q) / T_) - T__ * e^(-(t - Q) / T__)) / (T_ - T__)),
+// with the constants of secondOrderConstants.
+float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
+
+// y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T_T) * (cos(omega * (t - Q)) + sin(omega * (t - Q)) / (omega * T_T))).
+float f3(float t, float T_T, float Yn, float Yk, float Q, float omega);
+
+}  // namespace exact
+
 // The step response of one curve: the kind and its constants, formed once from the values the set
-// holds when it is made (in the order above), and the kind's function at any time t. The one
-// place that chooses among f1, f2 and f3 and knows the order of their arguments.
+// holds when it is made (in the order above), and the kind's function at any time t, of the
+// formulas chosen. The one place that chooses among f1, f2 and f3 (or their exact counterparts)
+// and knows the order of their arguments.
 class StepResponse {
 public:
-    explicit StepResponse(const ParameterSet& set);
+    explicit StepResponse(const ParameterSet& set, Formulas formulas = Formulas::original);
 
     ElementKind kind() const { return kind_; }
-    // y at the time t: f1, f2 or f3 with the constants of the kind. Not always finite (see the
-    // limits above).
+    // y at the time t: f1, f2 or f3 (exact::f1, f2 or f3) with the constants of the kind. Not
+    // always finite (see the limits above).
     float at(float t) const;
 
 private:
+    Formulas formulas_;
     ElementKind kind_;
     OutputLevels levels_;
     float T1_;  // the time constant of FirstOrder
     float Q_;
     SecondOrderConstants second_order_{};
     DampedConstants damped_{};
+    exact::DampedConstants exact_damped_{};
 };
 
 }  // namespace model

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <limits>
 
-#include "model/response.h"
 #include "platform/graphics.h"
 
 namespace study {
@@ -28,10 +27,6 @@ PlotLayout plotLayout() {
     return p;
 }
 
-double columnTime(const PlotLayout& plot, float xi) {
-    return static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
-}
-
 double rowOfValue(const PlotLayout& plot, double yt) {
     if (!std::isfinite(yt)) return std::numeric_limits<double>::quiet_NaN();
     // The 0.5 is subtracted together with my * yt: inside the area the row is the integer part
@@ -40,14 +35,17 @@ double rowOfValue(const PlotLayout& plot, double yt) {
     return std::trunc(static_cast<double>(yj));
 }
 
-std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters) {
-    const model::StepResponse response(parameters);
+CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi) {
+    const double t = static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
+    const double yt = response.at(static_cast<float>(t));
+    return {xi, static_cast<float>(t), yt, rowOfValue(plot, yt)};
+}
+
+std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+                                    model::Formulas formulas) {
+    const model::StepResponse response(parameters, formulas);
     std::vector<CurvePoint> points;
-    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) {
-        const auto t = static_cast<float>(columnTime(plot, xi));
-        const double yt = response.at(t);
-        points.push_back({xi, t, yt, rowOfValue(plot, yt)});
-    }
+    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) points.push_back(curvePoint(plot, response, xi));
     return points;
 }
 

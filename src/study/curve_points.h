@@ -1,13 +1,15 @@
 // The layout of the response plot and the points of its curve, as the plot computes them.
-// grafik draws with them; tools that compare the program's curves (the comparison of the native
-// and the web build's curves in tests/web) read the same, so that what they compare is what the
-// plot draws.
+// grafik draws with them; tools that compare the program's curves with other values
+// (tools/curve_points.cpp, and the comparison of the native and the web build's curves in
+// tests/web) read the same, so that what they compare is what the plot draws.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "model/formulas.h"
 #include "model/parameters.h"
+#include "model/response.h"
 
 namespace study {
 
@@ -41,11 +43,12 @@ struct CurvePoint {
 // precision, then truncated toward zero. NaN for a value that is not finite.
 double rowOfValue(const PlotLayout& plot, double yt);
 
-// The moment of time of column xi: t = (xi - xc) / mx, in double; the model gets it rounded
-// to single precision.
-double columnTime(const PlotLayout& plot, float xi);
+// The point of column xi: its moment of time t = (xi - xc) / mx, formed in double and handed to
+// the model in single precision, and the model's value there, evaluated once.
+CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi);
 
 // The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
-std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters);
+std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+                                    model::Formulas formulas = model::Formulas::original);
 
 }  // namespace study

@@ -42,7 +42,7 @@ void draw_tick_pair(float c, float xc, float yc, float Z) {
 
 }  // namespace
 
-void grafik(const model::ParameterSet& parameters) {
+void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
     // mx, my, the area's corners, the axes' crossing point and the tick constants.
     const PlotLayout plot = plotLayout();
     std::int16_t tt = 0;  // columns since the last tick
@@ -50,7 +50,7 @@ void grafik(const model::ParameterSet& parameters) {
 
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
     platform::clearviewport();
-    const model::StepResponse response(parameters);
+    const model::StepResponse response(parameters, formulas);
 
     platform::setcolor(colour::white);
     platform::outtextxy(100, 130, title_of(response.kind()));
@@ -72,25 +72,23 @@ void grafik(const model::ParameterSet& parameters) {
             draw_tick_pair(xi, plot.xc, plot.yc, plot.Z);
             tt = 0;
         }
-        const double t = columnTime(plot, xi);
-        const double yt = response.at(static_cast<float>(t));
+        const CurvePoint point = curvePoint(plot, response, xi);
         platform::setcolor(colour::magenta);
-        if (!std::isfinite(yt)) {
+        if (std::isnan(point.row)) {
             joined = false;
             continue;
         }
-        const double row = rowOfValue(plot, yt);
         const std::int16_t column = pixel(xi);
         if (!joined) {
-            platform::moveto(column, limitRow(row));
+            platform::moveto(column, limitRow(point.row));
         } else {
-            const SegmentRows rows = limitSegmentRows(previous_row, row, plot.ym);
+            const SegmentRows rows = limitSegmentRows(previous_row, point.row, plot.ym);
             // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);
         }
         joined = true;
-        previous_row = row;
+        previous_row = point.row;
     }
 }
 

@@ -2,6 +2,7 @@
 // column in the plot area, (130, 130) to (634, 474) on the screen.
 #pragma once
 
+#include "model/formulas.h"
 #include "model/parameters.h"
 
 namespace study {
@@ -15,7 +16,8 @@ inline constexpr int plot_left_px = 130;
 // not finite are left out, and rows beyond 16 bits are limited so that the picture stays that of
 // the curve cut at the frame. Always returns after the last column, with the plot area still the
 // viewport (clipping on), the drawing colour 5 and the position at the last point drawn ((0, 0)
-// when no point had a finite value).
-void grafik(const model::ParameterSet& parameters);
+// when no point had a finite value). The curve is that of `formulas`; the title, the frame, the
+// axes, the ticks and the pace are the same for both.
+void grafik(const model::ParameterSet& parameters, model::Formulas formulas = model::Formulas::original);
 
 }  // namespace study

@@ -104,13 +104,13 @@ std::int16_t request_count() {
 // While a curve is shown: Enter asks for the investigated parameter again and draws the new
 // curve, Esc ends the request, and every other code is ignored, each half of a key without a
 // character code by itself. On the no-prompt path (no investigated parameter) Enter is ignored.
-void review(const Parameter* investigated, model::ParameterSet& parameters) {
+void review(const Parameter* investigated, model::ParameterSet& parameters, model::Formulas formulas) {
     for (;;) {
         const int A2 = platform::getch();
         if (A2 == code::esc) return;
         if (A2 == code::enter && investigated != nullptr) {
             reenter_parameter(*investigated, parameters);
-            grafik(parameters);
+            grafik(parameters, formulas);
         }
     }
 }
@@ -125,7 +125,7 @@ void end_of_request(std::int16_t N, std::int16_t ii) {
 
 }  // namespace
 
-void pokaz() {
+void pokaz(model::Formulas formulas) {
     model::ParameterSet parameters = starting_values();
     // Past the last row the console moves only the prompts: the rows from the first prompt's
     // down, left of the plot area. However many re-entries there are, the legend, the caption
@@ -139,8 +139,8 @@ void pokaz() {
         if (A == code::esc) break;
         const Parameter* investigated = investigated_parameter(A);
         if (investigated != nullptr) enter_parameters(*investigated, parameters);
-        grafik(parameters);
-        review(investigated, parameters);
+        grafik(parameters, formulas);
+        review(investigated, parameters, formulas);
         end_of_request(N, ii);
     }
     reset_screen();

@@ -20,6 +20,11 @@ namespace {
 constexpr int key_flag = 0x1000000;
 
 // clang-format off
+// 1 when the query of the page's address holds the parameter, with or without a value.
+EM_JS(int, page_address_has, (const char* name), {
+    return new URLSearchParams(globalThis.location ? globalThis.location.search : "").has(UTF8ToString(name)) ? 1 : 0;
+});
+
 EM_JS(void, page_open, (const char* title), {
     Module.page.open(UTF8ToString(title));
 });
@@ -145,6 +150,8 @@ private:
 };
 
 }  // namespace
+
+bool address_has(std::string_view name) { return page_address_has(std::string(name).c_str()) != 0; }
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }
 std::unique_ptr<Terminal> make_terminal() { return std::make_unique<WebTerminal>(); }

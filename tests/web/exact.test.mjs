@@ -1,0 +1,36 @@
+// "?exact" in the page's address: the title says so, and the damped curve of T1 = 1, T2 = 2 is
+// the element's slow swing, ending at (634, 235) (value 1.318, row 105 of the plot), where the
+// page without it ends the original curve at (634, 282).
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver} from './support/page_driver.mjs';
+
+const session = siteInBrowser();
+const magenta = [0xaa, 0x00, 0xaa];
+
+function colourAt(picture, x, y) {
+    const i = (y * picture.width + x) * 4;
+    return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
+}
+
+describe('the exact mode', {timeout: 120000}, () => {
+    for (const {query, title, endRow, otherRow} of [
+        {query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {query: '', title: 'dynchar', endRow: 282, otherRow: 235},
+    ]) {
+        test(`the page${query ? ' with ' + query : ''} is titled "${title}" and ends the curve on row ${endRow}`, async () => {
+            const driver = await PageDriver.open(session.browser, session.server.url + query);
+            assert.equal(await driver.page.title(), title);
+            // Program; past the introduction; one request; Q investigated: T1 T2 K Xn Xk Q.
+            await driver.play(['enter', 'x', '1', 'enter', 'q',
+                               '1', 'enter', '2', 'enter', '1', 'enter', '0', 'enter', '1', 'enter', '0', 'enter']);
+            const picture = await driver.picture();
+            assert.deepEqual(colourAt(picture, 634, endRow), magenta);
+            assert.notDeepEqual(colourAt(picture, 634, otherRow), magenta);
+            assert.deepEqual(driver.errors, []);
+            await driver.page.close();
+        });
+    }
+});
