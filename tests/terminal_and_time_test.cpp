@@ -131,8 +131,13 @@ TEST(Headless, RunningOutOfKeysFailsWithAClearMessage) {
 
 namespace {
 
+// A folder of this process's own, so that test runs at the same time never share one.
+std::string scratch_folder(const std::string& name) {
+    return ::testing::TempDir() + "/" + name + "-" + std::to_string(getpid());
+}
+
 TEST(Screenshot, NeverReplacesAFile) {
-    const std::string folder = ::testing::TempDir() + "/dynchar-shots";
+    const std::string folder = scratch_folder("dynchar-shots");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::Picture p{2, 1, {0xFF0000, 0x00FF00}};
@@ -158,7 +163,7 @@ bool whole_png(const std::filesystem::path& file) {
 // A process that saves screenshots one after another is killed by SIGTERM at a random moment:
 // the folder holds whole pictures only, nothing half written and no temporary file.
 TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
-    const std::string folder = ::testing::TempDir() + "/dynchar-shots-signal";
+    const std::string folder = scratch_folder("dynchar-shots-signal");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::Picture p{640, 480, std::vector<std::uint32_t>(640 * 480)};
