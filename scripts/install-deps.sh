@@ -14,6 +14,8 @@ if [[ "${1:-}" == "--tests" ]]; then
                openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
     # The package test and its validators.
     packages+=(desktop-file-utils appstream lintian man-db)
+    # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
+    packages+=(locales)
     # The web build and its tests in a headless browser. Node and npm come from Debian only
     # where none is installed.
     packages+=(emscripten chromium-headless-shell)

@@ -70,6 +70,38 @@ TEST(CommandLine, ARefusedCommandLineExitsWithTwoBeforeAnyWindow) {
     std::filesystem::remove_all(scratch);
 }
 
+// Under a Ukrainian locale --help answers in Ukrainian, and so does the usage after a refused
+// command line; the locale the C library would choose decides (LC_ALL, then LC_MESSAGES, then
+// LANG). --version reads the same in every language.
+TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
+    const std::string usage_uk(app::usage_text(app::MessageLanguage::ukrainian));
+    const struct {
+        std::vector<program_run::Variable> locale;
+        const std::string& expected;
+    } cases[] = {
+        {{{"LANG", "uk_UA.UTF-8"}}, usage_uk},
+        {{{"LANG", "en_GB.UTF-8"}, {"LC_MESSAGES", "uk_UA.UTF-8"}}, usage_uk},
+        {{{"LANG", "uk_UA.UTF-8"}, {"LC_ALL", "C"}}, usage},
+        {{{"LANG", "de_DE.UTF-8"}}, usage},
+    };
+    for (const auto& c : cases) {
+        std::string environment;
+        for (const auto& [name, value] : c.locale) environment += " " + name + "=" + value;
+        SCOPED_TRACE(environment);
+        const ProgramRun help = program_run::run({"--help"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
+        EXPECT_EQ(help.status, 0);
+        EXPECT_EQ(help.out, c.expected);
+        const ProgramRun refused = program_run::run({"--no-such"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_EQ(refused.err, "dynchar: unknown option '--no-such'\n" + c.expected);
+        const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes,
+                                               program_run::Stdout::pipe, c.locale);
+        EXPECT_EQ(version.out, std::string("dynchar ") + DYNCHAR_VERSION + "\n");
+    }
+}
+
 // The window options are taken, and without a display the program ends as it does without them.
 TEST(CommandLine, WindowOptionsLeaveTheStartWithoutADisplayAsItWas) {
     const ProgramRun run = program_run::run({"--scale", "2", "--fullscreen", "--captures", "."});

@@ -1,6 +1,9 @@
 // The command line: what each option sets, and every way a command line is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -84,6 +87,26 @@ TEST(Options, BadCommandLinesAreRefusedWithOneLine) {
         EXPECT_EQ(options.action, Action::refuse);
         EXPECT_EQ(options.error, c.error);
         EXPECT_EQ(options.error.find('\n'), std::string::npos);
+    }
+}
+
+// The Ukrainian usage keeps in step with the English one: every option the English text names
+// (with its value) is named there too, and its lines fit an 80-column terminal.
+TEST(Options, TheUkrainianUsageNamesTheSameOptions) {
+    const std::string english(app::usage_text(app::MessageLanguage::english));
+    const std::string ukrainian(app::usage_text(app::MessageLanguage::ukrainian));
+    EXPECT_EQ(english, app::usage_text());
+    EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ПАРАМЕТР]...\n"));
+    EXPECT_TRUE(ukrainian.ends_with("\n"));
+    const std::regex option("--[a-z]+");
+    for (std::sregex_iterator it(english.begin(), english.end(), option), end; it != end; ++it) {
+        EXPECT_NE(ukrainian.find(it->str()), std::string::npos) << it->str();
+    }
+    std::istringstream lines(ukrainian);
+    for (std::string line; std::getline(lines, line);) {
+        const auto columns = std::count_if(line.begin(), line.end(),
+                                           [](unsigned char c) { return (c & 0xC0) != 0x80; });
+        EXPECT_LE(columns, 80) << line;
     }
 }
 

@@ -19,8 +19,9 @@ constexpr int bad_command_line = 2;
 // The size the window's icon is drawn at; the desktop scales it for its task bar.
 constexpr int window_icon_px = 64;
 
+// In the language of the locale's messages (English unless it is Ukrainian).
 void print_usage(std::FILE* stream) {
-    const std::string_view usage = app::usage_text();
+    const std::string_view usage = app::usage_text(app::message_language_of_environment());
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 

@@ -22,6 +22,24 @@ Shows the step response of a linear element on a 640 x 480 plot, driven by the k
   --version       show the version and exit
 )";
 
+// The same for a Ukrainian locale (printed only where the terminal takes UTF-8).
+constexpr std::string_view usage_uk = R"(Використання: dynchar [ПАРАМЕТР]...
+Показує перехідну характеристику лінійної ланки на графіку 640 × 480.
+Програмою керують з клавіатури.
+
+  --scale N        показувати екран у N разів більшим, N — ціле від 1 до 16
+                   (типово — найбільше, що вміщується на робочому столі)
+  --fullscreen     почати в повноекранному режимі (Alt+Enter виходить із нього)
+  --captures ТЕКА  зберігати знімки, зроблені клавішею PrintScreen або Ctrl+F5,
+                   у теці ТЕКА (типово — у поточній теці або, якщо в неї не
+                   можна записувати, у теці зображень)
+  --exact          малювати справжні перехідні характеристики ланок (основа e
+                   і власна частота коливальної ланки) замість формул
+                   оригінальної програми; заголовок вікна тоді про це каже
+  --help           показати цю довідку й завершити роботу
+  --version        показати версію й завершити роботу
+)";
+
 // What an option does to the options read so far; an error text, or empty when it was taken.
 using Apply = std::string (*)(Options&, std::string_view value);
 
@@ -106,5 +124,9 @@ Options parse_options(int argc, const char* const* argv) {
 }
 
 std::string_view usage_text() { return usage; }
+
+std::string_view usage_text(MessageLanguage language) {
+    return language == MessageLanguage::ukrainian ? usage_uk : usage;
+}
 
 }  // namespace app

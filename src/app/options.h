@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/message_language.h"
 #include "model/formulas.h"
 
 namespace app {
@@ -34,5 +35,7 @@ Options parse_options(int argc, const char* const* argv);
 
 // The text of --help, also printed after a refused command line. Ends with a newline.
 std::string_view usage_text();
+// The same in the language given; the English text above for MessageLanguage::english.
+std::string_view usage_text(MessageLanguage language);
 
 }  // namespace app

@@ -45,8 +45,9 @@ for file in usr/bin/dynchar \
             usr/share/icons/hicolor/scalable/apps/$id.svg \
             usr/share/icons/hicolor/48x48/apps/$id.png usr/share/icons/hicolor/64x64/apps/$id.png \
             usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
-            usr/share/man/man1/dynchar.1.gz \
-            usr/share/doc/dynchar/README.md usr/share/doc/dynchar/LICENSE \
+            usr/share/man/man1/dynchar.1.gz usr/share/man/uk/man1/dynchar.1.gz \
+            usr/share/doc/dynchar/README.md usr/share/doc/dynchar/README.uk.md \
+            usr/share/doc/dynchar/LICENSE \
             usr/share/doc/dynchar/copyright usr/share/doc/dynchar/changelog.gz; do
     [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
@@ -59,6 +60,15 @@ done
 grep -qx "Exec=dynchar" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not start dynchar"
 grep -qx "Icon=$id" "$root/usr/share/applications/$id.desktop" || fail "the menu entry does not name the icon $id"
 grep -q "<release version=\"$version\"" "$root/usr/share/metainfo/$id.metainfo.xml" || fail "the metainfo lacks release $version"
+# In Ukrainian as well: the menu entry's texts, the metainfo's summary and description.
+for key in 'Name[uk]' 'GenericName[uk]' 'Comment[uk]' 'Keywords[uk]'; do
+    awk -F= -v key="$key" '$1 == key { found = 1 } END { exit !found }' "$root/usr/share/applications/$id.desktop" \
+        || fail "the menu entry lacks $key"
+done
+for element in summary p caption; do
+    grep -q "<$element xml:lang=\"uk\">" "$root/usr/share/metainfo/$id.metainfo.xml" \
+        || fail "the metainfo has no Ukrainian <$element>"
+done
 
 # The validators.
 desktop-file-validate "$root/usr/share/applications/$id.desktop" | grep -v ": hint: " | grep . \
@@ -71,6 +81,26 @@ grep -q "EXIT STATUS" "$scratch/man.txt" || fail "the manual page did not render
 # The keys of the Ukrainian layout and the decimal comma come through as text.
 tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the manual page lacks the Ukrainian layout's keys"
 tr -s ' ' <"$scratch/man.txt" | grep -q "0,5" || fail "the manual page lacks the decimal comma"
+man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/uk/man1/dynchar.1.gz" 2>&1 >"$scratch/man.uk.txt")
+[[ -z $man_warnings ]] || fail "man -l warns of the Ukrainian page: $man_warnings"
+grep -q "СТАН ВИХОДУ" "$scratch/man.uk.txt" || fail "the Ukrainian manual page did not render"
+# man chooses the page by the locale, so a Ukrainian one is compiled for it (the machine may
+# have none): LANG=uk_UA.UTF-8 man dynchar shows the Ukrainian page, LANG=C.UTF-8 the English.
+# (localedef may end with status 1 over mere warnings; what it wrote decides.)
+mkdir -p "$scratch/locales"
+localedef -i uk_UA -f UTF-8 "$scratch/locales/uk_UA.UTF-8" >"$scratch/localedef.log" 2>&1
+if [[ -d $scratch/locales/uk_UA.UTF-8/LC_MESSAGES ]]; then
+    for locale in uk_UA.UTF-8 C.UTF-8; do
+        page=$(env -u LC_ALL -u LC_MESSAGES -u LANGUAGE LOCPATH="$scratch/locales" LANG=$locale \
+               MANPATH="$root/usr/share/man" man -w dynchar 2>&1)
+        expected=$root/usr/share/man/man1/dynchar.1.gz
+        [[ $locale == uk_* ]] && expected=$root/usr/share/man/uk/man1/dynchar.1.gz
+        [[ $page == "$expected" ]] || fail "LANG=$locale man dynchar chooses '$page', not $expected"
+    done
+else
+    cat "$scratch/localedef.log" >&2
+    fail "localedef cannot compile uk_UA.UTF-8"
+fi
 lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
     || { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace program_run {
@@ -27,11 +28,15 @@ struct ProgramRun {
 enum class Stdin { pipe_with_two_bytes, closed };
 enum class Stdout { pipe, pipe_closed_by_its_reader };
 
-// The program with the arguments, DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset. Standard
-// input is a pipe holding "xy", or closed; standard output a pipe, or one whose reader is gone
-// (every write to it fails). Fails the test when it runs for more than 20 s.
+// A variable of the program's environment: name and value.
+using Variable = std::pair<std::string, std::string>;
+
+// The program with the arguments, DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER unset, and the
+// locale variables LC_ALL, LC_MESSAGES and LANG unset unless `locale` sets them. Standard input
+// is a pipe holding "xy", or closed; standard output a pipe, or one whose reader is gone (every
+// write to it fails). Fails the test when it runs for more than 20 s.
 inline ProgramRun run(const std::vector<std::string>& arguments, Stdin how = Stdin::pipe_with_two_bytes,
-                      Stdout out_how = Stdout::pipe) {
+                      Stdout out_how = Stdout::pipe, const std::vector<Variable>& locale = {}) {
     ProgramRun run;
     int out[2], err[2], in[2];
     if (pipe(out) != 0 || pipe(err) != 0 || pipe(in) != 0) return run;
@@ -55,6 +60,8 @@ inline ProgramRun run(const std::vector<std::string>& arguments, Stdin how = Std
         unsetenv("DISPLAY");
         unsetenv("WAYLAND_DISPLAY");
         unsetenv("SDL_VIDEODRIVER");
+        for (const char* name : {"LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
+        for (const auto& [name, value] : locale) setenv(name.c_str(), value.c_str(), 1);
         execv(DYNCHAR_BINARY, const_cast<char* const*>(argv.data()));
         _exit(127);
     }

@@ -5,6 +5,8 @@ import {test} from 'node:test';
 import {siteInBrowser} from './support/browser.mjs';
 import {PageDriver} from './support/page_driver.mjs';
 
+// The browser's languages come from --accept-lang: chromium-headless-shell keeps
+// navigator.languages at ["en-US"] under --lang=uk (and under LANG or LANGUAGE alike).
 const session = siteInBrowser(['--accept-lang=uk-UA,en']);
 
 test('a Ukrainian browser gets the page\'s texts in Ukrainian', {timeout: 60000}, async () => {

@@ -1,0 +1,51 @@
+#include "app/message_language.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <string>
+
+namespace app {
+
+namespace {
+
+// "UTF-8", "utf8" and the like.
+bool is_utf8(std::string_view codeset) {
+    std::string name;
+    for (const char c : codeset) {
+        if (c != '-') name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name == "utf8";
+}
+
+// "language[_territory][.codeset][@modifier]"
+bool is_ukrainian(std::string_view locale) {
+    const std::size_t language_end = locale.find_first_of("_.@");
+    if (locale.substr(0, language_end) != "uk") return false;
+    const std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return true;
+    // Up to the modifier, or to the end when there is none (substr stops at the end).
+    return is_utf8(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+}
+
+std::string_view variable(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string_view() : std::string_view(value);
+}
+
+}  // namespace
+
+MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages,
+                                 std::string_view lang) {
+    for (std::string_view locale : {lc_all, lc_messages, lang}) {
+        if (!locale.empty()) {
+            return is_ukrainian(locale) ? MessageLanguage::ukrainian : MessageLanguage::english;
+        }
+    }
+    return MessageLanguage::english;
+}
+
+MessageLanguage message_language_of_environment() {
+    return message_language(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+}
+
+}  // namespace app

@@ -1,0 +1,21 @@
+// The language of the program's own lines on the terminal (the usage of --help). The screens
+// are not touched: they always speak the program's Ukrainian.
+#pragma once
+
+#include <string_view>
+
+namespace app {
+
+enum class MessageLanguage { english, ukrainian };
+
+// The locale that names the language of messages, as the C library chooses it: the first of
+// LC_ALL, LC_MESSAGES and LANG that is set and not empty. Ukrainian when that locale is
+// Ukrainian ("uk", "uk_UA", "uk_UA.UTF-8", "uk_UA.utf8@...") and its character set, if it names
+// one, is UTF-8; English otherwise, so a terminal in another character set still reads it.
+MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages,
+                                 std::string_view lang);
+
+// The same, from the environment of this process.
+MessageLanguage message_language_of_environment();
+
+}  // namespace app
