@@ -77,8 +77,8 @@ constexpr OptionSpec option_table[] = {
 };
 
 const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& spec : option_table) {
-        if (spec.name == name) return &spec;
+    for (const OptionSpec& entry : option_table) {
+        if (entry.name == name) return &entry;
     }
     return nullptr;
 }
@@ -106,18 +106,18 @@ Options parse_options(int argc, const char* const* argv) {
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* spec = find_option(name);
-        if (spec == nullptr) return refused("unknown option '" + std::string(name) + "'");
+        const OptionSpec* entry = find_option(name);
+        if (entry == nullptr) return refused("unknown option '" + std::string(name) + "'");
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!spec->takes_value) return refused(std::string(name) + " takes no value");
+            if (!entry->takes_value) return refused(std::string(name) + " takes no value");
             value = argument.substr(equals + 1);
-        } else if (spec->takes_value) {
+        } else if (entry->takes_value) {
             if (i + 1 >= argc) return refused(std::string(name) + " needs a value");
             value = argv[++i];
         }
-        if (std::string error = spec->apply(options, value); !error.empty()) return refused(std::move(error));
+        if (std::string error = entry->apply(options, value); !error.empty()) return refused(std::move(error));
         if (options.action != Action::run) return options;
     }
     return options;
