@@ -30,9 +30,7 @@ TEST_F(ConsoleTest, PrintfWritesWholeCellsAtTheCursor) {
     platform::printf("\n\n\n\n\nКiлькiсть запитiв N=");
     EXPECT_EQ(cursor_row(), 5);
     EXPECT_EQ(cursor_column(), 20);
-    pc->type("x");
-    getch();
-    const auto& s = pc->last_snapshot();
+    const headless::Snapshot s = headless::snapshot_now();
     EXPECT_TRUE(s.has_console_text(5, 0, "Кiлькiсть запитiв N=")) << s.console_text(5, 0, 20);
     EXPECT_EQ(s.pixel(0, 80), 0);        // the cell's background is written too
     EXPECT_EQ(s.pixel(159, 95), 0);      // the last cell's bottom-right pixel
@@ -149,9 +147,7 @@ TEST_F(ConsoleTest, BackspaceErasesTypedCharactersButNotThePrompt) {
     float v = 0;
     ASSERT_EQ(platform::scanf("%f", &v), 1);
     EXPECT_FLOAT_EQ(v, 7.0f);
-    pc->type("x");
-    getch();
-    const auto& s = pc->last_snapshot();
+    const headless::Snapshot s = headless::snapshot_now();
     EXPECT_TRUE(s.has_console_text(0, 0, "T1=7 ")) << s.console_text(0, 0, 6);
 }
 
@@ -161,9 +157,7 @@ TEST_F(ConsoleTest, BackspaceAtColumnZeroStaysOnItsRow) {
     std::int16_t n = 0;
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 6);
-    pc->type("x");
-    getch();
-    const auto& s = pc->last_snapshot();
+    const headless::Snapshot s = headless::snapshot_now();
     EXPECT_TRUE(s.has_console_text(2, 0, "abc"));
     EXPECT_TRUE(s.has_console_text(3, 0, "6 "));
     EXPECT_EQ(s.cursor_row, 4);
@@ -301,9 +295,7 @@ TEST_F(ConsoleTest, ATypedTabIsABlankUpToTheNextTabStop) {
     ASSERT_EQ(platform::scanf("%d", &n), 1);
     EXPECT_EQ(n, 3);
 
-    pc->type("x");
-    getch();
-    const auto& s = pc->last_snapshot();
+    const headless::Snapshot s = headless::snapshot_now();
     EXPECT_TRUE(s.has_console_text(0, 0, "Xk=1    2")) << s.console_text(0, 0, 10);
     EXPECT_EQ(s.pixel(80, 0), colour::red);  // behind the line: untouched
     EXPECT_TRUE(s.has_console_text(1, 0, "Xk=12           ")) << s.console_text(1, 0, 20);
