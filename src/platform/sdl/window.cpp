@@ -149,6 +149,11 @@ void Window::present(Picture picture) {
 
 void Window::repaint() { painter_->repaint(picture_); }
 
+void Window::repaint_resized() {
+    painter_->forget_painted();
+    painter_->repaint(picture_);
+}
+
 void Window::keep_size_within_limits() {
     SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -169,7 +174,7 @@ void Window::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
-    repaint();
+    repaint_resized();
 }
 
 void Window::set_title(std::string_view title) {

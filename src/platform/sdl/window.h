@@ -33,6 +33,9 @@ public:
     // Shows the kept picture again (after the window was exposed or resized, or the renderer
     // lost its textures).
     void repaint();
+    // As repaint, for when the window's pixels may be new and blank: after a change of its size
+    // or of its display, the whole picture goes in again.
+    void repaint_resized();
     void toggle_fullscreen();  // desktop fullscreen on and off
     void set_title(std::string_view title);
     // Keeps the window between 640 x 480 and the size of its display, also where no window
@@ -41,6 +44,7 @@ public:
     void keep_size_within_limits();
 
     const Picture& shown() const { return picture_; }
+    SDL_Window* sdl_window() const { return window_; }  // for tests that resize it and read its pixels
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
 
 private:
