@@ -49,6 +49,10 @@ public:
 
 private:
     Window() = default;
+    // Once the window is shown and its frame known: the window and its frame fit the desktop,
+    // at the factor asked for (0: the largest that fits), centred; a factor too large gives the
+    // largest window that fits.
+    void fit_frame_on_desktop(int scale);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Painter> painter_;
