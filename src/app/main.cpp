@@ -25,8 +25,8 @@ void print_usage(std::FILE* stream) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-int refuse(const std::string& error) {
-    std::fprintf(stderr, "dynchar: %s\n", error.c_str());
+int refuse(const platform::Bilingual& error) {
+    std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
     print_usage(stderr);
     return bad_command_line;
 }
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     }
     if (!options.captures_dir.empty()) {
         if (const std::string why = platform::sdl::unwritable_folder(options.captures_dir); !why.empty()) {
-            return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
+            return refuse({"--captures: cannot save pictures in '" + options.captures_dir + "': " + why,
+                           "--captures: у теці «" + options.captures_dir + "» не можна зберігати знімки: " + why});
         }
     }
 
@@ -58,6 +59,7 @@ int main(int argc, char** argv) {
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
         .icon = app::icon_picture(window_icon_px),
+        .language = app::message_language_of_environment(),
     }), platform::sdl::make_terminal());
     app::main(options.formulas);
     return 0;

@@ -40,8 +40,15 @@ constexpr std::string_view usage_uk = R"(Використання: dynchar [ПА
   --version        показати версію й завершити роботу
 )";
 
+using platform::Bilingual;
+
 // What an option does to the options read so far; an error text, or empty when it was taken.
-using Apply = std::string (*)(Options&, std::string_view value);
+using Apply = Bilingual (*)(Options&, std::string_view value);
+
+// 'text' in English quotes, «text» in Ukrainian ones.
+Bilingual quoted(std::string_view text) {
+    return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"};
+}
 
 struct OptionSpec {
     std::string_view name;  // with its leading "--"
@@ -49,31 +56,33 @@ struct OptionSpec {
     Apply apply;
 };
 
-std::string take_scale(Options& options, std::string_view value) {
+Bilingual take_scale(Options& options, std::string_view value) {
     int scale = 0;
     const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), scale);
     if (value.empty() || result != std::errc() || end != value.data() + value.size() || scale < 1 ||
         scale > max_scale) {
-        return "--scale needs a whole number from 1 to " + std::to_string(max_scale) + ", not '" +
-               std::string(value) + "'";
+        const std::string most = std::to_string(max_scale);
+        return Bilingual{"--scale needs a whole number from 1 to " + most + ", not ",
+                         "--scale потребує цілого числа від 1 до " + most + ", а не "} +
+               quoted(value);
     }
     options.scale = scale;
     return {};
 }
 
-std::string take_captures(Options& options, std::string_view value) {
-    if (value.empty()) return "--captures needs a folder";
+Bilingual take_captures(Options& options, std::string_view value) {
+    if (value.empty()) return {"--captures needs a folder", "--captures потребує теки"};
     options.captures_dir = value;
     return {};
 }
 
 constexpr OptionSpec option_table[] = {
-    {"--help", false, [](Options& o, std::string_view) { o.action = Action::help; return std::string(); }},
-    {"--version", false, [](Options& o, std::string_view) { o.action = Action::version; return std::string(); }},
+    {"--help", false, [](Options& o, std::string_view) { o.action = Action::help; return Bilingual(); }},
+    {"--version", false, [](Options& o, std::string_view) { o.action = Action::version; return Bilingual(); }},
     {"--scale", true, take_scale},
-    {"--fullscreen", false, [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
+    {"--fullscreen", false, [](Options& o, std::string_view) { o.fullscreen = true; return Bilingual(); }},
     {"--captures", true, take_captures},
-    {"--exact", false, [](Options& o, std::string_view) { o.formulas = model::Formulas::exact; return std::string(); }},
+    {"--exact", false, [](Options& o, std::string_view) { o.formulas = model::Formulas::exact; return Bilingual(); }},
 };
 
 const OptionSpec* find_option(std::string_view name) {
@@ -83,7 +92,7 @@ const OptionSpec* find_option(std::string_view name) {
     return nullptr;
 }
 
-Options refused(std::string error) {
+Options refused(Bilingual error) {
     Options options;
     options.action = Action::refuse;
     options.error = std::move(error);
@@ -92,32 +101,40 @@ Options refused(std::string error) {
 
 }  // namespace
 
+Bilingual unexpected(std::string_view argument) {
+    return Bilingual{"unexpected argument ", "зайвий аргумент "} + quoted(argument);
+}
+
 Options parse_options(int argc, const char* const* argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
-            if (i + 1 < argc) return refused("unexpected argument '" + std::string(argv[i + 1]) + "'");
+            if (i + 1 < argc) return refused(unexpected(argv[i + 1]));
             break;
         }
         if (!argument.starts_with("-") || argument == "-") {
-            return refused("unexpected argument '" + std::string(argument) + "'");
+            return refused(unexpected(argument));
         }
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(0, equals);
         const OptionSpec* entry = find_option(name);
-        if (entry == nullptr) return refused("unknown option '" + std::string(name) + "'");
+        if (entry == nullptr) return refused(Bilingual{"unknown option ", "невідомий параметр "} + quoted(name));
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!entry->takes_value) return refused(std::string(name) + " takes no value");
+            if (!entry->takes_value) {
+                return refused(platform::verbatim(std::string(name)) + Bilingual{" takes no value", " не має значення"});
+            }
             value = argument.substr(equals + 1);
         } else if (entry->takes_value) {
-            if (i + 1 >= argc) return refused(std::string(name) + " needs a value");
+            if (i + 1 >= argc) {
+                return refused(platform::verbatim(std::string(name)) + Bilingual{" needs a value", " потребує значення"});
+            }
             value = argv[++i];
         }
-        if (std::string error = entry->apply(options, value); !error.empty()) return refused(std::move(error));
+        if (Bilingual error = entry->apply(options, value); !error.english.empty()) return refused(std::move(error));
         if (options.action != Action::run) return options;
     }
     return options;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "app/message_language.h"
+#include "platform/language.h"
 #include "model/formulas.h"
 
 namespace app {
@@ -23,7 +24,7 @@ struct Options {
     bool fullscreen = false;   // start in desktop fullscreen
     std::string captures_dir;  // where pictures are saved; empty: the usual places
     model::Formulas formulas = model::Formulas::original;  // --exact: the true step responses
-    std::string error;         // for Action::refuse: one line, without the program's name
+    platform::Bilingual error;  // for Action::refuse: one line, without the program's name
 };
 
 constexpr int max_scale = 16;

@@ -45,20 +45,22 @@ bool is_set(const char* variable) {
 // One line on standard error beside the two lines the program prints on the terminal: why no
 // window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
 // nothing and its error text then tells nothing, so the display variables are named instead.
-void report_no_display() {
-    std::string why;
+void report_no_display(Language language) {
+    Bilingual why;
     if (is_set("SDL_VIDEODRIVER")) {
         const char* error = SDL_GetError();
-        why = error != nullptr && error[0] != '\0' ? error : "SDL found no display";
+        why = error != nullptr && error[0] != '\0' ? verbatim(error)
+                                                   : Bilingual{"SDL found no display", "SDL не знайшла дисплея"};
     } else if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
-        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        why = {"neither DISPLAY nor WAYLAND_DISPLAY is set", "не задано ні DISPLAY, ні WAYLAND_DISPLAY"};
     } else {
-        why = "cannot connect to";
+        why = {"cannot connect to", "не вдається з'єднатися з"};
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::getenv(variable);
+            if (is_set(variable)) why = why + verbatim(std::string(" ") + variable + "=" + std::getenv(variable));
         }
     }
-    std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());
+    const Bilingual line = Bilingual{"dynchar: no display: ", "dynchar: немає дисплея: "} + why;
+    std::fprintf(stderr, "%s\n", line.in(language).c_str());
 }
 
 class SdlBackend final : public Backend {
@@ -69,7 +71,7 @@ public:
         title_ = title;
         window_ = Window::open(title, settings_);
         if (window_ == nullptr) {
-            report_no_display();
+            report_no_display(settings_.language);
             return false;
         }
         end_program_when_display_lost();

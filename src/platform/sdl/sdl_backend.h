@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/language.h"
 #include "platform/picture.h"
 
 namespace platform::sdl {
@@ -19,6 +20,7 @@ struct WindowSettings {
     bool fullscreen = false;   // open in desktop fullscreen
     std::string captures_dir;  // empty: the current folder, else the user's pictures folder
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
+    Language language = Language::english;  // of the notices: title, message, standard error
 };
 
 // A back-end with no window open yet. Making one installs the signal handlers that restore the
