@@ -21,6 +21,8 @@
     const restartButton = document.getElementById('restart');
     // Read now: currentScript is only set while this script runs.
     const scriptUrl = document.currentScript ? document.currentScript.src : '';
+    // The page that is one file carries the program's script and its module (index.html).
+    const oneFile = document.getElementById('dynchar-program') !== null;
     const carriedModule = document.getElementById('dynchar-wasm');
 
     // --- Keys --------------------------------------------------------------------------------
@@ -145,9 +147,11 @@
     let compiled = null;
 
     function compileOnce() {
-        if (!compiled && carriedModule) {
-            // A data block of base64 text; atob skips the blanks and line ends in it.
+        if (!compiled && oneFile) {
+            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
+            // short has none, or a part of it.
             compiled = new Promise(resolve => {
+                if (!carriedModule) throw new Error('the page carries no module');
                 const text = atob(carriedModule.textContent);
                 const bytes = new Uint8Array(text.length);
                 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
@@ -183,7 +187,7 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(carriedModule ? texts.fileDamaged : texts.notLoaded, false);
+                        show(oneFile ? texts.fileDamaged : texts.notLoaded, false);
                     });
                 return {};
             },
@@ -319,6 +323,12 @@
             link.remove();
             setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         }, 'image/png');
+    }
+
+    // The options the program reads from the address (main_web.cpp); any other name is ignored.
+    const addressOptionNames = ['exact'];
+    for (const name of new Set(page.addressOptions().keys())) {
+        if (!addressOptionNames.includes(name)) console.warn(`dynchar: the address option "${name}" is unknown and ignored`);
     }
 
     window.dynchar = {keyOf};  // for the page's tests
