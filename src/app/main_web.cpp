@@ -7,7 +7,7 @@
 
 int main() {
     platform::attach(platform::web::make_backend(), platform::web::make_terminal());
-    // "?exact" in the page's address is the window program's --exact.
+    // "?exact" (or "#exact") in the page's address is the window program's --exact.
     app::main(platform::web::address_has("exact") ? model::Formulas::exact : model::Formulas::original);
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);
