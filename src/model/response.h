@@ -23,10 +23,11 @@
 // bits, in software), and the arithmetic runs in that. It draws the same pictures, as a test
 // shows over the examples and 100,000 random sets (tests/web/curves.test.mjs): the rows of 97.3 %
 // of the curves are identical, and the model's values of 99.7 %. The rest differ in three ways:
-// - Rows far beyond the plot area (12,246 rows beyond 16 bits, 394 more outside the area) differ
+// - Rows far beyond the plot area (12,652 rows beyond 16 bits, 394 more outside the area) differ
 //   in their last bits: the plot forms yc - (my * yt + 0.5) at extended precision, and the x87
 //   rounds to 64 bits before the float, binary128 rounds once. The picture is the same.
-// - Values in the noise of limit 3 below and of cancellations like it differ (260 sets); only in
+// - Values in the noise of limit 3 below and of cancellations like it differ (278 sets, 18 of them
+//   critical pairs whose values cancel to noise near 1e-19 where Yk or Yn is 0); only in
 //   one set did that move a row in the area: T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2
 //   is rounded to 64 bits before its root on the x87 and not on binary128, and the constants are
 //   the noise of that rounding in either.
