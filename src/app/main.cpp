@@ -64,9 +64,10 @@ int main(int argc, char** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     if (!options.captures_dir.empty()) {
-        if (const std::string why = host->unwritable_folder(options.captures_dir); !why.empty()) {
-            return refuse({"--captures: cannot save pictures in '" + options.captures_dir + "': " + why,
-                           "--captures: у теці «" + options.captures_dir + "» не можна зберігати знімки: " + why});
+        if (const platform::Bilingual why = host->unwritable_folder(options.captures_dir); !why.english.empty()) {
+            return refuse(platform::Bilingual{"--captures: cannot save pictures in '" + options.captures_dir + "': ",
+                                              "--captures: у теці «" + options.captures_dir + "» не можна зберігати знімки: "} +
+                          why);
         }
     }
 

@@ -17,6 +17,9 @@ struct WindowSettings {
     std::string captures_dir;  // where PrintScreen saves: empty for the host's usual folders
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
     Language language = Language::english;  // of the notices: title, message, standard error
+    // A notice to show as the window opens (in the title, on standard error and over the
+    // picture, for as long as a saved picture's); none when empty.
+    Bilingual notice_at_start;
 };
 
 }  // namespace platform

@@ -72,6 +72,7 @@ public:
             return false;
         }
         end_program_when_display_lost(host_);
+        if (!settings_.notice_at_start.english.empty()) show_message(settings_.notice_at_start, settings_.notice_at_start);
         return true;
     }
 
@@ -81,8 +82,12 @@ public:
         SDL_Quit();
     }
 
+    // The notice, while there is one, goes over a copy of the picture; the picture itself is
+    // kept for PrintScreen.
     void present(const ScreenState& state) override {
-        if (window_) window_->present(compose_picture(state));
+        if (!window_) return;
+        picture_ = compose_picture(state);
+        show_picture();
     }
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
@@ -204,32 +209,56 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && window_->shown().width_px > 0) save_picture();
+            if (!event.repeat && picture_.width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
         }
     }
 
-    // The line goes to standard error and, for a while, into the window's title; the screen
-    // itself shows nothing of it.
+    // The picture without the notice: what was presented last.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown());
-        std::fprintf(stderr, "%s\n", result.message.c_str());
-        window_->set_title(result.message);
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_);
+        show_message(result.message, result.notice);
+    }
+
+    // The line goes to standard error and, for a while, into the window's title, and the notice
+    // over the picture shown, in the user's language.
+    void show_message(const Bilingual& line, const Bilingual& notice) {
+        std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
+        window_->set_title(line.in(settings_.language));
+        notice_ = notice.in(settings_.language);
         title_message_until_us_ = now_us() + title_message_us;
+        show_picture();
+    }
+
+    void show_picture() {
+        if (picture_.width_px <= 0) return;
+        if (notice_.empty()) {
+            window_->present(picture_);
+            return;
+        }
+        Picture shown = picture_;
+        draw_notice(shown, notice_);
+        window_->present(std::move(shown));
     }
 
     void restore_title_when_due() {
         if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
         title_message_until_us_ = 0;
-        if (window_) window_->set_title(title_);
+        if (!window_) return;
+        window_->set_title(title_);
+        notice_.clear();
+        show_picture();
     }
 
     const WindowSettings settings_;
     Host& host_;
     std::string title_;
-    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
+    // When the title shows a message and the notice is taken off the picture; 0 when neither.
+    std::int64_t title_message_until_us_ = 0;
+    std::string notice_;  // drawn over the picture while it is not empty
+    Picture picture_;     // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.

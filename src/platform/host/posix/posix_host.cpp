@@ -22,9 +22,13 @@ public:
         std::exit(status);
     }
 
-    std::string unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
+    Bilingual unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
     CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) override {
         return posix::save_capture(chosen_folder, picture);
+    }
+    // Hidden temporaries that a killed process (SIGKILL) left behind.
+    void tidy_capture_folders(const std::string& chosen_folder) override {
+        for (const std::string& folder : capture_folders(chosen_folder)) remove_stale_temporaries(folder);
     }
     [[noreturn]] void exit_at_once(int status) override {
         restore_terminal();
