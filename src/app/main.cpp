@@ -63,20 +63,33 @@ int main(int argc, char** argv) {
     }
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
-    if (!options.captures_dir.empty()) {
-        if (const platform::Bilingual why = host->unwritable_folder(options.captures_dir); !why.english.empty()) {
-            return refuse(platform::Bilingual{"--captures: cannot save pictures in '" + options.captures_dir + "': ",
-                                              "--captures: у теці «" + options.captures_dir + "» не можна зберігати знімки: "} +
-                          why);
+    // A --captures folder that cannot be used is an error on a terminal. Started from the
+    // desktop, where no one would read it, the program opens anyway, says so on the screen and
+    // saves its pictures where it would without the option.
+    std::string captures_dir = options.captures_dir;
+    platform::Bilingual notice_at_start;
+    if (!captures_dir.empty()) {
+        if (const platform::Bilingual why = host->unwritable_folder(captures_dir); !why.english.empty()) {
+            const platform::Bilingual refusal =
+                platform::Bilingual{"--captures: cannot save pictures in '" + captures_dir + "': ",
+                                    "--captures: у теці «" + captures_dir + "» не можна зберігати знімки: "} +
+                why;
+            if (!host->started_from_desktop()) return refuse(refusal);
+            notice_at_start = platform::Bilingual{"dynchar \u2014 ", "dynchar \u2014 "} + refusal +
+                              platform::Bilingual{"; pictures go to the usual folders",
+                                                  "; знімки підуть у звичні теки"};
+            captures_dir.clear();
         }
     }
+    host->tidy_capture_folders(captures_dir);
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
         .fullscreen = options.fullscreen,
-        .captures_dir = options.captures_dir,
+        .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),
         .language = app::message_language_of_environment(),
+        .notice_at_start = notice_at_start,
     }, *host);
     platform::attach(std::move(backend), std::move(host));
     app::main(options.formulas);

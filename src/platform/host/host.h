@@ -42,6 +42,9 @@ public:
     // Tidies the folders pictures may be saved in (the chosen one, or the usual ones) of what
     // writes that never finished left there. Called once, as the program starts.
     virtual void tidy_capture_folders(const std::string& /*chosen_folder*/) {}
+    // True when the program was started from the desktop (its menu, a file manager) and not from
+    // a terminal: no terminal to say anything on, and a desktop to show it on instead.
+    virtual bool started_from_desktop() { return false; }
 };
 
 }  // namespace platform

@@ -30,6 +30,15 @@ public:
     void tidy_capture_folders(const std::string& chosen_folder) override {
         for (const std::string& folder : capture_folders(chosen_folder)) remove_stale_temporaries(folder);
     }
+    // None of standard input, output and error is a terminal, and a display is named.
+    bool started_from_desktop() override {
+        const auto is_set = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value != nullptr && value[0] != '\0';
+        };
+        return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) && !isatty(STDERR_FILENO) &&
+               (is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"));
+    }
     [[noreturn]] void exit_at_once(int status) override {
         restore_terminal();
         remove_unfinished_png();
