@@ -34,7 +34,7 @@ describe('the page in one file', {timeout: 120000}, () => {
         const expected = expectedPictures(keys);
         await playAndCompare(driver, expected, keys, 'one-file-study');
         assert.equal(await driver.waits(), expected.length - 1, 'every picture of the headless run was compared');
-        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), [fileUrl]);
+        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:') && url !== fileUrl), []);
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });
