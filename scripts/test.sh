@@ -4,7 +4,7 @@
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, the
 # headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
 # for 20 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
-# Chromium.
+# Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -2,12 +2,11 @@
 // the element's slow swing, ending at (634, 235) (value 1.318, row 105 of the plot), where the
 // page without it ends the original curve at (634, 282).
 import assert from 'node:assert/strict';
-import {describe, test} from 'node:test';
+import {test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
+import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver} from './support/page_driver.mjs';
 
-const session = siteInBrowser();
 const magenta = [0xaa, 0x00, 0xaa];
 
 function colourAt(picture, x, y) {
@@ -15,7 +14,7 @@ function colourAt(picture, x, y) {
     return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
 }
 
-describe('the exact mode', {timeout: 120000}, () => {
+inEachBrowser('the exact mode', {timeout: 120000}, session => {
     for (const {query, title, endRow, otherRow} of [
         {query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
         {query: '', title: 'dynchar', endRow: 282, otherRow: 235},

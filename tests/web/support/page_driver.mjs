@@ -2,7 +2,7 @@
 // pictures the headless back-end composes for the same keys.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -85,14 +85,53 @@ export async function assertShows(driver, expected, name) {
     if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
 }
 
+// A browser context whose downloads land in a fresh folder, removed by close().
+export class Downloads {
+    static async open(browser) {
+        const folder = mkdtempSync(join(tmpdir(), 'dynchar-downloads-'));
+        const context = await browser.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: folder}});
+        return Object.assign(new Downloads(), {folder, context});
+    }
+
+    // The pictures (sorted), once there are `count` of them, all finished, or the deadline has
+    // passed. A download in progress is a .crdownload (Chromium), or a .part beside an empty
+    // file of the final name (Firefox).
+    async waitFor(count, timeoutMs = 5000) {
+        const deadline = Date.now() + timeoutMs;
+        for (;;) {
+            const names = readdirSync(this.folder);
+            const files = names.filter(name => name.endsWith('.png')).sort();
+            const finished = !names.some(name => /\.(part|crdownload)$/.test(name)) &&
+                             files.every(name => statSync(join(this.folder, name)).size > 0);
+            if ((files.length >= count && finished) || Date.now() > deadline) return files;
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+    }
+
+    picture(name) {
+        return decode(readFileSync(join(this.folder, name)));
+    }
+
+    async close() {
+        await this.context.close();
+        rmSync(this.folder, {recursive: true, force: true});
+    }
+}
+
 export class PageDriver {
     constructor(page) {
         this.page = page;
     }
 
+    // Whether the page is in Firefox (WebDriver BiDi) rather than Chromium (CDP).
+    get inFirefox() {
+        return this.page.browser().protocol !== 'cdp';
+    }
+
+    // Touch emulation (`touch`) is Chromium's only: Firefox's BiDi has no mobile emulation.
     static async open(browser, url, {viewport = {width: 1280, height: 1024}, touch = false} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({...viewport, hasTouch: touch, isMobile: touch});
+        await page.setViewport(touch ? {...viewport, hasTouch: true, isMobile: true} : viewport);
         const driver = new PageDriver(page);
         driver.errors = [];
         page.on('pageerror', error => driver.errors.push(error.message));
@@ -112,10 +151,11 @@ export class PageDriver {
     }
 
     // One key: a name of the script (enter, esc ...) or one character, sent as the keyboard sends
-    // it (CDP key events: puppeteer's own typing knows only the US layout).
+    // it: in Chromium by CDP key events, since puppeteer's own typing there knows only the US
+    // layout; Firefox's BiDi key actions take any character (a space as ' ').
     async sendKey(key) {
-        if (domKeys[key]) {
-            await this.page.keyboard.press(domKeys[key]);
+        if (domKeys[key] || this.inFirefox) {
+            await this.page.keyboard.press(domKeys[key] ?? key);
             return;
         }
         const client = await this.client();
@@ -123,6 +163,21 @@ export class PageDriver {
         await client.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
     }
 
+    // PrintScreen pressed and released. WebDriver knows no such key: in Firefox the events are
+    // dispatched by the page's script (untrusted, which the page does not ask about).
+    async pressPrintScreen() {
+        if (!this.inFirefox) {
+            await this.page.keyboard.press('PrintScreen');
+            return;
+        }
+        await this.page.evaluate(() => {
+            for (const type of ['keydown', 'keyup']) {
+                document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'PrintScreen', code: 'PrintScreen', bubbles: true, cancelable: true}));
+            }
+        });
+    }
+
+    // Chromium's CDP session of the page.
     async client() {
         if (!this.cdp) this.cdp = await this.page.createCDPSession();
         return this.cdp;
