@@ -30,9 +30,8 @@ bash scripts/fuzz.sh 20 || status=1
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-# One file at a time, so that the page's pace is measured on a machine that runs nothing else.
-for test_file in tests/web/*.test.mjs; do
-    node --test "$test_file" || status=1
-done
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else,
+# all of them with the same Chromium and Firefox, launched once.
+node tests/web/support/with_browsers.mjs node --test -- tests/web/*.test.mjs || status=1
 
 exit $status

@@ -2,7 +2,7 @@
 // CDP and Firefox ESR over WebDriver BiDi; never a browser of puppeteer's own.
 import puppeteer from 'puppeteer-core';
 import {after, before, describe} from 'node:test';
-import {getuid} from 'node:process';
+import process, {getuid} from 'node:process';
 
 import {siteDir} from './page_driver.mjs';
 import {serve} from './server.mjs';
@@ -34,16 +34,30 @@ export function launch(engine = 'chromium', {languages} = {}) {
     return puppeteer.launch({executablePath: chromium, headless: 'shell', args});
 }
 
+// The variable that holds the endpoint of an engine's browser shared by the test files
+// (with_browsers.mjs), and a connection to it.
+export function endpointVariable(engine) {
+    return `DYNCHAR_${engine.toUpperCase()}_ENDPOINT`;
+}
+
+export function connect(engine, endpoint) {
+    return puppeteer.connect({browserWSEndpoint: endpoint, protocol: engine === 'firefox' ? 'webDriverBiDi' : 'cdp'});
+}
+
 // For a test file or a suite: the site served on 127.0.0.1 and a browser, from its first test to
-// its last. The returned object's server and browser are set once the tests run.
+// its last: the shared one where with_browsers.mjs runs the file and no options ask for a browser
+// of its own, else one launched for it. The returned object's server and browser are set once
+// the tests run.
 export function siteInBrowser(engine = 'chromium', options = {}) {
     const session = {engine, server: null, browser: null};
+    const shared = Object.keys(options).length === 0 ? process.env[endpointVariable(engine)] : undefined;
     before(async () => {
         session.server = await serve(siteDir);
-        session.browser = await launch(engine, options);
+        session.browser = shared ? await connect(engine, shared) : await launch(engine, options);
     });
     after(async () => {
-        await session.browser?.close();
+        if (shared) await session.browser?.disconnect();
+        else await session.browser?.close();
         await session.server?.close();
     });
     return session;

@@ -118,6 +118,17 @@ export class Downloads {
     }
 }
 
+// One 32-bit value a pixel, over the same memory where it is aligned (as Buffer.alloc's is),
+// else over a copy, to be read only.
+function pixelsOf(rgba) {
+    let aligned = rgba;
+    if (rgba.byteOffset % 4 !== 0) {
+        aligned = Buffer.alloc(rgba.length);
+        rgba.copy(aligned);
+    }
+    return new Uint32Array(aligned.buffer, aligned.byteOffset, aligned.length / 4);
+}
+
 export class PageDriver {
     constructor(page) {
         this.page = page;
@@ -215,24 +226,25 @@ export class PageDriver {
             const r = canvas.getBoundingClientRect();
             return {x: r.x, y: r.y, width: r.width, height: r.height, pixelsWide: canvas.width, pixelsHigh: canvas.height};
         });
-        const shot = decode(await this.page.screenshot({clip: {x: box.x, y: box.y, width: box.width, height: box.height}}));
+        const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
+        const shot = decode(await this.page.screenshot(this.inFirefox ? {clip} : {clip, optimizeForSpeed: true}));
         const factor = shot.width / box.pixelsWide;
         if (!Number.isInteger(factor) || shot.height !== box.pixelsHigh * factor) {
             throw new Error(`the canvas is shown at ${shot.width} x ${shot.height}, not a whole multiple of ${box.pixelsWide} x ${box.pixelsHigh}`);
         }
         const picture = {width: box.pixelsWide, height: box.pixelsHigh, rgba: Buffer.alloc(box.pixelsWide * box.pixelsHigh * 4)};
+        const shown = pixelsOf(shot.rgba), kept = pixelsOf(picture.rgba);
         for (let y = 0; y < picture.height; ++y) {
             for (let x = 0; x < picture.width; ++x) {
-                const at = ((y * factor) * shot.width + x * factor) * 4;
+                const at = y * factor * shot.width + x * factor;
                 for (let dy = 0; dy < factor; ++dy) {
                     for (let dx = 0; dx < factor; ++dx) {
-                        const i = (((y * factor + dy) * shot.width) + x * factor + dx) * 4;
-                        if (shot.rgba.readUInt32BE(i) !== shot.rgba.readUInt32BE(at)) {
+                        if (shown[at + dy * shot.width + dx] !== shown[at]) {
                             throw new Error(`picture pixel (${x}, ${y}) is not one colour on the page`);
                         }
                     }
                 }
-                shot.rgba.copy(picture.rgba, (y * picture.width + x) * 4, at, at + 4);
+                kept[y * picture.width + x] = shown[at];
             }
         }
         return picture;
