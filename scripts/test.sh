@@ -31,7 +31,8 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # One file at a time, so that the page's pace is measured on a machine that runs nothing else,
-# all of them with the same Chromium and Firefox, launched once.
-node tests/web/support/with_browsers.mjs node --test -- tests/web/*.test.mjs || status=1
+# all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes
+# longer than a minute, or what its file gives it, fails by its name.
+node tests/web/support/with_browsers.mjs node --test --test-timeout=60000 -- tests/web/*.test.mjs || status=1
 
 exit $status

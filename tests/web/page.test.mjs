@@ -6,16 +6,7 @@ import {pathToFileURL} from 'node:url';
 import {test} from 'node:test';
 
 import {inEachBrowser} from './support/browser.mjs';
-import {Downloads, PageDriver, assertShows, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
-
-// Plays the keys and compares the picture at every wait with the headless back-end's picture of
-// the same wait; `expected` holds the pictures of the whole run, from the page's start.
-async function playAndCompare(driver, expected, keys, name) {
-    await driver.play(keys, async n => {
-        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
-        await assertShows(driver, expected[n], `${name}-wait-${n}`);
-    });
-}
+import {Downloads, PageDriver, assertShows, difference, expectedPictures, keepFailure, playAndCompare, siteDir} from './support/page_driver.mjs';
 
 inEachBrowser('the page', {timeout: 120000}, session => {
     test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {

@@ -129,6 +129,15 @@ function pixelsOf(rgba) {
     return new Uint32Array(aligned.buffer, aligned.byteOffset, aligned.length / 4);
 }
 
+// Plays the keys and compares the picture at every wait with the headless back-end's picture of
+// the same wait; `expected` holds the pictures of the whole run, from the page's start.
+export async function playAndCompare(driver, expected, keys, name) {
+    await driver.play(keys, async n => {
+        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
+        await assertShows(driver, expected[n], `${name}-wait-${n}`);
+    });
+}
+
 export class PageDriver {
     constructor(page) {
         this.page = page;
@@ -145,7 +154,9 @@ export class PageDriver {
         await page.setViewport(touch ? {...viewport, hasTouch: true, isMobile: true} : viewport);
         const driver = new PageDriver(page);
         driver.errors = [];
+        driver.requests = [];
         page.on('pageerror', error => driver.errors.push(error.message));
+        page.on('request', request => driver.requests.push(request.url()));
         await page.goto(url);
         await driver.waitForWait(1);
         return driver;
