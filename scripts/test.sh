@@ -32,7 +32,8 @@ cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # One file at a time, so that the page's pace is measured on a machine that runs nothing else,
 # all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes
-# longer than a minute, or what its file gives it, fails by its name.
-node tests/web/support/with_browsers.mjs node --test --test-timeout=60000 -- tests/web/*.test.mjs || status=1
+# longer than a minute, or what its file gives it, fails by its name. Each file is run by node
+# itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
+node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
 
 exit $status

@@ -11,7 +11,7 @@ import {spawn} from 'node:child_process';
 import {connect, endpointVariable, engines, launch} from './browser.mjs';
 
 // A file's run that outlasts this is stopped: the test runner's own timeouts come first.
-const runLimitMs = 15 * 60 * 1000;
+const runLimitMs = 5 * 60 * 1000;
 
 const split = process.argv.indexOf('--', 2);
 if (split < 3 || split === process.argv.length - 1) {
