@@ -6,9 +6,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "platform/console.h"
+#include "platform/machine.h"
+#include "platform/png_file.h"
 #include "platform/picture.h"
 #include "platform/sdl/captures.h"
 #include "platform/sdl/display_loss.h"
@@ -21,8 +24,9 @@ namespace {
 
 // The longest sleep of a pause between looks at the window, so that a close is seen at once.
 constexpr std::int64_t pause_slice_us = 5'000;
-// How long the title says what became of a picture.
+// How long the title says what became of a picture, and what the start had to say.
 constexpr std::int64_t title_message_us = 3'000'000;
+constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -73,6 +77,7 @@ public:
             return false;
         }
         end_program_when_display_lost();
+        if (!settings_.notice.empty()) show_in_title(settings_.notice, notice_us);
         return true;
     }
 
@@ -202,10 +207,25 @@ private:
     // The line goes to standard error and, for a while, into the window's title; the screen
     // itself shows nothing of it.
     void save_picture() {
-        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown());
+        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown(), picture_texts());
         std::fprintf(stderr, "%s\n", result.message.c_str());
-        window_->set_title(result.message);
-        title_message_until_us_ = now_us() + title_message_us;
+        show_in_title(result.message, title_message_us);
+    }
+
+    void show_in_title(const std::string& message, std::int64_t for_us) {
+        window_->set_title(message);
+        title_message_until_us_ = now_us() + for_us;
+    }
+
+    // What a saved picture says of itself: the program, when it was taken, and what it shows.
+    PngTexts picture_texts() const {
+        PngTexts texts;
+        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
+        texts.push_back({"Creation Time", png_creation_time(std::time(nullptr))});
+        if (const std::string& description = platform::picture_description(); !description.empty()) {
+            texts.push_back({"Description", description});
+        }
+        return texts;
     }
 
     void restore_title_when_due() {

@@ -19,6 +19,8 @@ struct WindowSettings {
     bool fullscreen = false;   // open in desktop fullscreen
     std::string captures_dir;  // empty: the current folder, else the user's pictures folder
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
+    std::string software;      // the Software text of saved pictures: the program and its version
+    std::string notice;        // shown in the title for a while once the window opens; none when empty
 };
 
 // A back-end with no window open yet. Making one installs the signal handlers that restore the
