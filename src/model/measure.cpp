@@ -14,7 +14,7 @@ using Settling = StepCharacteristics::Settling;
 class Normalized {
 public:
     Normalized(const ParameterSet& set, Formulas formulas)
-        : response_(set, formulas), levels_(outputLevels(set)), Q_(set.Q) {}
+        : response_(set, formulas), levels_(output_levels(set)), Q_(set.Q) {}
 
     double at(double elapsed) const {
         const double y = response_.at(static_cast<float>(Q_ + elapsed));
@@ -48,7 +48,7 @@ double time_to(const Normalized& u, double level, double time_scale) {
 void measure_aperiodic(const Normalized& u, double time_scale, StepCharacteristics& c) {
     c.settling_5 = time_to(u, 0.95, time_scale);
     c.settling_2 = time_to(u, 0.98, time_scale);
-    if (c.kind == ElementKind::FirstOrder) {
+    if (c.kind == ElementKind::first_order) {
         c.level_time = time_to(u, first_order_level, time_scale);
     } else {
         c.rise_time = time_to(u, 0.9, time_scale) - time_to(u, 0.1, time_scale);
@@ -115,12 +115,12 @@ bool finite_curve(const Normalized& u, double time_scale) {
 
 StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
     StepCharacteristics c;
-    c.kind = classifyElement(set.T1, set.T2);
+    c.kind = classify_element(set.T1, set.T2);
     if (set.T1 == 0.0f && set.T2 == 0.0f) {
         c.outcome = Outcome::no_element;
         return c;
     }
-    const OutputLevels levels = outputLevels(set);
+    const OutputLevels levels = output_levels(set);
     if (levels.Yk == levels.Yn) {
         c.outcome = Outcome::no_step;
         return c;
@@ -132,20 +132,20 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
     double time_scale = std::abs(set.T1);
     double frequency = 0.0;
     bool decays = set.T1 > 0.0f;
-    if (c.kind == ElementKind::SecondOrder) {
-        const SecondOrderConstants k = secondOrderConstants(set.T1, set.T2);
+    if (c.kind == ElementKind::second_order) {
+        const SecondOrderConstants k = second_order_constants(set.T1, set.T2);
         time_scale = std::max(std::abs(k.T_), std::abs(k.T__));
         decays = k.T_ > 0.0f && k.T__ > 0.0f;
-    } else if (c.kind == ElementKind::Damped) {
+    } else if (c.kind == ElementKind::damped) {
         float T_T = 0.0f;
         if (formulas == Formulas::exact) {
-            const exact::DampedConstants k = exact::dampedConstants(set.T1, set.T2);
+            const exact::DampedConstants k = exact::damped_constants(set.T1, set.T2);
             T_T = k.T_T;
             frequency = k.omega;
             c.damping_ratio = set.T1 / (2.0 * std::abs(set.T2));
             c.natural_frequency = 1.0 / std::abs(set.T2);
         } else {
-            const DampedConstants k = dampedConstants(set.T1, set.T2);
+            const DampedConstants k = damped_constants(set.T1, set.T2);
             T_T = k.T_T;
             frequency = k.a;
         }
@@ -163,12 +163,12 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
     }
     if (!decays) {
         c.settling = set.T1 == 0.0f ? Settling::undamped : Settling::grows;
-        if (c.kind == ElementKind::Damped && c.settling == Settling::undamped) {
+        if (c.kind == ElementKind::damped && c.settling == Settling::undamped) {
             measure_oscillation(u, c.period, c, false);
         }
         return c;
     }
-    if (c.kind == ElementKind::Damped && frequency > 0.0) {
+    if (c.kind == ElementKind::damped && frequency > 0.0) {
         measure_oscillation(u, c.period, c, true);
     } else {
         measure_aperiodic(u, time_scale, c);

@@ -28,7 +28,7 @@ struct StepCharacteristics {
     };
 
     Outcome outcome = Outcome::measured;
-    ElementKind kind = ElementKind::FirstOrder;
+    ElementKind kind = ElementKind::first_order;
     Settling settling = Settling::settles;
     double level_time = nan;         // first order: the time to 63.2 % of the step
     double time_constant = nan;      // first order: T1

@@ -25,9 +25,9 @@ std::int16_t pixel(double coordinate) { return static_cast<std::int16_t>(coordin
 
 std::string_view title_of(model::ElementKind kind) {
     switch (kind) {
-        case model::ElementKind::FirstOrder: return "Проста аперiодична ланка першого порядку";
-        case model::ElementKind::SecondOrder: return "Проста аперiодична ланка другого порядку";
-        case model::ElementKind::Damped: return "Ланка з затухаючим перехiдним процесом";
+        case model::ElementKind::first_order: return "Проста аперiодична ланка першого порядку";
+        case model::ElementKind::second_order: return "Проста аперiодична ланка другого порядку";
+        case model::ElementKind::damped: return "Ланка з затухаючим перехiдним процесом";
     }
     return {};
 }
@@ -71,7 +71,7 @@ std::vector<CurvePoint> draw_curve(const PlotLayout& plot, const model::StepResp
             platform::setcolor(colour::yellow);
             draw_scaled_ticks(plot, static_cast<int>(xi));
         }
-        const CurvePoint point = curvePoint(plot, response, xi);
+        const CurvePoint point = curve_point(plot, response, xi);
         points.push_back(point);
         platform::setcolor(colour);
         if (std::isnan(point.row)) {
@@ -80,9 +80,9 @@ std::vector<CurvePoint> draw_curve(const PlotLayout& plot, const model::StepResp
         }
         const std::int16_t column = pixel(xi);
         if (!joined) {
-            platform::moveto(column, limitRow(point.row));
+            platform::moveto(column, limit_row(point.row));
         } else {
-            const SegmentRows rows = limitSegmentRows(previous_row, point.row, plot.ym);
+            const SegmentRows rows = limit_segment_rows(previous_row, point.row, plot.ym);
             // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);
@@ -101,7 +101,7 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
 
 void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
     // mx, my, the area's corners, the axes' crossing point and the tick constants.
-    const PlotLayout plot = plotLayout(style.time_scale_px, style.value_scale_px);
+    const PlotLayout plot = plot_layout(style.time_scale_px, style.value_scale_px);
     platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
 
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.

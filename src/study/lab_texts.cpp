@@ -29,9 +29,9 @@ const char* mode_name(model::Formulas formulas) {
 
 const char* kind_name(ElementKind kind) {
     switch (kind) {
-        case ElementKind::FirstOrder: return "first-order aperiodic";
-        case ElementKind::SecondOrder: return "second-order aperiodic";
-        case ElementKind::Damped: return "damped";
+        case ElementKind::first_order: return "first-order aperiodic";
+        case ElementKind::second_order: return "second-order aperiodic";
+        case ElementKind::damped: return "damped";
     }
     return "";
 }
@@ -87,11 +87,11 @@ std::vector<std::string> measured_lines(const DrawnCurve& curve) {
         return {first.empty() ? "процес розбiгаэться" : first + " процес розбiгаэться"};
     }
     switch (c.kind) {
-        case ElementKind::FirstOrder:
+        case ElementKind::first_order:
             first = "t63=" + short_number(c.level_time) + " T1=" + short_number(curve.parameters.T1);
             break;
-        case ElementKind::SecondOrder: first = "tr=" + short_number(c.rise_time); break;
-        case ElementKind::Damped:
+        case ElementKind::second_order: first = "tr=" + short_number(c.rise_time); break;
+        case ElementKind::damped:
             if (std::isnan(c.overshoot_percent)) {
                 first = "tr=" + short_number(c.rise_time) + " без перерегулювання";
             } else {
@@ -121,7 +121,7 @@ std::string measured_terminal_line(const DrawnCurve& curve) {
         if (std::isfinite(value)) values.push_back(std::string(name) + " " + long_number(value) + unit);
     };
     add("time to 63.2 %", c.level_time);
-    if (c.kind == ElementKind::FirstOrder) add("T1", curve.parameters.T1);
+    if (c.kind == ElementKind::first_order) add("T1", curve.parameters.T1);
     add("rise time 10-90 %", c.rise_time);
     add("overshoot", c.overshoot_percent, " %");
     add("peak time", c.peak_time);

@@ -165,7 +165,7 @@ private:
     model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
         if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
         model::StepCharacteristics c;
-        c.kind = model::classifyElement(parameters.T1, parameters.T2);
+        c.kind = model::classify_element(parameters.T1, parameters.T2);
         if (parameters.T1 == 0.0f && parameters.T2 == 0.0f) c.outcome = model::StepCharacteristics::Outcome::no_element;
         return c;
     }
