@@ -32,7 +32,10 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
     if (user.empty() && home != nullptr && home[0] == '/') user = std::string(home) + "/.config";
     if (user.starts_with("/")) folders.push_back(user);
     std::vector<std::string> files;
-    for (const std::string& folder : folders) files.push_back(folder + file_in_folder);
+    for (std::string& folder : folders) {
+        while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
+        files.push_back((folder == "/" ? "" : folder) + file_in_folder);
+    }
     return files;
 }
 

@@ -6,12 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/colours.h"
 #include "study/curve_points.h"
 
 namespace study {
 
-inline constexpr int grid_colour = 8;     // DARKGRAY: the curves, the axes and the ticks stand out
-inline constexpr int numbers_colour = 7;  // LIGHTGRAY
+// The curves, the axes and the ticks stand out from both.
+inline constexpr int grid_colour = platform::colour::darkgray;
+inline constexpr int numbers_colour = platform::colour::lightgray;
 
 // The ticks of a lab's plot: every `time_step` units of time and `value_step` units of value,
 // each 1, 2, 5 or 10, the smallest whose numbers never touch.
