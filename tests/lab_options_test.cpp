@@ -255,13 +255,12 @@ TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
 
 TEST(LabRecord, FieldsAreQuotedWhenTheyNeedIt) {
     // No value of the program holds a comma, but the note is words: it is quoted when it does.
+    const model::ParameterSet swing{.T1 = 0, .T2 = 1, .K = 1, .Xk = 1};
+    const study::DrawnCurve undamped{swing, model::Formulas::exact, model::measure(swing, model::Formulas::exact)};
+    EXPECT_TRUE(study::record_line(undamped, "a \"quoted\", time").starts_with("\"a \"\"quoted\"\", time\",exact,"));
     const model::ParameterSet none{.T1 = 0, .T2 = 0, .K = 1, .Xk = 1};
     const study::DrawnCurve curve{none, model::Formulas::original, model::measure(none, model::Formulas::original)};
-    std::tm when{};
-    when.tm_year = 126;
-    when.tm_mon = 11;
-    when.tm_mday = 31;
-    EXPECT_EQ(study::record_line(curve, when),
+    EXPECT_EQ(study::record_line(curve, "2026-12-31 00:00:00"),
               "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,T1 = T2 = 0 is no element of these kinds");
 }
 

@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <span>
 
@@ -27,7 +28,10 @@ struct Given {
     Source source = Source::command_line;
 };
 
-using Apply = void (*)(Options&, const Given&);
+// What an option sets. A switch, not a pointer to a function: the page's program waits by
+// unwinding every function that may call through a pointer, and the options need none of that.
+enum class Effect { help, version, scale, fullscreen, captures, exact, grid, overlay, measure, time_scale,
+                    value_scale, record, lab };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -38,28 +42,46 @@ struct OptionEntry {
     unsigned places;
     std::string_view help;  // lines of the usage, separated by "\n"
     std::string_view help_uk;
-    Apply apply;
+    Effect effect;
 };
 
-void set_lab(Options& o, const Given& g) {
-    o.formulas = g.on ? model::Formulas::exact : model::Formulas::original;
-    o.grid = o.overlay = o.measure = g.on;
+void apply(Options& o, Effect effect, const Given& g) {
+    const model::Formulas formulas = g.on ? model::Formulas::exact : model::Formulas::original;
+    switch (effect) {
+        case Effect::help: o.action = Action::help; break;
+        case Effect::version: o.action = Action::version; break;
+        case Effect::scale: o.scale = g.number; break;
+        case Effect::fullscreen: o.fullscreen = g.on; break;
+        case Effect::captures: o.captures_dir = g.text; break;
+        case Effect::exact: o.formulas = formulas; break;
+        case Effect::grid: o.grid = g.on; break;
+        case Effect::overlay: o.overlay = g.on; break;
+        case Effect::measure: o.measure = g.on; break;
+        case Effect::time_scale: o.time_scale = g.number; break;
+        case Effect::value_scale: o.value_scale = g.number; break;
+        // In the page the record is kept in the page, whatever the value.
+        case Effect::record: o.record = g.source == Source::page_address ? "record.csv" : g.text; break;
+        case Effect::lab:
+            o.formulas = formulas;
+            o.grid = o.overlay = o.measure = g.on;
+            break;
+    }
 }
 
 constexpr OptionEntry option_table[] = {
     {"help", Value::none, 0, 0, "", "", command_line, "show this help and exit", "показати цю довідку й завершити роботу",
-     [](Options& o, const Given&) { o.action = Action::help; }},
+     Effect::help},
     {"version", Value::none, 0, 0, "", "", command_line, "show the version and exit",
-     "показати версію й завершити роботу", [](Options& o, const Given&) { o.action = Action::version; }},
+     "показати версію й завершити роботу", Effect::version},
     {"scale", Value::whole, 1, max_scale, "N", "N", command_line | settings_file,
      "show the screen N times as large, N a whole number from 1 to 16\n"
      "(by default the largest that fits the desktop)",
      "показувати екран у N разів більшим, N — ціле від 1 до 16\n"
      "(типово — найбільше, що вміщується на робочому столі)",
-     [](Options& o, const Given& g) { o.scale = g.number; }},
+     Effect::scale},
     {"fullscreen", Value::none, 0, 0, "", "", command_line | settings_file, "start in fullscreen (Alt+Enter leaves it)",
      "почати в повноекранному режимі (Alt+Enter виходить із нього)",
-     [](Options& o, const Given& g) { o.fullscreen = g.on; }},
+     Effect::fullscreen},
     {"captures", Value::text, 0, 0, "DIR", "ТЕКА", command_line | settings_file,
      "save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR\n"
      "(by default the current folder, or the pictures folder when the\n"
@@ -67,7 +89,7 @@ constexpr OptionEntry option_table[] = {
      "зберігати знімки, зроблені клавішею PrintScreen або Ctrl+F5,\n"
      "у теці ТЕКА (типово — у поточній теці або, якщо в неї не\n"
      "можна записувати, у теці зображень)",
-     [](Options& o, const Given& g) { o.captures_dir = g.text; }},
+     Effect::captures},
     {"exact", Value::none, 0, 0, "", "", everywhere,
      "draw the true step responses of the elements (base e, and the\n"
      "damped element's own frequency) in place of the original\n"
@@ -75,16 +97,16 @@ constexpr OptionEntry option_table[] = {
      "малювати справжні перехідні характеристики ланок (основа e\n"
      "і власна частота коливальної ланки) замість формул\n"
      "оригінальної програми; заголовок вікна тоді про це каже",
-     [](Options& o, const Given& g) { o.formulas = g.on ? model::Formulas::exact : model::Formulas::original; }},
+     Effect::exact},
     {"grid", Value::none, 0, 0, "", "", everywhere, "number the ticks and draw a dotted grid of their units",
      "підписати поділки числами й намалювати пунктирну сітку",
-     [](Options& o, const Given& g) { o.grid = g.on; }},
+     Effect::grid},
     {"overlay", Value::none, 0, 0, "", "", everywhere,
      "keep a request's earlier curves, each in a colour of its own\n"
      "(the newest magenta), its prompt on the left in that colour",
      "залишати попередні криві запиту, кожну своїм кольором (нову —\n"
      "пурпуровим), а її запрошення ліворуч — тим самим кольором",
-     [](Options& o, const Given& g) { o.overlay = g.on; }},
+     Effect::overlay},
     {"measure", Value::none, 0, 0, "", "", everywhere,
      "after each curve, its step characteristics (rise, peak and\n"
      "settling times, overshoot, period) on the plot and on\n"
@@ -92,28 +114,47 @@ constexpr OptionEntry option_table[] = {
      "після кожної кривої — її показники (час наростання, піку й\n"
      "встановлення, перерегулювання, період) на графіку й у\n"
      "стандартний вивід",
-     [](Options& o, const Given& g) { o.measure = g.on; }},
+     Effect::measure},
     {"time-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
      "N columns a unit of time, N from 5 to 50 (by default 50)",
      "N стовпчиків на одиницю часу, N від 5 до 50 (типово 50)",
-     [](Options& o, const Given& g) { o.time_scale = g.number; }},
+     Effect::time_scale},
     {"value-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
      "N rows a unit of value, N from 5 to 50 (by default 50)",
      "N рядків на одиницю значення, N від 5 до 50 (типово 50)",
-     [](Options& o, const Given& g) { o.value_scale = g.number; }},
+     Effect::value_scale},
     {"record", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
      "append a CSV line for every curve to FILE (a header first when\n"
      "the file is new); in the page: keep it for a download",
      "дописувати рядок CSV про кожну криву до ФАЙЛУ (спершу\n"
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
-     [](Options& o, const Given& g) { o.record = g.source == Source::page_address ? "record.csv" : g.text; }},
+     Effect::record},
     {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
-     "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", set_lab},
+     "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
 };
 
-const OptionEntry* find_option(std::string_view name) {
-    for (const OptionEntry& entry : option_table) {
+// What reading an option needs of its row, without the texts of the usage: made from the table
+// when the program is compiled, so that a program that prints no usage (the page) carries none.
+struct OptionRule {
+    std::string_view name;
+    Value value;
+    int min, max;
+    unsigned places;
+    Effect effect;
+};
+
+constexpr auto option_rules = [] {
+    std::array<OptionRule, std::size(option_table)> rules{};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const OptionEntry& e = option_table[i];
+        rules[i] = {e.name, e.value, e.min, e.max, e.places, e.effect};
+    }
+    return rules;
+}();
+
+const OptionRule* find_option(std::string_view name) {
+    for (const OptionRule& entry : option_rules) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
@@ -144,7 +185,7 @@ std::optional<bool> switch_state(std::string_view value) {
 }
 
 // Takes a value the entry accepts into `given`, or says why not.
-std::string take(const OptionEntry& entry, std::string_view value, Source source, Given& given) {
+std::string take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
     const std::string name = spelled(entry.name, source);
     switch (entry.value) {
         case Value::none:
@@ -228,7 +269,7 @@ std::string usage_of(MessageLanguage language) {
 
 std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
                           Source source) {
-    const OptionEntry* entry = find_option(name);
+    const OptionRule* entry = find_option(name);
     if (entry == nullptr) return "unknown option '" + spelled(name, source) + "'";
     if ((entry->places & place_of(source)) == 0) {
         return spelled(name, source) + (source == Source::page_address ? " is not an option of the page"
@@ -244,7 +285,7 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
         return spelled(name, source) + " needs a value";
     }
     if (std::string error = take(*entry, value.value_or(""), source, given); !error.empty()) return error;
-    entry->apply(options, given);
+    apply(options, entry->effect, given);
     return {};
 }
 
@@ -263,7 +304,7 @@ Options parse_options(int argc, const char* const* argv, Options options) {
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
-        const OptionEntry* entry = find_option(name);
+        const OptionRule* entry = find_option(name);
         if (entry == nullptr || (entry->places & command_line) == 0) {
             return refused("unknown option '--" + std::string(name) + "'");
         }
@@ -280,7 +321,7 @@ Options parse_options(int argc, const char* const* argv, Options options) {
         if (std::string error = take(*entry, value, Source::command_line, given); !error.empty()) {
             return refused(std::move(error));
         }
-        entry->apply(options, given);
+        apply(options, entry->effect, given);
         if (options.action != Action::run) return options;
     }
     return options;

@@ -41,7 +41,9 @@ std::string append_record(const std::string& path, const study::DrawnCurve& curv
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    text += study::record_line(curve, local) + "\n";
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    text += study::record_line(curve, stamp) + "\n";
     std::string why;
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {

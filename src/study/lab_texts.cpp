@@ -142,14 +142,12 @@ std::string record_header() {
            "natural_frequency,note";
 }
 
-std::string record_line(const DrawnCurve& curve, const std::tm& when) {
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &when);
+std::string record_line(const DrawnCurve& curve, std::string_view date_time) {
     const StepCharacteristics& c = curve.measured;
     const model::ParameterSet& p = curve.parameters;
     const std::string note = why_in_words(c);
     const std::string fields[] = {
-        stamp, mode_name(curve.formulas), full_number(p.T1), full_number(p.T2), full_number(p.K), full_number(p.Xn),
+        std::string(date_time), mode_name(curve.formulas), full_number(p.T1), full_number(p.T2), full_number(p.K), full_number(p.Xn),
         full_number(p.Xk), full_number(p.Q), c.outcome == Outcome::no_element ? "" : kind_name(c.kind),
         full_number(c.level_time), full_number(c.rise_time), full_number(c.overshoot_percent),
         full_number(c.peak_time), full_number(c.period), full_number(c.settling_5), full_number(c.settling_2),

@@ -3,8 +3,8 @@
 // description a saved picture carries. One place, so that they always say the same.
 #pragma once
 
-#include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "study/lab.h"
@@ -23,9 +23,10 @@ std::string measured_terminal_line(const DrawnCurve& curve);
 
 // The record: its header and one line for a curve, both without a line end. Fields that need it
 // are quoted (RFC 4180); a value that does not exist is an empty field, and the last field says
-// why in words. `when` is the local time the curve was drawn.
+// why in words. `date_time` is the local time the curve was drawn, "2026-12-31 14:30:05" (the
+// page adds its own in front of an empty one).
 std::string record_header();
-std::string record_line(const DrawnCurve& curve, const std::tm& when);
+std::string record_line(const DrawnCurve& curve, std::string_view date_time);
 
 // The curves on the screen, for a saved picture's Description: the mode, then each curve's
 // parameters and kind, the newest last. Empty when none is shown.

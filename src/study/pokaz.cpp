@@ -133,6 +133,16 @@ public:
     Request& operator=(const Request&) = delete;
 
     void draw(const model::ParameterSet& parameters, int prompt_row) {
+        const PlotStyle style = take(parameters, prompt_row);
+        grafik(parameters, style);
+        tell();
+    }
+
+private:
+    // The new curve among those shown, its prompt in its colour and the earlier ones' in theirs,
+    // and what the plot is to show. Kept out of draw, which waits while the curve grows: the
+    // page's program unwinds and rewinds every function that waits, at a cost for each call in it.
+    [[gnu::noinline]] PlotStyle take(const model::ParameterSet& parameters, int prompt_row) {
         const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row,
                                platform::console_scrolls()};
         if (!lab_.overlay) shown_.clear();
@@ -152,16 +162,19 @@ public:
             recolour_prompt(curve, colour::magenta);
         }
         shown_.push_back(curve);
-        grafik(parameters, style);
+        return style;
+    }
 
-        if (lab_.measure) platform::write_terminal_line(measured_terminal_line(curve.drawn));
-        if (lab_.record) lab_.record(curve.drawn);
+    // The drawn curve to the terminal, the record and the description of pictures.
+    [[gnu::noinline]] void tell() const {
+        const DrawnCurve& drawn = shown_.back().drawn;
+        if (lab_.measure) platform::write_terminal_line(measured_terminal_line(drawn));
+        if (lab_.record) lab_.record(drawn);
         std::vector<DrawnCurve> on_screen;
         for (const ShownCurve& s : shown_) on_screen.push_back(s.drawn);
         platform::set_picture_description(picture_description(on_screen));
     }
 
-private:
     model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
         if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
         model::StepCharacteristics c;
