@@ -81,6 +81,14 @@ TEST(LabMeasure, SecondOrderAperiodic) {
         EXPECT_NEAR(c.settling_2, first_reaching(u, 0.98), 1e-3);
         EXPECT_TRUE(std::isnan(c.overshoot_percent));
     }
+    // Critical damping, T1 = 2 T2: the limit (1 + ln(b) t / T) b^(-t / T) with T = T1 / 2.
+    for (const auto& [formulas, base] : {std::pair{Formulas::exact, std::numbers::e}, std::pair{Formulas::original, 2.71}}) {
+        const auto u = [b = base](double t) { return 1 - (1 + std::log(b) * t / 1.5) * std::pow(b, -t / 1.5); };
+        const StepCharacteristics c = model::measure(element(3, 1.5f), formulas);
+        ASSERT_EQ(c.outcome, Outcome::measured);
+        EXPECT_NEAR(c.rise_time, first_reaching(u, 0.9) - first_reaching(u, 0.1), 1e-3);
+        EXPECT_NEAR(c.settling_2, first_reaching(u, 0.98), 1e-3);
+    }
     // The element of the lab's complaint: T1 = 3, T2 = 1 settles to 5 % after 8.3 units.
     EXPECT_NEAR(model::measure(element(3, 1), Formulas::original).settling_5, 8.3, 0.05);
 }

@@ -16,7 +16,7 @@
 #include "app/options.h"
 #include "app/record_file.h"
 #include "app/settings_files.h"
-#include "platform/png_file.h"
+#include "platform/host/posix/png_file.h"
 #include "study/lab_texts.h"
 #include "support/program_run.h"
 
@@ -279,9 +279,9 @@ TEST(LabPictures, PicturesCarryTextChunks) {
     const Scratch scratch;
     platform::Picture picture{.width_px = 2, .height_px = 2, .rgb = {0, 0xFFFFFF, 0xFF0000, 0x00FF00}};
     const std::string path = scratch / "shot.png";
-    ASSERT_TRUE(platform::write_png(path, picture,
+    ASSERT_TRUE(platform::posix::write_png(path, picture,
                                     {{"Software", "dynchar 1.0.0"},
-                                     {"Creation Time", platform::png_creation_time(0)},
+                                     {"Creation Time", platform::posix::png_creation_time(0)},
                                      {"Description", "exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped)"}}));
     const std::string bytes = contents(path);
     for (const std::string& chunk : {std::string("tEXtSoftware") + '\0' + "dynchar 1.0.0",

@@ -21,8 +21,8 @@ endforeach()
 # What the worker keeps: the page, its program, its manifests and icons.
 set(KEPT_FILES index.html dynchar.js dynchar.wasm dynchar.webmanifest dynchar.uk.webmanifest
                dynchar.svg dynchar-192.png dynchar-512.png)
-# dynchar.js and dynchar.wasm come of linking the program, which no rule names as an output: the
-# dependency on the target `dynchar` below stands for both (a clean build stops at them otherwise).
+# dynchar.js and dynchar.wasm come from linking the program: the dependency on its target stands
+# for them, since Ninja knows no rule that makes the .wasm by name.
 set(KEPT_PATHS "")
 foreach(name ${KEPT_FILES})
   if(NOT name MATCHES "^dynchar\\.(js|wasm)$")

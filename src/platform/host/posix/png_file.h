@@ -8,15 +8,14 @@
 
 #include "platform/picture.h"
 
-namespace platform {
+namespace platform::posix {
 
 // The file is written whole before it gets its name, in the same folder: a signal or a full disk
 // leaves no file or a whole one, never a part.
 
-// Text chunks of a PNG file, keyword and text, in the order written: "Software", "Creation Time",
-// "Description" ... The keywords are Latin-1 (1 to 79 characters), the texts UTF-8; a chunk with
-// a text of ASCII alone is a tEXt chunk, others are iTXt.
-using PngTexts = std::vector<std::pair<std::string, std::string>>;
+// Text chunks of a PNG file, in the order written; a text of ASCII alone is a tEXt chunk, others
+// are iTXt.
+using PngTexts = PictureTexts;
 
 // The Creation Time of a picture taken at `when`, as PNG readers expect it (RFC 1123, in UTC):
 // "Thu, 31 Dec 2026 14:30:05 GMT".
@@ -36,4 +35,4 @@ std::string write_timestamped_png(const std::string& folder, const std::string& 
 // the handlers of the signals that end the program.
 void remove_unfinished_png();
 
-}  // namespace platform
+}  // namespace platform::posix
