@@ -15,7 +15,9 @@ namespace platform::posix {
 
 namespace {
 
-bool write_rows(std::FILE* file, const Picture& picture) {
+bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels) {
+    const bool alpha = channels == PngChannels::rgba;
+    const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -23,21 +25,23 @@ bool write_rows(std::FILE* file, const Picture& picture) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * 3);
+    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * bytes_per_pixel);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
         for (int x = 0; x < picture.width_px; ++x) {
             const std::uint32_t c = picture.rgb[static_cast<size_t>(y * picture.width_px + x)];
-            row[static_cast<size_t>(x) * 3 + 0] = static_cast<png_byte>(c >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+            png_byte* pixel = &row[static_cast<size_t>(x) * bytes_per_pixel];
+            pixel[0] = static_cast<png_byte>(c >> 16);
+            pixel[1] = static_cast<png_byte>(c >> 8);
+            pixel[2] = static_cast<png_byte>(c);
+            if (alpha) pixel[3] = static_cast<png_byte>(c >> 24);
         }
         png_write_row(png, row.data());
     }
@@ -98,8 +102,9 @@ public:
     UnfinishedFile(const UnfinishedFile&) = delete;
     UnfinishedFile& operator=(const UnfinishedFile&) = delete;
 
-    bool write(const Picture& picture) {
-        return stream_ != nullptr && write_rows(stream_, picture) && std::fflush(stream_) == 0 && !std::ferror(stream_);
+    bool write(const Picture& picture, PngChannels channels = PngChannels::rgb) {
+        return stream_ != nullptr && write_rows(stream_, picture, channels) && std::fflush(stream_) == 0 &&
+               !std::ferror(stream_);
     }
 
     // Gives the complete file the name `path`. Never replaces a file: false, with errno EEXIST,
@@ -127,10 +132,10 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-bool write_png(const std::string& path, const Picture& picture) {
+bool write_png(const std::string& path, const Picture& picture, PngChannels channels) {
     if (!valid(picture)) return false;
     UnfinishedFile file(folder_of(path));
-    return file.write(picture) && file.link_to(path);
+    return file.write(picture, channels) && file.link_to(path);
 }
 
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture) {

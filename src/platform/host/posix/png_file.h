@@ -1,4 +1,5 @@
-// PNG files of pictures: screenshots and the pictures that failing screen tests leave behind.
+// PNG files of pictures: screenshots, the pictures that failing screen tests leave behind, and
+// the icon theme's PNGs (tools/icongen).
 #pragma once
 
 #include <string>
@@ -10,9 +11,13 @@ namespace platform::posix {
 // The file is written whole before it gets its name, in the same folder: a signal or a full disk
 // leaves no file or a whole one, never a part.
 
+// What a PNG holds of a picture's pixels: 0xRRGGBB, or 0xAARRGGBB with its alpha (not
+// premultiplied), 8 bits a channel either way.
+enum class PngChannels { rgb, rgba };
+
 // Writes the picture to `path`. Never replaces an existing file: returns false then, and when
 // the file cannot be written.
-bool write_png(const std::string& path, const Picture& picture);
+bool write_png(const std::string& path, const Picture& picture, PngChannels channels = PngChannels::rgb);
 
 // Writes the picture into `folder` under a name made of `prefix` and the local time, e.g.
 // dynchar-20261231-143005.png, adding -2, -3, ... when that name is taken. Returns the name
