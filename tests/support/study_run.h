@@ -97,7 +97,7 @@ protected:
             if (c == '/') c = '_';
         pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
         menu::fon();
-        menu::menu(1);
+        menu::menu(menu::item::program);
     }
 
     void TearDown() override {
