@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "menu/menu_picture.h"
 #include "app/title_page.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
