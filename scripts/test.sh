@@ -33,9 +33,10 @@ cmake --build --preset web -j "$jobs"
 # project's warnings, as the ci build's are (its test compile_flags).
 python3 tests/compile_flags.py build-fuzz build-web build-web/native-tools || status=1
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-# One file at a time, so that the page's pace is measured on a machine that runs nothing else.
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else;
+# a test (or hook) that takes longer than a minute, or what its file gives it, fails by its name.
 for test_file in tests/web/*.test.mjs; do
-    node --test "$test_file" || status=1
+    node --test --test-timeout=60000 "$test_file" || status=1
 done
 
 exit $status

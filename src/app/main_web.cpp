@@ -26,7 +26,7 @@ constexpr Port ports[] = {
 int main() {
     const Port& port = ports[0];
     platform::attach(port.make_backend(), port.make_terminal());
-    // "?exact" in the page's address is the window program's --exact.
+    // "?exact" (or "#exact") in the page's address is the window program's --exact.
     app::main(platform::web::address_has("exact") ? model::Formulas::exact : model::Formulas::original);
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);

@@ -8,18 +8,9 @@ import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {siteInBrowser} from './support/browser.mjs';
-import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
+import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, playAndCompare, siteDir} from './support/page_driver.mjs';
 
 const session = siteInBrowser();
-
-// Plays the keys and compares the picture at every wait with the headless back-end's picture of
-// the same wait; `expected` holds the pictures of the whole run, from the page's start.
-async function playAndCompare(driver, expected, keys, name) {
-    await driver.play(keys, async n => {
-        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
-        await assertShows(driver, expected[n], `${name}-wait-${n}`);
-    });
-}
 
 describe('the page', {timeout: 120000}, () => {
     test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {
@@ -233,6 +224,28 @@ describe('the page', {timeout: 120000}, () => {
         await driver.play(['up']);
         await driver.sendKey('enter');
         assert.deepEqual(await ended(), endedPage);
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('a held Enter on "Start again" starts one run, and its repeats do not reach it', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // The first press clicks the button; the ones that follow are the key's auto-repeat.
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.waitForWait(2);
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.page.keyboard.up('Enter');
+        // Keys are handled in order: a Down after the repeats finds the menu of the new run.
+        await driver.sendKey('down');
+        await driver.waitForWait(3);
+        await assertShows(driver, expectedPictures(['down'])[2], 'restarted-held-enter');
+        assert.equal(await driver.waits(), 3);
+        // A new press of the key after its release reaches the program.
+        await driver.sendKey('enter');
+        await driver.waitForWait(4);
+        await assertShows(driver, expectedPictures(['down', 'enter'])[3], 'restarted-title');
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });
