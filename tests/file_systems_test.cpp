@@ -116,7 +116,7 @@ TEST_F(FileSystems, EveryKindSavesWholePicturesUnderFreeNamesAndLeavesNoTemporar
         fs::create_directories(folder_);
         std::vector<std::string> paths;
         for (int n = 0; n < 3; ++n) {
-            const platform::posix::Written written = platform::posix::save_png(folder_.string(), "dynchar", small_picture(), kind.calls);
+            const platform::posix::Written written = platform::posix::save_png(folder_.string(), "dynchar", small_picture(), {}, kind.calls);
             ASSERT_FALSE(written.path.empty()) << std::strerror(written.error);
             paths.push_back(written.path);
             if (n == 0) std::ofstream(written.path, std::ios::app) << "mark";  // must stay as it is
@@ -144,12 +144,12 @@ TEST_F(FileSystems, EveryFailureNamesItsOwnReason) {
         int open_unnamed(const std::string&) const override { return errno = EOPNOTSUPP, -1; }
         int link(const std::string&, const std::string&) const override { return errno = ENOSPC, -1; }
     } full;
-    const platform::posix::Written written = platform::posix::save_png(folder_.string(), "dynchar", small_picture(), full);
+    const platform::posix::Written written = platform::posix::save_png(folder_.string(), "dynchar", small_picture(), {}, full);
     EXPECT_TRUE(written.path.empty());
     EXPECT_EQ(written.error, ENOSPC);
     EXPECT_TRUE(names().empty()) << names().front();  // nor a temporary
 
-    const platform::CaptureResult result = platform::posix::save_capture(folder_.string(), small_picture(), full);
+    const platform::CaptureResult result = platform::posix::save_capture(folder_.string(), small_picture(), {}, full);
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.message.english, "dynchar \u2014 cannot save: " + folder_.string() + ": No space left on device");
     EXPECT_EQ(result.message.ukrainian,
@@ -195,14 +195,14 @@ TEST_F(FileSystems, SigkillLeavesNoTemporaryAfterTheNextStart) {
     for (std::uint32_t& rgb : picture.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
     // The moments of the signal spread over about three writes.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_FALSE(platform::posix::save_png(folder_.string(), "dynchar", picture, named).path.empty());
+    ASSERT_FALSE(platform::posix::save_png(folder_.string(), "dynchar", picture, {}, named).path.empty());
     const auto write_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     std::minstd_rand random(20261231);
     for (int round = 0; round < 12; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) platform::posix::save_png(folder_.string(), "dynchar", picture, named);
+            for (;;) platform::posix::save_png(folder_.string(), "dynchar", picture, {}, named);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
         kill(child, SIGKILL);

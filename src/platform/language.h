@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -21,6 +22,13 @@ struct Bilingual {
         return a;
     }
     friend bool operator==(const Bilingual&, const Bilingual&) = default;
+    // Checks and logs read the English text.
+    friend bool operator==(const Bilingual& a, std::string_view english) { return a.english == english; }
+    template <typename Stream>
+    friend Stream& operator<<(Stream& out, const Bilingual& a) {
+        out << a.english;
+        return out;
+    }
 };
 
 // The same text in both languages (a path, a number).

@@ -5,9 +5,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/environment.h"
+#include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::int64_t pause_slice_us = 5'000;
 // How long the title says what became of a picture.
 constexpr std::int64_t title_message_us = 3'000'000;
+// How long the title says what the start had to say (a settings line left out ...).
+constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -34,10 +37,7 @@ void sleep_until_us(std::int64_t wake_us) {
     }
 }
 
-bool is_set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
+bool is_set(const char* variable) { return !environment(variable).empty(); }
 
 // One line on standard error beside the two lines the program prints on the terminal: why no
 // window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
@@ -53,7 +53,7 @@ void report_no_display(Language language) {
     } else {
         why = {"cannot connect to", "не вдається з'єднатися з"};
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why = why + verbatim(std::string(" ") + variable + "=" + std::getenv(variable));
+            if (is_set(variable)) why = why + verbatim(" " + std::string(variable) + "=" + std::string(environment(variable)));
         }
     }
     const Bilingual line = Bilingual{"dynchar: no display: ", "dynchar: немає дисплея: "} + why;
@@ -72,7 +72,12 @@ public:
             return false;
         }
         end_program_when_display_lost(host_);
-        if (!settings_.notice_at_start.english.empty()) show_message(settings_.notice_at_start, settings_.notice_at_start);
+        if (!settings_.notice_at_start.english.empty()) {
+            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
+        } else if (!settings_.notice.empty()) {
+            // The program's own start wrote it to standard error already.
+            show_message(verbatim(settings_.notice), verbatim(settings_.notice), notice_us, Echo::no);
+        }
         return true;
     }
 
@@ -218,17 +223,18 @@ private:
 
     // The picture without the notice: what was presented last.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_);
-        show_message(result.message, result.notice);
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, picture_texts());
+        show_message(result.message, result.notice, title_message_us);
     }
 
     // The line goes to standard error and, for a while, into the window's title, and the notice
     // over the picture shown, in the user's language.
-    void show_message(const Bilingual& line, const Bilingual& notice) {
-        std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
+    enum class Echo { yes, no };  // whether the line goes to standard error too
+    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
+        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
         window_->set_title(line.in(settings_.language));
         notice_ = notice.in(settings_.language);
-        title_message_until_us_ = now_us() + title_message_us;
+        title_message_until_us_ = now_us() + for_us;
         show_picture();
     }
 
@@ -241,6 +247,16 @@ private:
         Picture shown = picture_;
         draw_notice(shown, notice_);
         window_->present(std::move(shown));
+    }
+
+    // What a saved picture says of itself: the program, and what the screen shows.
+    PictureTexts picture_texts() const {
+        PictureTexts texts;
+        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
+        if (const std::string& description = platform::picture_description(); !description.empty()) {
+            texts.push_back({"Description", description});
+        }
+        return texts;
     }
 
     void restore_title_when_due() {

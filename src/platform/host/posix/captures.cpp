@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/host/posix/png_file.h"
 #include "platform/language.h"
 
@@ -21,10 +21,7 @@ constexpr const char* prefix = "dynchar";
 const Bilingual saved{"dynchar \u2014 saved ", "dynchar \u2014 збережено "};
 const Bilingual cannot_save{"dynchar \u2014 cannot save: ", "dynchar \u2014 не вдалося зберегти: "};
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+std::string environment(const char* name) { return std::string(platform::environment(name)); }
 
 // The folder without the slashes at its end ("/" stays): "a/" and "a" name one folder, and
 // a file in it is "a/NAME", never "a//NAME".
@@ -103,7 +100,8 @@ std::vector<std::string> capture_folders(const std::string& chosen_folder) {
     return folders;
 }
 
-CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const FileCalls& calls) {
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const PngTexts& texts,
+                           const FileCalls& calls) {
     const std::vector<std::string> folders = capture_folders(chosen_folder);
     CaptureResult result;
     Bilingual reasons;  // every folder tried, each with its own reason
@@ -114,7 +112,7 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
         if (i > 0 && mkdir(folder.c_str(), 0755) != 0 && errno != EEXIST) why = reason_of_error(errno);
         if (why.english.empty()) why = unwritable_folder(folder);
         if (why.english.empty()) {
-            const Written written = save_png(folder, prefix, picture, calls);
+            const Written written = save_png(folder, prefix, picture, texts, calls);
             if (!written.path.empty()) {
                 const std::string& path = written.path;
                 const std::size_t slash = path.find_last_of('/');

@@ -8,9 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <string_view>
@@ -20,9 +22,28 @@ namespace platform::posix {
 
 namespace {
 
+// The chunks stand before the picture's data, so that a reader finds them without reading it.
+void set_texts(png_structp png, png_infop info, const PngTexts& texts) {
+    if (texts.empty()) return;
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i].second;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        chunks[i] = png_text{};
+        chunks[i].compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+        chunks[i].text = const_cast<char*>(text.c_str());
+        chunks[i].text_length = ascii ? text.size() : 0;
+        chunks[i].itxt_length = ascii ? 0 : text.size();
+    }
+    png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+}
+
 // The PNG file's bytes, composed in memory so that a write that cannot finish in one way can be
 // tried in another.
-bool encode(const Picture& picture, std::vector<unsigned char>& bytes) {
+bool encode(const Picture& picture, PngChannels channels, const PngTexts& texts, std::vector<unsigned char>& bytes) {
+    const bool alpha = channels == PngChannels::rgba;
+    const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -30,7 +51,7 @@ bool encode(const Picture& picture, std::vector<unsigned char>& bytes) {
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * 3);
+    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * bytes_per_pixel);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
@@ -43,14 +64,18 @@ bool encode(const Picture& picture, std::vector<unsigned char>& bytes) {
         },
         nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    set_texts(png, info, texts);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
         for (int x = 0; x < picture.width_px; ++x) {
             const std::uint32_t c = picture.rgb[static_cast<size_t>(y * picture.width_px + x)];
-            row[static_cast<size_t>(x) * 3 + 0] = static_cast<png_byte>(c >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+            png_byte* pixel = &row[static_cast<size_t>(x) * bytes_per_pixel];
+            pixel[0] = static_cast<png_byte>(c >> 16);
+            pixel[1] = static_cast<png_byte>(c >> 8);
+            pixel[2] = static_cast<png_byte>(c);
+            if (alpha) pixel[3] = static_cast<png_byte>(c >> 24);
         }
         png_write_row(png, row.data());
     }
@@ -287,9 +312,22 @@ const FileCalls& system_file_calls() {
     return calls;
 }
 
-bool write_png(const std::string& path, const Picture& picture) {
+std::string png_creation_time(std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    // RFC 1123 names the days and months in English, whatever the locale.
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday % 7], utc.tm_mday,
+                  months[utc.tm_mon % 12], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
+}
+
+bool write_png(const std::string& path, const Picture& picture, PngChannels channels, const PngTexts& texts) {
     std::vector<unsigned char> bytes;
-    if (!valid(picture) || !encode(picture, bytes)) return false;
+    if (!valid(picture) || !encode(picture, channels, texts, bytes)) return false;
     const Names only_path = Names::only(path);
     const FileCalls& calls = system_file_calls();
     Written written = save_unnamed(folder_of(path), bytes, only_path, calls);
@@ -297,10 +335,11 @@ bool write_png(const std::string& path, const Picture& picture) {
     return written.path == path;
 }
 
-Written save_png(const std::string& folder, const std::string& prefix, const Picture& picture, const FileCalls& calls) {
+Written save_png(const std::string& folder, const std::string& prefix, const Picture& picture, const PngTexts& texts,
+                 const FileCalls& calls) {
     std::vector<unsigned char> bytes;
     if (!valid(picture)) return {{}, EINVAL};
-    if (!encode(picture, bytes)) return {{}, ENOMEM};
+    if (!encode(picture, PngChannels::rgb, texts, bytes)) return {{}, ENOMEM};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
@@ -309,8 +348,9 @@ Written save_png(const std::string& folder, const std::string& prefix, const Pic
     return save_bytes(folder, bytes, folder + "/" + prefix + "-" + stamp, calls);
 }
 
-std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture) {
-    return save_png(folder, prefix, picture).path;
+std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
+                                  const PngTexts& texts) {
+    return save_png(folder, prefix, picture, texts).path;
 }
 
 void remove_unfinished_png() {
