@@ -34,5 +34,7 @@ npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 for test_file in tests/web/*.test.mjs; do
     node --test "$test_file" || status=1
 done
+# The notices name every library the page carries (and the Windows program's, where it is built).
+timeout 120 tests/notices/notices_test.py --require-web || status=1
 
 exit $status
