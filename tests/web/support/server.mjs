@@ -9,6 +9,7 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.txt': 'text/plain; charset=utf-8',
 };
 
 // Serves `root` until close() of the returned server; `url` is where it listens.
