@@ -11,6 +11,9 @@ this machine, and every version is that of the package installed:
     (mingw-w64-x86-64-dev), and GCC's libstdc++ and libgcc (gcc-mingw-w64-x86-64-posix).
 
   scripts/third-party-notices.py [OUTPUT]     (THIRD-PARTY-NOTICES.md of the checkout unless told)
+  scripts/third-party-notices.py --page NOTICES OUTPUT
+      the notices of the parts the web page carries alone (every build's and the page's), as the
+      site serves them (the web build runs this)
 
 Each part names the files the linker takes it from ("Carried as"); tests/notices/notices_test.py
 fails when a build links a file that no part names, and when THIRD-PARTY-NOTICES.md is not what
@@ -19,10 +22,9 @@ this script writes. Needs Debian's python3-debian.
 
 import gzip
 import pathlib
+import re
 import subprocess
 import sys
-
-from debian import copyright as debian_copyright
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
 
@@ -67,6 +69,7 @@ class DebianCopyright:
     """A copyright file of the Debian format: the licence texts of its paragraphs by name."""
 
     def __init__(self, path, package):
+        from debian import copyright as debian_copyright  # python3-debian: only for writing the notices
         self.parsed = debian_copyright.Copyright(read(path, package).splitlines(), strict=False)
 
     def license(self, name):
@@ -230,7 +233,31 @@ def notices():
     return "\n".join(out)
 
 
+# The table rows of the parts the page carries.
+PAGE_ROW = re.compile(r"^\| \[([^\]]+)\]\(#[^)]*\) \| (?:every build|the web page) \|")
+
+
+def page_notices(text):
+    """The notices of the parts the web page carries: the table's rows and the sections of the
+    parts carried by every build and by the page."""
+    head, *sections = re.split(r"\n(?=## )", text)
+    kept = {m.group(1) for m in map(PAGE_ROW.match, head.splitlines()) if m}
+    rows = [line for line in head.splitlines() if not line.startswith("| [") or PAGE_ROW.match(line)]
+    head = "\n".join(rows).replace(
+        "its builds carry the parts below",
+        "the web page carries the parts below (THIRD-PARTY-NOTICES.md of its source has those of every build)", 1)
+    head = re.sub(r" The Linux program uses .*? system's packages\.", "", head, count=1)
+    parts = [s for s in sections if s.splitlines()[0][3:] in kept]
+    if len(parts) != len(kept):
+        sys.exit("third-party-notices: the table and the sections of the notices name different parts")
+    return "\n".join([head.rstrip("\n") + "\n", *parts])
+
+
 def main():
+    if len(sys.argv) == 4 and sys.argv[1] == "--page":
+        output = pathlib.Path(sys.argv[3])
+        output.write_text(page_notices(pathlib.Path(sys.argv[2]).read_text(encoding="utf-8")), encoding="utf-8")
+        return 0
     output = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else REPO / "THIRD-PARTY-NOTICES.md"
     try:
         text = notices()

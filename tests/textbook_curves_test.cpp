@@ -61,12 +61,12 @@ TEST_F(TextbookCurves, CriticalPairsDrawTheirCurveInBothModes) {
 // formulas the damped neighbour is far off: their damped curve tends to 1 - 2.71^(-tau / T_T) as
 // its angular factor goes to 0, without the factor 1 + ln(2.71) tau / T of the second-order limit.
 TEST(CriticalCurve, LiesBetweenItsNeighbours) {
-    const study::PlotLayout plot = study::plotLayout();
+    const study::PlotLayout plot = study::plot_layout();
     for (const Formulas formulas : both_modes) {
         SCOPED_TRACE(formulas == Formulas::exact ? "exact" : "original");
         const auto rows = [&](float T1) {
             std::vector<double> r;
-            for (const study::CurvePoint& p : study::curvePoints(plot, set(T1, 1, 1, 0, 1, 0), formulas)) r.push_back(p.row);
+            for (const study::CurvePoint& p : study::curve_points(plot, set(T1, 1, 1, 0, 1, 0), formulas)) r.push_back(p.row);
             return r;
         };
         const std::vector<double> below = rows(1.9999f), critical = rows(2), above = rows(2.0001f);

@@ -5,8 +5,9 @@
       THIRD-PARTY-NOTICES.md is what scripts/third-party-notices.py writes from this machine's
       packages (skipped, with a line saying so, where one of them is missing), and every file
       of the toolchain that a build links (the files under /usr/ in its link trace, written by
-      cmake/link_trace.cmake) is named by a part of the notices ("Carried as"). A missing trace
-      is skipped with a line saying so, the web page's only without --require-web.
+      cmake/link_trace.cmake) is named by a part of the notices ("Carried as"), for the web
+      page a part of those the site shows. A missing trace is skipped with a line saying so,
+      the web page's only without --require-web.
   notices_test.py --copyright FILE
       FILE (the package's copyright) parses as Debian's copyright format, and its paragraph for
       the compiled-in font data quotes u_vga16.bdf's notice as console-setup-linux gives it.
@@ -16,6 +17,7 @@ Needs Debian's python3-debian.
 
 import argparse
 import gzip
+import importlib.util
 import pathlib
 import re
 import subprocess
@@ -31,6 +33,13 @@ FONTS_COPYRIGHT = pathlib.Path("/usr/share/doc/console-setup-linux/copyright.fon
 FONT_DATA = "generated/font_data.cpp"
 
 failures = []
+
+
+def generator():
+    spec = importlib.util.spec_from_file_location("third_party_notices", GENERATOR)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
 def fail(message):
@@ -138,9 +147,9 @@ def main():
         check_copyright(options.copyright)
     else:
         check_generated()
-        names = carried(NOTICES.read_text(encoding="utf-8"))
-        check_links("web page", options.web_trace, options.require_web, names)
-        check_links("Windows program", options.windows_trace, False, names)
+        notices = NOTICES.read_text(encoding="utf-8")
+        check_links("web page", options.web_trace, options.require_web, carried(generator().page_notices(notices)))
+        check_links("Windows program", options.windows_trace, False, carried(notices))
     return 1 if failures else 0
 
 

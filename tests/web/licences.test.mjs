@@ -1,9 +1,11 @@
 // The "Licences" link of the page: beside the picture, in the browser's language, it opens the
-// notices of what the page carries (THIRD-PARTY-NOTICES.txt of the site) in a dialog over the
-// program, which meanwhile gets no keys; Esc closes it, and the keys go to the program again.
+// notices of what the page carries (THIRD-PARTY-NOTICES.txt of the site, the copy dynchar.html
+// carries) in a dialog over the program, which meanwhile gets no keys; Esc closes it, and the
+// keys go to the program again.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {siteInBrowser} from './support/browser.mjs';
@@ -35,9 +37,10 @@ for (const {language, args, link, close} of [
                                              document.getElementById('licences-text').textContent.length > 0);
             const shown = await page.$eval('#licences-text', pre => pre.textContent);
             assert.equal(shown, notices);
-            for (const part of ['Dmitry Bolkhovityanov', 'musl', 'Apache License', 'GCC RUNTIME LIBRARY EXCEPTION']) {
+            for (const part of ['Dmitry Bolkhovityanov', 'musl', 'Apache License', 'dlmalloc']) {
                 assert.ok(shown.includes(part), part);
             }
+            assert.ok(!shown.includes('mingw-w64'), 'the Windows program\'s parts are not the page\'s');
             assert.equal(await page.$eval('#licences-close', button => button.textContent), close);
             assert.equal(page.url(), session.server.url, 'the page stays');
 
@@ -72,3 +75,18 @@ for (const {language, args, link, close} of [
         });
     });
 }
+
+describe('the page in one file', {timeout: 60000}, () => {
+    const session = siteInBrowser();
+
+    test('shows the notices it carries, from file://, fetching nothing', async () => {
+        const fileUrl = pathToFileURL(join(siteDir, 'dynchar.html')).href;
+        const driver = await PageDriver.open(session.browser, fileUrl);
+        await driver.page.click('#licences');
+        await driver.page.waitForFunction(() => document.getElementById('licences-dialog').open);
+        assert.equal(await driver.page.$eval('#licences-text', pre => pre.textContent), notices);
+        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), [fileUrl]);
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+});
