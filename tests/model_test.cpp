@@ -51,8 +51,8 @@ TEST(OutputLevels, AreTheInputLevelsTimesK) {
     EXPECT_EQ(levels.Yk, 6.0f);
 }
 
-// The kind of every pair and the constants derived for it: T_ and T__ for SecondOrder, a and T_T
-// for Damped (nothing for FirstOrder). "limit n" marks the limits of the formulas listed in
+// The kind of every pair and the constants derived for it: T_ and T__ for second_order, a and T_T
+// for damped (nothing for first_order). "limit n" marks the limits of the formulas listed in
 // model/response.h.
 TEST(ClassifyElement, KindAndDerivedConstants) {
     const struct {
@@ -203,7 +203,7 @@ TEST(CriticalPair, SecondOrderCurveIsTheLimitOfItsFormula) {
 }
 
 // At every magnitude, exactly at T1 = 2 T2 and a unit in the last place to either side of it,
-// the pair that is second order gets finite constants, equal ones only at T1 = 2 T2 itself, and a
+// the pair that is second_order gets finite constants, equal ones only at T1 = 2 T2 itself, and a
 // finite curve at the step: the term T1^2 - 4 T2^2 is never a negative root's NaN.
 TEST(CriticalPair, NeighboursAtEveryMagnitudeHaveFiniteConstants) {
     for (int exponent = -60; exponent <= 60; exponent += 3) {

@@ -216,6 +216,28 @@ describe('the page', {timeout: 120000}, () => {
         await driver.page.close();
     });
 
+    test('a held Enter on "Start again" starts one run, and its repeats do not reach it', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // The first press clicks the button; the ones that follow are the key's auto-repeat.
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.waitForWait(2);
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.page.keyboard.up('Enter');
+        // Keys are handled in order: a Down after the repeats finds the menu of the new run.
+        await driver.sendKey('down');
+        await driver.waitForWait(3);
+        await assertShows(driver, expectedPictures(['down'])[2], 'restarted-held-enter');
+        assert.equal(await driver.waits(), 3);
+        // A new press of the key after its release reaches the program.
+        await driver.sendKey('enter');
+        await driver.waitForWait(4);
+        await assertShows(driver, expectedPictures(['down', 'enter'])[3], 'restarted-title');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
     test('opened as a file, the page says that it needs a web server', async () => {
         const page = await session.browser.newPage();
         await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
