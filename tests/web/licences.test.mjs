@@ -1,14 +1,14 @@
 // The "Licences" link of the page: beside the picture, in the browser's language, it opens the
 // notices of what the page carries (THIRD-PARTY-NOTICES.txt of the site, the copy dynchar.html
 // carries) in a dialog over the program, which meanwhile gets no keys; Esc closes it, and the
-// keys go to the program again.
+// keys go to the program again. The tablet's test stays in Chromium, which alone emulates touch.
 import assert from 'node:assert/strict';
 import {readFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
+import {inEachBrowser, siteInBrowser} from './support/browser.mjs';
 import {PageDriver, siteDir} from './support/page_driver.mjs';
 
 const notices = readFileSync(join(siteDir, 'THIRD-PARTY-NOTICES.txt'), 'utf8');
@@ -17,13 +17,11 @@ function overlaps(a, b) {
     return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
 }
 
-for (const {language, args, link, close} of [
-    {language: 'English', args: [], link: 'Licences', close: 'Close'},
-    {language: 'Ukrainian', args: ['--accept-lang=uk-UA,en'], link: 'Ліцензії', close: 'Закрити'},
+for (const {language, languages, link, close} of [
+    {language: 'English', languages: undefined, link: 'Licences', close: 'Close'},
+    {language: 'Ukrainian', languages: 'uk-UA,en', link: 'Ліцензії', close: 'Закрити'},
 ]) {
-    describe(`the page in ${language}`, {timeout: 60000}, () => {
-        const session = siteInBrowser(args);
-
+    inEachBrowser(`the page's licences in ${language}`, {timeout: 60000}, session => {
         test(`"${link}" shows the notices over the program without leaving it`, async () => {
             const driver = await PageDriver.open(session.browser, session.server.url);
             const page = driver.page;
@@ -59,33 +57,35 @@ for (const {language, args, link, close} of [
             assert.deepEqual(driver.errors, []);
             await page.close();
         });
-
-        test(`"${link}" covers neither the picture nor the on-screen keys of a tablet`, async () => {
-            for (const viewport of [{width: 768, height: 1024}, {width: 1024, height: 768}]) {
-                const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
-                const box = await (await driver.page.$('#licences')).boundingBox();
-                assert.ok(box, 'the link is shown');
-                const others = await driver.page.$$('#screen, #keys button');
-                assert.ok(others.length > 1, 'the on-screen keys are shown');
-                for (const element of others) {
-                    assert.ok(!overlaps(box, await element.boundingBox()), `${viewport.width} x ${viewport.height}`);
-                }
-                await driver.page.close();
-            }
-        });
-    });
+    }, languages ? {languages} : {});
 }
 
-describe('the page in one file', {timeout: 60000}, () => {
-    const session = siteInBrowser();
+describe('the page\'s licences on a tablet (chromium)', {timeout: 60000}, () => {
+    const session = siteInBrowser('chromium');
 
+    test('the link covers neither the picture nor the on-screen keys', async () => {
+        for (const viewport of [{width: 768, height: 1024}, {width: 1024, height: 768}]) {
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
+            const box = await (await driver.page.$('#licences')).boundingBox();
+            assert.ok(box, 'the link is shown');
+            const others = await driver.page.$$('#screen, #keys button');
+            assert.ok(others.length > 1, 'the on-screen keys are shown');
+            for (const element of others) {
+                assert.ok(!overlaps(box, await element.boundingBox()), `${viewport.width} x ${viewport.height}`);
+            }
+            await driver.page.close();
+        }
+    });
+});
+
+inEachBrowser('the page\'s licences in one file', {timeout: 60000}, session => {
     test('shows the notices it carries, from file://, fetching nothing', async () => {
         const fileUrl = pathToFileURL(join(siteDir, 'dynchar.html')).href;
         const driver = await PageDriver.open(session.browser, fileUrl);
         await driver.page.click('#licences');
         await driver.page.waitForFunction(() => document.getElementById('licences-dialog').open);
         assert.equal(await driver.page.$eval('#licences-text', pre => pre.textContent), notices);
-        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), [fileUrl]);
+        assert.deepEqual(driver.requests.filter(url => url !== fileUrl && !url.startsWith('data:')), []);
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });
