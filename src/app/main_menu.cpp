@@ -27,7 +27,11 @@ namespace item = menu::item;
 }  // namespace
 
 void main(model::Formulas formulas) {
-    if (formulas == model::Formulas::exact) platform::set_window_title("dynchar (exact)");
+    main(study::LabOptions{.formulas = formulas}, formulas == model::Formulas::exact ? "dynchar (exact)" : "dynchar");
+}
+
+void main(const study::LabOptions& lab, std::string_view title) {
+    platform::set_window_title(title);
     std::int16_t gdriver = platform::detect;
     std::int16_t gmode = 0;
     platform::initgraph(&gdriver, &gmode, driver_directory);
@@ -56,7 +60,7 @@ void main(model::Formulas formulas) {
             continue;
         }
         if (ch == code::enter && q == item::program) {
-            study::pokaz(formulas);
+            study::pokaz(lab);
             continue;
         }
         if (ch == scan::up) {

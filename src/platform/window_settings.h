@@ -15,6 +15,8 @@ struct WindowSettings {
     bool fullscreen = false;   // open in desktop fullscreen
     std::string captures_dir;  // where PrintScreen saves: empty for the host's usual folders
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
+    std::string software;      // the Software text of saved pictures: the program and its version
+    std::string notice;        // shown in the title for a while once the window opens; none when empty
 };
 
 }  // namespace platform

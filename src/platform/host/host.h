@@ -30,7 +30,9 @@ public:
     // Saves the picture as dynchar-YYYYMMDD-HHMMSS.png, never replacing a file and never leaving
     // a part of one. With a chosen folder only there; otherwise in the current folder, and when
     // that cannot be written, in the user's pictures folder. The message says where, or why not.
-    virtual CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) = 0;
+    // The file carries `texts` (PNG text chunks), and its Creation Time after them.
+    virtual CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
+                                       const PictureTexts& texts) = 0;
     // Ends the process at once with the status, running nothing of the program (no destructors,
     // no exit handlers), the terminal restored and an unfinished picture removed first. For an end
     // that nothing may delay, such as a lost connection to the display.

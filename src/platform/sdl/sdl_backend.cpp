@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/environment.h"
+#include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
@@ -20,6 +21,8 @@ namespace {
 constexpr std::int64_t pause_slice_us = 5'000;
 // How long the title says what became of a picture.
 constexpr std::int64_t title_message_us = 3'000'000;
+// How long the title says what the start had to say (a settings line left out ...).
+constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -67,6 +70,7 @@ public:
             return false;
         }
         end_program_when_display_lost(host_);
+        if (!settings_.notice.empty()) show_in_title(settings_.notice, notice_us);
         return true;
     }
 
@@ -209,10 +213,24 @@ private:
     // The line goes to standard error and, for a while, into the window's title; the screen
     // itself shows nothing of it.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown());
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown(), picture_texts());
         std::fprintf(stderr, "%s\n", result.message.c_str());
-        window_->set_title(result.message);
-        title_message_until_us_ = now_us() + title_message_us;
+        show_in_title(result.message, title_message_us);
+    }
+
+    void show_in_title(const std::string& message, std::int64_t for_us) {
+        window_->set_title(message);
+        title_message_until_us_ = now_us() + for_us;
+    }
+
+    // What a saved picture says of itself: the program, and what the screen shows.
+    PictureTexts picture_texts() const {
+        PictureTexts texts;
+        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
+        if (const std::string& description = platform::picture_description(); !description.empty()) {
+            texts.push_back({"Description", description});
+        }
+        return texts;
     }
 
     void restore_title_when_due() {

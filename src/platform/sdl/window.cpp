@@ -9,6 +9,7 @@
 
 #include "platform/environment.h"
 #include "platform/graphics.h"
+#include "platform/sdl/display_loss.h"
 
 namespace platform::sdl {
 namespace {
@@ -110,6 +111,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     skip_wayland_without_compositor();
+    pass_over_late_wakeups();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;

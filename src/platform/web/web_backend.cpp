@@ -25,6 +25,26 @@ EM_JS(int, page_address_has, (const char* name), {
     return Module.page.addressOptions().has(UTF8ToString(name)) ? 1 : 0;
 });
 
+// The address's options as name \x1f value pairs, each pair ended by \x1e, and its length in bytes.
+EM_JS(int, page_address_options_length, (), {
+    return lengthBytesUTF8(Module.page.addressOptionsText());
+});
+EM_JS(void, page_address_options, (char* out, int size), {
+    stringToUTF8(Module.page.addressOptionsText(), out, size);
+});
+
+EM_JS(void, page_warn, (const char* line), {
+    console.warn(UTF8ToString(line));
+});
+
+EM_JS(void, page_describe, (const char* keyword, const char* text), {
+    Module.page.describePictures(UTF8ToString(keyword), UTF8ToString(text));
+});
+
+EM_JS(void, page_record, (const char* header, const char* line), {
+    Module.page.record(UTF8ToString(header), UTF8ToString(line));
+});
+
 EM_JS(void, page_open, (const char* title), {
     Module.page.open(UTF8ToString(title));
 });
@@ -120,6 +140,8 @@ public:
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
 
+    void picture_description_changed(std::string_view text) override { describe_pictures("Description", text); }
+
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
     // A little less than a frame at 60 Hz, so that the jitter of the frames' times never puts a
@@ -154,6 +176,31 @@ private:
 }  // namespace
 
 bool address_has(std::string_view name) { return page_address_has(std::string(name).c_str()) != 0; }
+
+std::vector<std::pair<std::string, std::string>> address_options() {
+    std::string text(static_cast<std::size_t>(page_address_options_length()) + 1, '\0');
+    page_address_options(text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    std::vector<std::pair<std::string, std::string>> options;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\x1e', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        const std::size_t split = pair.find('\x1f');
+        options.emplace_back(pair.substr(0, split), split == std::string::npos ? "" : pair.substr(split + 1));
+        start = end + 1;
+    }
+    return options;
+}
+
+void warn(std::string_view line) { page_warn(std::string(line).c_str()); }
+
+void describe_pictures(std::string_view keyword, std::string_view text) {
+    page_describe(std::string(keyword).c_str(), std::string(text).c_str());
+}
+
+void record(std::string_view header, std::string_view line) {
+    page_record(std::string(header).c_str(), std::string(line).c_str());
+}
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }
 std::unique_ptr<Terminal> make_terminal() { return std::make_unique<WebTerminal>(); }

@@ -39,10 +39,10 @@ std::string from_user_dirs(const std::string& file, const std::string& home) {
 }
 
 // Writes into the folder; on failure `why` says why.
-std::string write_into(const std::string& folder, const Picture& picture, std::string& why) {
+std::string write_into(const std::string& folder, const Picture& picture, const PngTexts& texts, std::string& why) {
     why = unwritable_folder(folder);
     if (!why.empty()) return {};
-    std::string path = write_timestamped_png(folder, prefix, picture);
+    std::string path = write_timestamped_png(folder, prefix, picture, texts);
     if (path.empty()) why = "no file could be written there";
     return path;
 }
@@ -67,7 +67,7 @@ std::string pictures_folder() {
     return home + "/Pictures";
 }
 
-CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) {
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const PngTexts& texts) {
     std::vector<std::string> folders;
     if (!chosen_folder.empty()) {
         folders.push_back(chosen_folder);
@@ -81,7 +81,7 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string& folder = folders[i];
         if (i > 0) mkdir(folder.c_str(), 0755);  // the pictures folder, when it is not there yet
-        const std::string path = write_into(folder, picture, why);
+        const std::string path = write_into(folder, picture, texts, why);
         if (path.empty()) {
             why = (folder == "." ? std::string("the current folder") : folder) + ": " + why;
             continue;

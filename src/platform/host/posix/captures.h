@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/host/host.h"
+#include "platform/host/posix/png_file.h"
 #include "platform/picture.h"
 
 namespace platform::posix {
@@ -13,7 +14,8 @@ namespace platform::posix {
 // only there; otherwise in the current folder, and when that cannot be written, in the user's
 // pictures folder (made when it is missing). NAME is the file's name in the current folder, its
 // whole path elsewhere.
-CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
+// The picture carries `texts` as PNG text chunks.
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const PngTexts& texts = {});
 
 // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
 // empty when they can.

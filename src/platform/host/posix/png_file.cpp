@@ -4,6 +4,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -15,7 +16,24 @@ namespace platform::posix {
 
 namespace {
 
-bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels) {
+// The chunks stand before the picture's data, so that a reader finds them without reading it.
+void set_texts(png_structp png, png_infop info, const PngTexts& texts) {
+    if (texts.empty()) return;
+    std::vector<png_text> chunks(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string& text = texts[i].second;
+        const bool ascii = std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+        chunks[i] = png_text{};
+        chunks[i].compression = ascii ? PNG_TEXT_COMPRESSION_NONE : PNG_ITXT_COMPRESSION_NONE;
+        chunks[i].key = const_cast<char*>(texts[i].first.c_str());
+        chunks[i].text = const_cast<char*>(text.c_str());
+        chunks[i].text_length = ascii ? text.size() : 0;
+        chunks[i].itxt_length = ascii ? 0 : text.size();
+    }
+    png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
+}
+
+bool write_rows(std::FILE* file, const Picture& picture, const PngTexts& texts, PngChannels channels) {
     const bool alpha = channels == PngChannels::rgba;
     const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,7 +50,9 @@ bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels) {
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    set_texts(png, info, texts);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
         for (int x = 0; x < picture.width_px; ++x) {
@@ -102,8 +122,8 @@ public:
     UnfinishedFile(const UnfinishedFile&) = delete;
     UnfinishedFile& operator=(const UnfinishedFile&) = delete;
 
-    bool write(const Picture& picture, PngChannels channels = PngChannels::rgb) {
-        return stream_ != nullptr && write_rows(stream_, picture, channels) && std::fflush(stream_) == 0 &&
+    bool write(const Picture& picture, const PngTexts& texts, PngChannels channels = PngChannels::rgb) {
+        return stream_ != nullptr && write_rows(stream_, picture, texts, channels) && std::fflush(stream_) == 0 &&
                !std::ferror(stream_);
     }
 
@@ -132,16 +152,30 @@ std::string folder_of(const std::string& path) {
 
 }  // namespace
 
-bool write_png(const std::string& path, const Picture& picture, PngChannels channels) {
-    if (!valid(picture)) return false;
-    UnfinishedFile file(folder_of(path));
-    return file.write(picture, channels) && file.link_to(path);
+std::string png_creation_time(std::time_t when) {
+    std::tm utc{};
+    gmtime_r(&when, &utc);
+    // RFC 1123 names the days and months in English, whatever the locale.
+    static constexpr const char* days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                             "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char text[40];
+    std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d GMT", days[utc.tm_wday % 7], utc.tm_mday,
+                  months[utc.tm_mon % 12], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
+    return text;
 }
 
-std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture) {
+bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts, PngChannels channels) {
+    if (!valid(picture)) return false;
+    UnfinishedFile file(folder_of(path));
+    return file.write(picture, texts, channels) && file.link_to(path);
+}
+
+std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
+                                  const PngTexts& texts) {
     if (!valid(picture)) return {};
     UnfinishedFile file(folder);
-    if (!file.write(picture)) return {};
+    if (!file.write(picture, texts)) return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

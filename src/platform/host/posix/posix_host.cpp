@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 
 #include "platform/host/posix/captures.h"
 #include "platform/host/posix/png_file.h"
@@ -23,8 +24,12 @@ public:
     }
 
     std::string unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
-    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) override {
-        return posix::save_capture(chosen_folder, picture);
+    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
+                               const PictureTexts& texts) override {
+        // The time of the file's making follows the texts the program gives.
+        PictureTexts all = texts;
+        all.push_back({"Creation Time", png_creation_time(std::time(nullptr))});
+        return posix::save_capture(chosen_folder, picture, all);
     }
     [[noreturn]] void exit_at_once(int status) override {
         restore_terminal();
