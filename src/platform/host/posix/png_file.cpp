@@ -33,7 +33,7 @@ void set_texts(png_structp png, png_infop info, const PngTexts& texts) {
     png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
 }
 
-bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels, const PngTexts& texts) {
+bool write_rows(std::FILE* file, const Picture& picture, const PngTexts& texts, PngChannels channels) {
     const bool alpha = channels == PngChannels::rgba;
     const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -50,7 +50,8 @@ bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels, c
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     set_texts(png, info, texts);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
@@ -121,8 +122,8 @@ public:
     UnfinishedFile(const UnfinishedFile&) = delete;
     UnfinishedFile& operator=(const UnfinishedFile&) = delete;
 
-    bool write(const Picture& picture, PngChannels channels, const PngTexts& texts) {
-        return stream_ != nullptr && write_rows(stream_, picture, channels, texts) && std::fflush(stream_) == 0 &&
+    bool write(const Picture& picture, const PngTexts& texts, PngChannels channels = PngChannels::rgb) {
+        return stream_ != nullptr && write_rows(stream_, picture, texts, channels) && std::fflush(stream_) == 0 &&
                !std::ferror(stream_);
     }
 
@@ -164,17 +165,17 @@ std::string png_creation_time(std::time_t when) {
     return text;
 }
 
-bool write_png(const std::string& path, const Picture& picture, PngChannels channels, const PngTexts& texts) {
+bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts, PngChannels channels) {
     if (!valid(picture)) return false;
     UnfinishedFile file(folder_of(path));
-    return file.write(picture, channels, texts) && file.link_to(path);
+    return file.write(picture, texts, channels) && file.link_to(path);
 }
 
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
                                   const PngTexts& texts) {
     if (!valid(picture)) return {};
     UnfinishedFile file(folder);
-    if (!file.write(picture, PngChannels::rgb, texts)) return {};
+    if (!file.write(picture, texts)) return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
