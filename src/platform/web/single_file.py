@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Composes dynchar.html, the page as one file that needs nothing else: the site's index.html
-with the program's script (dynchar.js) and its module (dynchar.wasm, base64) in data blocks,
-and the icon as a data: address. The page's loader runs the carried script, and page.js
-compiles the carried module, instead of loading dynchar.js and dynchar.wasm.
+with the program's script (dynchar.js) and its module (dynchar.wasm gzipped, in base64: a half
+of the module's size) in data blocks, and the icon as a data: address. The page's loader runs
+the carried script, and page.js unpacks and compiles the carried module, instead of loading
+dynchar.js and dynchar.wasm.
 
     single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG OUTPUT
 
@@ -12,6 +13,7 @@ and no OUTPUT is written.
 """
 
 import base64
+import gzip
 import os
 import re
 import sys
@@ -44,7 +46,8 @@ def read(path):
 def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
     page = read(index_html).decode("utf-8")
     script = read(dynchar_js).decode("utf-8")
-    module = base64.b64encode(read(dynchar_wasm)).decode("ascii")
+    # No time stamp in the gzip header, so that builds agree.
+    module = base64.b64encode(gzip.compress(read(dynchar_wasm), compresslevel=9, mtime=0)).decode("ascii")
     icon = base64.b64encode(read(icon_svg)).decode("ascii")
 
     if page.count(MARKER) != 1:
@@ -52,7 +55,7 @@ def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
     # Type attributes that are no script language make the two blocks data: the browser runs
     # neither by itself.
     blocks = (data_block("dynchar-program", "text/x-dynchar-program", script) +
-              data_block("dynchar-wasm", "application/x-dynchar-wasm-base64", module))
+              data_block("dynchar-wasm", "application/x-dynchar-wasm-gzip-base64", module))
     page = page.replace(MARKER, blocks.rstrip("\n"))
 
     # The icon inline; a file on its own has no manifest to install and no icon for a home
