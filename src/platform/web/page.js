@@ -167,15 +167,16 @@
 
     function compileOnce() {
         if (!compiled && oneFile) {
-            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
-            // short has none, or a part of it.
+            // A data block of the module gzipped, in base64 text; atob skips the blanks and line
+            // ends in it. A file cut short has no block, or a part of one, which atob or the
+            // gzip's own check refuses.
             compiled = new Promise(resolve => {
                 if (!carriedModule) throw new Error('the page carries no module');
                 const text = atob(carriedModule.textContent);
                 const bytes = new Uint8Array(text.length);
                 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-                resolve(WebAssembly.compile(bytes));
-            });
+                resolve(new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+            }).then(module => WebAssembly.compile(module));
         }
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
