@@ -27,6 +27,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
+    packages+=(python3-debian)
 fi
 
 missing=()

@@ -325,7 +325,7 @@ std::string png_creation_time(std::time_t when) {
     return text;
 }
 
-bool write_png(const std::string& path, const Picture& picture, PngChannels channels, const PngTexts& texts) {
+bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts, PngChannels channels) {
     std::vector<unsigned char> bytes;
     if (!valid(picture) || !encode(picture, channels, texts, bytes)) return false;
     const Names only_path = Names::only(path);
