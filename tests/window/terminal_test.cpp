@@ -189,6 +189,9 @@ TEST(Terminal, ASuspendedWaitTakesTheTerminalRawAgainWhenContinued) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A process group of its own, whose parent (the test) is in the session: not orphaned,
+        // so that the system stops it for SIGTSTP however the test was started.
+        setpgid(0, 0);
         signal(SIGTSTP, SIG_DFL);
         signal(SIGCONT, SIG_DFL);
         dup2(pty.slave, STDIN_FILENO);
