@@ -151,7 +151,7 @@ protected:
         if (size.scale >= 3) {
             own_display_ = std::make_unique<window_test::OwnDisplay>(640 * size.scale, 480 * size.scale,
                                                                       window_test::OwnDisplay::Manager::none);
-            ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+            ASSERT_TRUE(own_display_->ready()) << own_display_->failure();
         }
         if (size.render_driver[0] != '\0') setenv("SDL_RENDER_DRIVER", size.render_driver, 1);
         open_at(size.scale);
@@ -265,7 +265,7 @@ class OwnDisplayWindowTest : public WindowTest {
 protected:
     void open_on_own_display(int width_px, int height_px, window_test::OwnDisplay::Manager manager, int scale) {
         own_display_ = std::make_unique<window_test::OwnDisplay>(width_px, height_px, manager);
-        ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+        ASSERT_TRUE(own_display_->ready()) << own_display_->failure();
         open_at(scale);
     }
     void TearDown() override {

@@ -53,13 +53,15 @@ public:
     OwnDisplay(const OwnDisplay&) = delete;
     OwnDisplay& operator=(const OwnDisplay&) = delete;
 
-    bool ready() const { return ready_; }  // the server answers, and the manager runs
+    bool ready() const { return ready_; }  // the server answers, and the manager takes windows
+    const std::string& failure() const { return failure_; }  // why it is not ready
 
 private:
     int server_pid_ = -1;
     int manager_pid_ = -1;
     std::string previous_display_;
     bool ready_ = false;
+    std::string failure_;
 };
 
 // Names the current test, for window titles and failure files.
