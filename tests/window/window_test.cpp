@@ -540,6 +540,22 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
     }
 }
 
+// A window manager that takes the window's map request but never maps it (one that hangs) would
+// keep SDL waiting for the window for ever: the program says so and ends with status 1 instead.
+TEST_F(WindowProcessTest, AWindowThatNeverAppearsEndsTheProgramWithStatus1) {
+    window_test::OwnDisplay display(1280, 1024, window_test::OwnDisplay::Manager::openbox);
+    ASSERT_TRUE(display.ready()) << display.failure();
+    display.stop_manager();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            open_window("dynchar never mapped");
+            std::_Exit(2);
+        },
+        ::testing::ExitedWithCode(1), "^dynchar: the window did not appear within 5 s\n$");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
+}
+
 // Closing the window is the user's way to quit: status 0. SIGINT and SIGTERM end the program as
 // by the signal, so that `dynchar && next` does not run `next` after Ctrl+C.
 TEST_F(WindowProcessTest, EndsAtOnceWithStatus0OnCloseAndAsByTheSignalOnSignals) {

@@ -174,7 +174,12 @@ OwnDisplay::OwnDisplay(int width_px, int height_px, Manager manager) {
     ready_ = true;
 }
 
+void OwnDisplay::stop_manager() {
+    if (manager_pid_ > 0 && kill(manager_pid_, SIGSTOP) == 0) manager_stopped_ = true;
+}
+
 OwnDisplay::~OwnDisplay() {
+    if (manager_stopped_) kill(manager_pid_, SIGCONT);
     stop(manager_pid_);
     stop(server_pid_);
     if (previous_display_.empty()) {

@@ -55,6 +55,9 @@ public:
 
     bool ready() const { return ready_; }  // the server answers, and the manager takes windows
     const std::string& failure() const { return failure_; }  // why it is not ready
+    // Stops the manager (SIGSTOP) until the display ends: it takes the windows' map requests
+    // and maps none, as a manager that hangs.
+    void stop_manager();
 
 private:
     int server_pid_ = -1;
@@ -62,6 +65,7 @@ private:
     std::string previous_display_;
     bool ready_ = false;
     std::string failure_;
+    bool manager_stopped_ = false;
 };
 
 // Names the current test, for window titles and failure files.

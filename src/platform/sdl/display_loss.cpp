@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "platform/png_file.h"
 #include "platform/sdl/terminal.h"
@@ -18,12 +19,16 @@ using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
 
 // Xlib's own handler calls exit(), which runs the static destructors and with them window code
 // that waits forever for replies from the dead connection. Here nothing of the sort runs.
-extern "C" int end_on_lost_display(void*) {
-    constexpr char message[] = "dynchar: the connection to the display was lost\n";
-    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+[[noreturn]] void end_program(const char* message, std::size_t size) {
+    (void)!write(STDERR_FILENO, message, size);
     restore_terminal();
     remove_unfinished_png();
     _exit(1);
+}
+
+extern "C" int end_on_lost_display(void*) {
+    constexpr char message[] = "dynchar: the connection to the display was lost\n";
+    end_program(message, sizeof message - 1);
 }
 
 }  // namespace
@@ -38,6 +43,23 @@ void end_program_when_display_lost() {
         set_handler(end_on_lost_display);
     }
     dlclose(xlib);  // SDL still holds it: the library stays loaded
+}
+
+DisplayDeadline::DisplayDeadline(const char* what, std::chrono::seconds limit) {
+    const std::string message = std::string("dynchar: ") + what + " within " + std::to_string(limit.count()) + " s\n";
+    watch_ = std::thread([this, message, limit] {
+        std::unique_lock lock(mutex_);
+        if (!left_.wait_for(lock, limit, [this] { return done_; })) end_program(message.data(), message.size());
+    });
+}
+
+DisplayDeadline::~DisplayDeadline() {
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    left_.notify_one();
+    watch_.join();
 }
 
 }  // namespace platform::sdl

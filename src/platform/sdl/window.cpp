@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -9,9 +10,13 @@
 #include <utility>
 
 #include "platform/graphics.h"
+#include "platform/sdl/display_loss.h"
 
 namespace platform::sdl {
 namespace {
+
+// How long the window may take to appear, or to change at the user's request.
+constexpr std::chrono::seconds window_wait_limit{5};
 
 // SDL falls back to these drivers when no display is there; they show nothing to anybody.
 bool is_display_driver(const char* driver) {
@@ -99,6 +104,9 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     skip_wayland_without_compositor();
+    // A display that does not answer, or a window manager that never maps the window, would
+    // keep SDL waiting here for ever.
+    const DisplayDeadline deadline("the window did not appear", window_wait_limit);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
@@ -166,7 +174,10 @@ void Window::keep_size_within_limits() {
 
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    {
+        const DisplayDeadline deadline("the window manager did not change the window", window_wait_limit);
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint();
