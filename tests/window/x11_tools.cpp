@@ -150,17 +150,24 @@ OwnDisplay::OwnDisplay(int width_px, int height_px, Manager manager) {
     if (manager == Manager::openbox) {
         const std::filesystem::path log =
             std::filesystem::temp_directory_path() / ("dynchar-openbox-" + std::to_string(getpid()) + ".log");
-        manager_pid_ = spawn({"openbox", "--sm-disable"}, -1, log.string());
         // Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) as soon as it takes
         // the screen, but a window mapped from then until it has finished starting is never
         // mapped: its map request is lost. Its theme's name (_OB_THEME) is the last thing it
-        // sets before it takes requests; on a loaded machine that can take seconds.
+        // sets before it takes requests; on a loaded machine that can take seconds, and it can
+        // fail to connect to the server: it is started again, three times at most.
         bool running = false;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-             !running && std::chrono::steady_clock::now() < end && waitpid(manager_pid_, nullptr, WNOHANG) == 0;) {
-            const auto check = run("xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME");
-            running = check && check->find("window id") != std::string::npos && check->find("_OB_THEME(") != std::string::npos;
-            if (!running) usleep(20'000);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int start = 0; !running && start < 3 && std::chrono::steady_clock::now() < end; ++start) {
+            manager_pid_ = spawn({"openbox", "--sm-disable"}, -1, log.string());
+            while (!running && std::chrono::steady_clock::now() < end) {
+                if (waitpid(manager_pid_, nullptr, WNOHANG) != 0) {  // it ended
+                    manager_pid_ = -1;
+                    break;
+                }
+                const auto check = run("xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME");
+                running = check && check->find("window id") != std::string::npos && check->find("_OB_THEME(") != std::string::npos;
+                if (!running) usleep(20'000);
+            }
         }
         if (!running) {
             std::string written;

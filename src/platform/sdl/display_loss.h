@@ -14,6 +14,12 @@ namespace platform::sdl {
 // nothing unless SDL shows the window through X11.
 void end_program_when_display_lost();
 
+// Keeps a request the X server refuses from ending the program, as Xlib's own handler does
+// (status 1): SDL's X11 driver sends its wake-up message over a second connection, which can
+// reach the server after the window was destroyed over the first (BadWindow, reported when SDL
+// closes its connections as the program ends). Call it before SDL starts its video.
+void ignore_refused_requests();
+
 // A display that does not answer ends the program the same way: for as long as it lives, this
 // ends the program with "dynchar: WHAT within N s" on standard error and status 1 once `limit`
 // has passed. For the calls that wait on the display or its window manager without a limit of

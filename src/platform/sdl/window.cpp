@@ -107,6 +107,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     // A display that does not answer, or a window manager that never maps the window, would
     // keep SDL waiting here for ever.
     const DisplayDeadline deadline("the window did not appear", window_wait_limit);
+    ignore_refused_requests();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
