@@ -55,6 +55,7 @@ bool valid(const Picture& picture) {
 // is raised, so that a signal handler never reads it half written.
 char unfinished_path[4096];
 volatile std::sig_atomic_t unfinished_named = 0;
+bool temporaries_named = false;  // name_temporary_png_files
 
 // A file being written in a folder, which gets its name only once it is complete. It has no name
 // at all meanwhile where the file system has unnamed files (O_TMPFILE); elsewhere a hidden
@@ -64,7 +65,7 @@ class UnfinishedFile {
 public:
     explicit UnfinishedFile(const std::string& folder) {
 #ifdef O_TMPFILE
-        fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (!temporaries_named) fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (fd_ >= 0) {
             stream_ = fdopen(fd_, "wb");
             return;
@@ -150,6 +151,8 @@ std::string write_timestamped_png(const std::string& folder, const std::string& 
     }
     return {};
 }
+
+void name_temporary_png_files(bool named) { temporaries_named = named; }
 
 void remove_unfinished_png() {
     if (unfinished_named) unlink(unfinished_path);

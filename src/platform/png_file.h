@@ -20,6 +20,10 @@ bool write_png(const std::string& path, const Picture& picture);
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix,
                                   const Picture& picture);
 
+// For tests: `true` makes every write go through a hidden temporary name, as on a file system
+// without unnamed files (O_TMPFILE); `false` goes back to unnamed files where there are.
+void name_temporary_png_files(bool named);
+
 // Removes the temporary file of a write in progress, where it has a name. Async-signal-safe: for
 // the handlers of the signals that end the program.
 void remove_unfinished_png();
