@@ -372,9 +372,10 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
     const std::vector<int> expected = {'a', 'Z', 13, 13, 27, 8, 9, 1, 3, 0, 80, 0, 72, 0, 59, 0, 134, 0, 83, ' ', '7'};
     EXPECT_EQ(read_keys(expected.size()), expected);
 
-    // A held key repeats.
-    ASSERT_TRUE(window_test::run("xdotool keydown Right sleep 1.2 keyup Right"));
+    // A held key repeats: held until its press and two repeats have arrived (read_keys' deadline).
+    ASSERT_TRUE(window_test::run("xdotool keydown Right"));
     const std::vector<int> repeated = read_keys(6);
+    EXPECT_TRUE(window_test::run("xdotool keyup Right"));
     EXPECT_EQ(repeated, (std::vector<int>{0, 77, 0, 77, 0, 77}));
 
     // PrintScreen and Ctrl+F5 each saved the picture shown, and nothing else arrived.
