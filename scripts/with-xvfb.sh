@@ -26,4 +26,5 @@ if [[ $display == ":" ]] || ! xdpyinfo -display "$display" >/dev/null 2>&1; then
     exit 1
 fi
 
-DISPLAY="$display" "$@"
+# The server's process id is named too, for the test of this script.
+DISPLAY="$display" WITH_XVFB_SERVER="$xvfb_pid" "$@"

@@ -10,8 +10,10 @@ trap 'rm -rf "$work"' EXIT
 
 runs=4
 for i in $(seq "$runs"); do
-    # Each run names its display, stays a while and then asks its server again.
-    bash "$with_xvfb" sh -c 'echo "$DISPLAY" >"$1"; sleep 2; xdpyinfo >/dev/null 2>&1 && exit 7' sh "$work/$i" &
+    # Each run names its display and its server's process, stays a while and then asks its
+    # server again.
+    bash "$with_xvfb" sh -c 'echo "$DISPLAY $WITH_XVFB_SERVER" >"$1"; sleep 2; xdpyinfo >/dev/null 2>&1 && exit 7' \
+        sh "$work/$i" &
 done
 failures=0
 for job in $(jobs -p); do
@@ -19,11 +21,12 @@ for job in $(jobs -p); do
     status=$?
     [[ $status == 7 ]] || { echo "FAIL: a run ended with status $status, not the command's 7" >&2; failures=1; }
 done
-distinct=$(cat "$work"/* | sort -u | wc -l)
+distinct=$(cut -d' ' -f1 "$work"/* | sort -u | wc -l)
 [[ $distinct == "$runs" ]] || { echo "FAIL: $runs runs used $distinct displays: $(cat "$work"/*)" >&2; failures=1; }
-while read -r display; do
-    if xdpyinfo -display "$display" >/dev/null 2>&1; then
-        echo "FAIL: the server on $display was left running" >&2
+# By its process: another server may have taken the display's number since.
+while read -r display server; do
+    if [[ -z $server ]] || kill -0 "$server" 2>/dev/null; then
+        echo "FAIL: the server on $display (process '$server') was left running" >&2
         failures=1
     fi
 done < <(cat "$work"/*)

@@ -70,11 +70,12 @@ protected:
     // Lets the window show the current picture and handle what came meanwhile.
     static void show() { platform::delay(50); }
 
-    // Screenshots until `ready` holds for one, for up to 5 s; the last one taken. A screenshot
+    // Screenshots until `ready` holds for one, for up to 10 s (a loaded machine's window manager
+    // can take seconds); the last one taken. A screenshot
     // that is not ready is kept with the failures, next to the build.
     Shot shot_when(const std::function<bool(const Shot&)>& ready) {
         Shot shot;
-        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
             if (auto taken = window_test::screenshot(window_id_)) {
                 shot = *taken;
                 if (ready(shot)) return shot;

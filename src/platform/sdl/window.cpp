@@ -15,8 +15,9 @@
 namespace platform::sdl {
 namespace {
 
-// How long the window may take to appear, or to change at the user's request.
-constexpr std::chrono::seconds window_wait_limit{5};
+// How long the window may take to appear, and to go in or out of fullscreen at the user's
+// request (which a window manager on a loaded machine can take seconds to do).
+constexpr std::chrono::seconds appear_limit{5}, fullscreen_limit{30};
 
 // SDL falls back to these drivers when no display is there; they show nothing to anybody.
 bool is_display_driver(const char* driver) {
@@ -106,7 +107,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     skip_wayland_without_compositor();
     // A display that does not answer, or a window manager that never maps the window, would
     // keep SDL waiting here for ever.
-    const DisplayDeadline deadline("the window did not appear", window_wait_limit);
+    const DisplayDeadline deadline("the window did not appear", appear_limit);
     ignore_refused_requests();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
@@ -176,7 +177,7 @@ void Window::keep_size_within_limits() {
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     {
-        const DisplayDeadline deadline("the window manager did not change the window", window_wait_limit);
+        const DisplayDeadline deadline("the window manager did not change the window", fullscreen_limit);
         SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
