@@ -9,19 +9,23 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
 # The Debian package (cpack -G DEB): dpkg-shlibdeps, and file, without which CPack refuses to
 # find the package's dependencies.
 packages+=(dpkg-dev file)
+# The Debian changelog and the metainfo's release notes are made from CHANGELOG.md at build time.
+packages+=(python3)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
+               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev clang-format-14)
     # The package test and its validators.
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
     packages+=(locales)
-    # The web build and its tests in a headless browser. Node and npm come from Debian only
-    # where none is installed.
-    packages+=(emscripten chromium-headless-shell)
+    # The web build and its tests in two headless browsers, Chromium and Firefox. Node and npm
+    # come from Debian only where none is installed.
+    packages+=(emscripten chromium-headless-shell firefox-esr)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
+    packages+=(python3-debian)
 fi
 
 missing=()

@@ -26,5 +26,5 @@ if [[ $display == ":" ]] || ! xdpyinfo -display "$display" >/dev/null 2>&1; then
     exit 1
 fi
 
-# The server's process id is named too, for the test of this script.
-DISPLAY="$display" WITH_XVFB_SERVER="$xvfb_pid" "$@"
+# The server's process is named too, so that a caller can tell that it was stopped.
+DISPLAY="$display" WITH_XVFB_SERVER_PID=$xvfb_pid "$@"

@@ -17,9 +17,9 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/host/posix/png_file.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
-#include "platform/sdl/terminal.h"
+#include "platform/host/posix/terminal.h"
 
 namespace {
 
@@ -54,6 +54,42 @@ TEST(GraphicsStart, ClosegraphGoesBackToTheTerminal) {
     EXPECT_FALSE(pc.window_open());
     platform::printf("bye\n");
     EXPECT_EQ(pc.terminal_output(), "bye\n");
+}
+
+// Closing the window is a request the back-end reports from its wait; the core ends the program
+// as exit(0) does, the window closed first, whatever wait the program is in.
+TEST(GraphicsStart, ClosingTheWindowEndsTheProgramWithStatusZeroFromEveryWait) {
+    struct Wait {
+        const char* what;
+        void (*wait)();
+    };
+    const Wait waits[] = {
+        {"getch", [] { getch(); }},
+        {"delay", [] { delay(1000); }},
+        {"kbhit", [] { kbhit(); }},
+    };
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.what);
+        auto& pc = headless::start_graphics();
+        pc.quit_at(0);
+        pc.type("x");  // a key the program never gets to read
+        int status = -1;
+        try {
+            w.wait();
+        } catch (const headless::ProgramExit& e) {
+            status = e.status;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(pc.window_open());
+    }
+}
+
+TEST(GraphicsStart, ClosingTheWindowDuringAPauseEndsItWhenTheUserClosesIt) {
+    auto& pc = headless::start_graphics();
+    pc.quit_at(250);
+    EXPECT_THROW(delay(1000), headless::ProgramExit);
+    EXPECT_EQ(pc.now_us(), 250'000);
+    EXPECT_FALSE(pc.window_open());
 }
 
 TEST(GraphicsStart, EveryErrorCodeHasItsText) {
@@ -145,13 +181,13 @@ TEST(Screenshot, NeverReplacesAFile) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::Picture p{2, 1, {0xFF0000, 0x00FF00}};
-    const std::string first = platform::write_timestamped_png(folder, "dynchar", p);
-    const std::string second = platform::write_timestamped_png(folder, "dynchar", p);
+    const std::string first = platform::posix::write_timestamped_png(folder, "dynchar", p);
+    const std::string second = platform::posix::write_timestamped_png(folder, "dynchar", p);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
-    EXPECT_FALSE(platform::write_png(first, p));
-    EXPECT_TRUE(platform::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
+    EXPECT_FALSE(platform::posix::write_png(first, p));
+    EXPECT_TRUE(platform::posix::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
     std::filesystem::remove_all(folder);
 }
 
@@ -190,7 +226,7 @@ FolderFiles files_in(const std::string& folder) {
 // another one, so that the signal always comes during a write.
 class ScreenshotSignal : public ::testing::TestWithParam<bool> {
 protected:
-    void TearDown() override { platform::name_temporary_png_files(false); }
+    void TearDown() override { platform::posix::name_temporary_png_files(false); }
 };
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "named" : "unnamed"; });
@@ -209,9 +245,9 @@ TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            platform::name_temporary_png_files(named);
-            platform::sdl::install_signal_handlers();
-            for (;;) platform::write_timestamped_png(folder, "dynchar", p);
+            platform::posix::name_temporary_png_files(named);
+            platform::posix::install_signal_handlers();
+            for (;;) platform::posix::write_timestamped_png(folder, "dynchar", p);
         }
         // Stopped at random moments until it is in a write: in named mode while its hidden
         // temporary file is there, otherwise with one picture saved.

@@ -27,8 +27,9 @@ struct PlotLayout {
     float xc, yc;                 // column of time 0 and row of value 0: where the axes cross
 };
 
-// From getmaxx() and getmaxy(), which need no graphics mode.
-PlotLayout plotLayout();
+// From getmaxx() and getmaxy(), which need no graphics mode. A lab may choose other scales (5 to
+// 50); the area and the axes stay where they are, and t1t stays my.
+PlotLayout plot_layout(int time_scale_px = 50, int value_scale_px = 50);
 
 // One column's point of the curve.
 struct CurvePoint {
@@ -41,14 +42,14 @@ struct CurvePoint {
 
 // The row at which the plot puts a point of value yt: yc - (my * yt + 0.5), held in single
 // precision, then truncated toward zero. NaN for a value that is not finite.
-double rowOfValue(const PlotLayout& plot, double yt);
+double row_of_value(const PlotLayout& plot, double yt);
 
 // The point of column xi: its moment of time t = (xi - xc) / mx, formed in double and handed to
 // the model in single precision, and the model's value there, evaluated once.
-CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi);
+CurvePoint curve_point(const PlotLayout& plot, const model::StepResponse& response, float xi);
 
 // The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
-std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+std::vector<CurvePoint> curve_points(const PlotLayout& plot, const model::ParameterSet& parameters,
                                     model::Formulas formulas = model::Formulas::original);
 
 }  // namespace study

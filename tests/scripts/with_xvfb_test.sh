@@ -10,10 +10,10 @@ trap 'rm -rf "$work"' EXIT
 
 runs=4
 for i in $(seq "$runs"); do
-    # Each run names its display and its server's process, stays a while and then asks its
-    # server again.
-    bash "$with_xvfb" sh -c 'echo "$DISPLAY $WITH_XVFB_SERVER" >"$1"; sleep 2; xdpyinfo >/dev/null 2>&1 && exit 7' \
-        sh "$work/$i" &
+    # Each run names its display, stays a while and then asks its server again.
+    # Each run also names its server's process.
+    bash "$with_xvfb" sh -c 'echo "$DISPLAY $WITH_XVFB_SERVER_PID" >"$1"; sleep 2;
+                             xdpyinfo >/dev/null 2>&1 && exit 7' sh "$work/$i" &
 done
 failures=0
 for job in $(jobs -p); do
@@ -23,10 +23,13 @@ for job in $(jobs -p); do
 done
 distinct=$(cut -d' ' -f1 "$work"/* | sort -u | wc -l)
 [[ $distinct == "$runs" ]] || { echo "FAIL: $runs runs used $distinct displays: $(cat "$work"/*)" >&2; failures=1; }
-# By its process: another server may have taken the display's number since.
-while read -r display server; do
-    if [[ -z $server ]] || kill -0 "$server" 2>/dev/null; then
-        echo "FAIL: the server on $display (process '$server') was left running" >&2
+# By the process, not the display: another run on this machine may have taken a freed number.
+while read -r display pid; do
+    if [[ -z $pid ]]; then
+        echo "FAIL: the run on $display was not told its server's process" >&2
+        failures=1
+    elif [[ $(ps -o comm= -p "$pid" 2>/dev/null) == Xvfb ]]; then
+        echo "FAIL: the server on $display (process $pid) was left running" >&2
         failures=1
     fi
 done < <(cat "$work"/*)

@@ -7,8 +7,6 @@
 #include <cstring>
 #include <string>
 
-#include "platform/png_file.h"
-#include "platform/sdl/terminal.h"
 
 namespace platform::sdl {
 namespace {
@@ -16,38 +14,68 @@ namespace {
 // Xlib's XIOErrorHandler, with the Display pointer passed as what it is to us: a pointer.
 using IoErrorHandler = int (*)(void* display);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler handler);
-// Xlib's XErrorHandler, the same way.
-using ErrorHandler = int (*)(void* display, void* error);
+
+// The head of Xlib's XErrorEvent, as Xlib lays it out.
+struct XErrorEventHead {
+    int type;
+    void* display;
+    unsigned long resourceid;
+    unsigned long serial;
+    unsigned char error_code;
+    unsigned char request_code;
+    unsigned char minor_code;
+};
+using ErrorHandler = int (*)(void* display, XErrorEventHead* error);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
+
+constexpr unsigned char bad_window = 3;  // BadWindow
+constexpr unsigned char send_event = 25;  // X_SendEvent
+
+// The host that ends the program; Xlib's handler takes no data of ours.
+Host* ending_host = nullptr;
+// The handler before ours: Xlib's, a message and exit(1).
+ErrorHandler earlier_error_handler = nullptr;
+
+// SDL wakes its event wait by sending an event to the window over a second connection. One sent
+// as the window is destroyed on the first reaches the server after the window is gone, and comes
+// back as BadWindow at the next round trip, often as SDL closes that connection, after it has put
+// back the handler it found at its start: an error of no consequence, which Xlib's own handler
+// would turn into exit(1). Set before SDL starts, ours is the one SDL puts back (and the one its
+// own handler passes errors on to meanwhile).
+extern "C" int ignore_late_wakeup(void* display, XErrorEventHead* error) {
+    if (error->error_code == bad_window && error->request_code == send_event) return 0;
+    return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
+}
 
 // Xlib's own handler calls exit(), which runs the static destructors and with them window code
 // that waits forever for replies from the dead connection. Here nothing of the sort runs.
-[[noreturn]] void end_program(const char* message, std::size_t size) {
-    (void)!write(STDERR_FILENO, message, size);
-    restore_terminal();
-    remove_unfinished_png();
-    _exit(1);
-}
-
 extern "C" int end_on_lost_display(void*) {
     constexpr char message[] = "dynchar: the connection to the display was lost\n";
-    end_program(message, sizeof message - 1);
-}
-
-extern "C" int ignore_refused_request(void*, void*) { return 0; }
-
-// Xlib, as SDL loaded it, or nullptr.
-void* loaded_xlib() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return nullptr;
-    return dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    ending_host->exit_at_once(1);
+    return 0;  // exit_at_once does not return
 }
 
 }  // namespace
 
-void end_program_when_display_lost() {
+void pass_over_late_wakeups() {
+    // Loaded here, before SDL loads it (the same library, once); it stays loaded. Without it
+    // (a machine with no X11) SDL cannot use X11 either, and there is nothing to do.
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW);
+    if (xlib == nullptr) return;
+    auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
+    if (set_handler == nullptr) return;
+    if (ErrorHandler earlier = set_handler(ignore_late_wakeup); earlier != ignore_late_wakeup) {
+        earlier_error_handler = earlier;
+    }
+}
+
+void end_program_when_display_lost(Host& host) {
+    ending_host = &host;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     // SDL loads Xlib itself; the handler is set in that same library, which is not linked here.
-    void* xlib = loaded_xlib();
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
     if (xlib == nullptr) return;
     if (auto set_handler = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"))) {
         set_handler(end_on_lost_display);
@@ -55,22 +83,14 @@ void end_program_when_display_lost() {
     dlclose(xlib);  // SDL still holds it: the library stays loaded
 }
 
-void ignore_refused_requests() {
-    // Loaded here, before SDL loads it, and kept loaded: SDL's X11 driver puts a handler of its
-    // own in front of the one it finds when it starts, passes the errors on to that one, and
-    // puts it back when it stops, before it closes its connections.
-    static void* const xlib = dlopen("libX11.so.6", RTLD_NOW);
-    if (xlib == nullptr) return;
-    if (auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"))) {
-        set_handler(ignore_refused_request);
-    }
-}
-
-DisplayDeadline::DisplayDeadline(const char* what, std::chrono::seconds limit) {
+DisplayDeadline::DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit) {
     const std::string message = std::string("dynchar: ") + what + " within " + std::to_string(limit.count()) + " s\n";
-    watch_ = std::thread([this, message, limit] {
+    watch_ = std::thread([this, host, message, limit] {
         std::unique_lock lock(mutex_);
-        if (!left_.wait_for(lock, limit, [this] { return done_; })) end_program(message.data(), message.size());
+        if (left_.wait_for(lock, limit, [this] { return done_; })) return;
+        (void)!write(STDERR_FILENO, message.data(), message.size());
+        if (host != nullptr) host->exit_at_once(1);
+        _exit(1);
     });
 }
 

@@ -8,26 +8,27 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/host/host.h"
+
 namespace platform::sdl {
 
-// Takes over the display connection's I/O errors. Call it once the window is open; it does
-// nothing unless SDL shows the window through X11.
-void end_program_when_display_lost();
+// Passes over the late BadWindow errors of SDL's wake-up events (any other X protocol error goes on
+// to Xlib's handler, as before). Call it before SDL's video starts.
+void pass_over_late_wakeups();
 
-// Keeps a request the X server refuses from ending the program, as Xlib's own handler does
-// (status 1): SDL's X11 driver sends its wake-up message over a second connection, which can
-// reach the server after the window was destroyed over the first (BadWindow, reported when SDL
-// closes its connections as the program ends). Call it before SDL starts its video.
-void ignore_refused_requests();
+// Takes over the display connection's I/O errors. Call it once the window is open; it does
+// nothing unless SDL shows the window through X11. The host ends the program (exit_at_once), and
+// must live as long as the window.
+void end_program_when_display_lost(Host& host);
 
 // A display that does not answer ends the program the same way: for as long as it lives, this
-// ends the program with "dynchar: WHAT within N s" on standard error and status 1 once `limit`
-// has passed. For the calls that wait on the display or its window manager without a limit of
-// their own: SDL's X11 driver waits for a new window to be mapped, which a window manager that
-// is stopped, or lost the request, never does.
+// ends the program with "dynchar: WHAT within N s" on standard error and status 1 (through the
+// host, when there is one) once `limit` has passed. For the calls that wait on the display or its
+// window manager without a limit of their own: SDL's X11 driver waits for a new window to be
+// mapped, which a window manager that is stopped, or lost the request, never does.
 class DisplayDeadline {
 public:
-    DisplayDeadline(const char* what, std::chrono::seconds limit);
+    DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit);
     ~DisplayDeadline();
     DisplayDeadline(const DisplayDeadline&) = delete;
     DisplayDeadline& operator=(const DisplayDeadline&) = delete;

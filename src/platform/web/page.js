@@ -1,11 +1,12 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
 // key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
-// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
-// offers to start it again.
+// offers a strip of on-screen keys for tablets and phones, shows the licences in a dialog, and,
+// once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
-// program is a module of its own, made from the one compiled dynchar.wasm.
+// program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
+// script, or, in the page that is one file on its own (dynchar.html), the copy it carries.
 (function () {
     'use strict';
 
@@ -18,7 +19,11 @@
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
-    const wasmUrl = new URL('dynchar.wasm', document.currentScript.src).href;
+    // Read now: currentScript is only set while this script runs.
+    const scriptUrl = document.currentScript ? document.currentScript.src : '';
+    // The page that is one file carries the program's script and its module (index.html).
+    const oneFile = document.getElementById('dynchar-program') !== null;
+    const carriedModule = document.getElementById('dynchar-wasm');
 
     // --- Keys --------------------------------------------------------------------------------
     // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
@@ -69,6 +74,33 @@
     }
 
     const page = {
+        // The options in the page's address: the parameters of its query and of its fragment
+        // ("dynchar.html#exact": where the page is a file, the query may be lost on the way to
+        // the browser), the fragment's after the query's.
+        addressOptions() {
+            const options = new URLSearchParams(location.search);
+            for (const [name, value] of new URLSearchParams(location.hash.slice(1))) options.append(name, value);
+            return options;
+        },
+        // The same for the program (web_backend.cpp): name \x1f value, each pair ended by \x1e.
+        addressOptionsText() {
+            let text = '';
+            for (const [name, value] of page.addressOptions()) {
+                if (!/[\x1e\x1f]/.test(name + value)) text += name + '\x1f' + value + '\x1e';
+            }
+            return text;
+        },
+        describePictures(keyword, text) {
+            pictureTexts[keyword] = text;
+        },
+        record(header, line) {
+            if (!recordLines.length) recordLines.push(header);
+            const now = new Date();
+            recordLines.push(now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate()) + ' ' +
+                             twoDigits(now.getHours()) + ':' + twoDigits(now.getMinutes()) + ':' +
+                             twoDigits(now.getSeconds()) + line);
+            recordButton.hidden = false;
+        },
         open(title) {
             document.title = title;
             canvas.focus();
@@ -134,7 +166,19 @@
     let compiled = null;
 
     function compileOnce() {
+        if (!compiled && oneFile) {
+            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
+            // short has none, or a part of it.
+            compiled = new Promise(resolve => {
+                if (!carriedModule) throw new Error('the page carries no module');
+                const text = atob(carriedModule.textContent);
+                const bytes = new Uint8Array(text.length);
+                for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+                resolve(WebAssembly.compile(bytes));
+            });
+        }
         if (!compiled) {
+            const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
             const compileFetched = () => fetch(wasmUrl).then(response => {
                 if (!response.ok) throw new Error(response.statusText);
                 return response.arrayBuffer();
@@ -146,7 +190,23 @@
         return compiled;
     }
 
+    // --- Keys held across a restart --------------------------------------------------------------
+    // A key still held when a run starts (Enter on "Start again") goes on repeating; its repeats
+    // are the old run's, so they are dropped until the key is released.
+    const keysDown = new Set();
+    let heldAtStart = new Set();
+    window.addEventListener('keydown', event => {
+        if (!event.repeat) heldAtStart.delete(event.code);
+        keysDown.add(event.code);
+    }, true);
+    window.addEventListener('keyup', event => {
+        keysDown.delete(event.code);
+        heldAtStart.delete(event.code);
+    }, true);
+    window.addEventListener('blur', () => keysDown.clear());
+
     function start() {
+        heldAtStart = new Set(keysDown);
         keys = [];
         keyArrived = null;
         message.hidden = true;
@@ -162,14 +222,17 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(texts.notLoaded, false);
+                        show(oneFile ? texts.fileDamaged : texts.notLoaded, false);
                     });
                 return {};
             },
         });
     }
 
-    restartButton.addEventListener('click', start);
+    // Only while the line is shown: a held Enter clicks the button again and again.
+    restartButton.addEventListener('click', () => {
+        if (!message.hidden) start();
+    });
 
     // --- Size ------------------------------------------------------------------------------------
     // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
@@ -187,8 +250,16 @@
 
     window.addEventListener('resize', fit);
 
+    // The program reads the address's options as it starts. A fragment typed into the address
+    // bar changes the address without loading the page again: the page does so itself.
+    window.addEventListener('hashchange', () => location.reload());
+
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
     canvas.addEventListener('keydown', event => {
+        if (event.repeat && heldAtStart.has(event.code)) {
+            event.preventDefault();
+            return;
+        }
         const press = keyOf(event);
         if (!press) return;
         if (press.prevent) event.preventDefault();
@@ -284,19 +355,120 @@
         const now = new Date();
         const name = 'dynchar-' + now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
                      twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.png';
+        const chunkTexts = {...pictureTexts, 'Creation Time': now.toUTCString()};
         canvas.toBlob(blob => {
             if (!blob) return;
-            const link = document.createElement('a');
-            link.href = URL.createObjectURL(blob);
-            link.download = name;
-            document.body.appendChild(link);
-            link.click();
-            link.remove();
-            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');
     }
 
-    window.dynchar = {keyOf};  // for the page's tests
+    // --- The licences ---------------------------------------------------------------------------
+    // The link opens the notices (THIRD-PARTY-NOTICES.txt of the site, or the copy that
+    // dynchar.html carries) in a dialog over the program, which meanwhile gets no keys; Esc or the
+    // button closes it and gives the keys back. A browser without dialogs, or a notices file that
+    // cannot be fetched, opens them in a new tab.
+    const licencesLink = document.getElementById('licences');
+    const licencesDialog = document.getElementById('licences-dialog');
+    const licencesText = document.getElementById('licences-text');
+    const carriedLicences = document.getElementById('dynchar-licences');
+    document.getElementById('licences-close').textContent = texts.close;
+
+    function openLicencesInATab() {
+        window.open(licencesLink.href, '_blank', 'noopener');
+    }
+
+    if (typeof licencesDialog.showModal === 'function') {
+        // The canvas keeps the focus until the dialog takes it, and gets it back from it.
+        licencesLink.addEventListener('pointerdown', event => event.preventDefault());
+        licencesLink.addEventListener('click', event => {
+            event.preventDefault();
+            const shown = licencesText.textContent
+                ? Promise.resolve()
+                : carriedLicences ? Promise.resolve().then(() => { licencesText.textContent = carriedLicences.textContent; })
+                : fetch(licencesLink.href).then(response => {
+                    if (!response.ok) throw new Error(response.statusText);
+                    return response.text();
+                }).then(text => {
+                    licencesText.textContent = text;
+                });
+            shown.then(() => {
+                if (!licencesDialog.open) licencesDialog.showModal();
+                licencesText.scrollTop = 0;
+            }).catch(openLicencesInATab);
+        });
+        licencesDialog.addEventListener('close', () => {
+            if (!canvas.hidden) canvas.focus();
+            else if (!restartButton.hidden) restartButton.focus();
+        });
+    }
+
+    function download(blob, name) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }
+
+    // --- Text chunks of the pictures -----------------------------------------------------------
+    // What every saved picture says of itself (Software, Description), as the window program's do.
+    const pictureTexts = {};
+
+    const crcTable = Array.from({length: 256}, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+
+    function crc32(bytes) {
+        let c = 0xFFFFFFFF;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+        return (c ^ 0xFFFFFFFF) >>> 0;
+    }
+
+    // The PNG with a tEXt chunk for each keyword and text (Latin-1; other characters become "?"),
+    // right after its header chunk.
+    function withTexts(png, chunkTexts) {
+        const chunks = [];
+        for (const [keyword, text] of Object.entries(chunkTexts)) {
+            if (!text) continue;
+            const data = Array.from(keyword + '\0' + text, c => (c.codePointAt(0) < 256 ? c.codePointAt(0) : 63));
+            const body = new Uint8Array([0x74, 0x45, 0x58, 0x74, ...data]);  // "tEXt" and its data
+            const chunk = new Uint8Array(body.length + 8);
+            const view = new DataView(chunk.buffer);
+            view.setUint32(0, data.length);
+            chunk.set(body, 4);
+            view.setUint32(4 + body.length, crc32(body));
+            chunks.push(chunk);
+        }
+        const headerEnd = 8 + 25;  // the signature and the IHDR chunk
+        const out = new Uint8Array(png.length + chunks.reduce((n, c) => n + c.length, 0));
+        out.set(png.subarray(0, headerEnd), 0);
+        let at = headerEnd;
+        for (const chunk of chunks) {
+            out.set(chunk, at);
+            at += chunk.length;
+        }
+        out.set(png.subarray(headerEnd), at);
+        return out;
+    }
+
+    // --- The record ("?record") ----------------------------------------------------------------
+    // Kept in the page for as long as it is open, through every start again; offered as a file.
+    const recordLines = [];
+    const recordButton = document.getElementById('record');
+    recordButton.textContent = 'record.csv';
+    recordButton.title = texts.recordTitle;
+    recordButton.addEventListener('pointerdown', event => event.preventDefault());
+    recordButton.addEventListener('click', () => {
+        download(new Blob([recordLines.join('\n') + '\n'], {type: 'text/csv'}), 'record.csv');
+        canvas.focus();
+    });
+
+    // For the page's tests.
+    window.dynchar = {keyOf, withTexts, recordLines, pictureTexts: () => ({...pictureTexts})};
     showStrip();
     start();
 })();
