@@ -18,8 +18,8 @@
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/host/posix/png_file.h"
-#include "platform/machine.h"
 #include "platform/host/posix/terminal.h"
+#include "platform/machine.h"
 
 namespace {
 
