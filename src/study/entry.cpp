@@ -1,7 +1,6 @@
 #include "study/entry.h"
 
 #include <array>
-#include <cstddef>
 
 #include "platform/console.h"
 #include "platform/machine.h"
@@ -52,7 +51,11 @@ int ask(const char* prompt, float* value) {
 
 const Parameter* investigated_parameter(int A) {
     const ParameterKey* key = parameter_key(A);
-    return key != nullptr ? &base_order[key->investigated] : nullptr;
+    if (key == nullptr) return nullptr;
+    for (const Parameter& parameter : base_order) {
+        if (parameter.value == key->investigated) return &parameter;
+    }
+    return nullptr;
 }
 
 int enter_parameters(const Parameter& investigated, ParameterSet& parameters) {

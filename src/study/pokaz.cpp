@@ -257,7 +257,7 @@ void pokaz(const LabOptions& lab) {
     reset_screen();
     platform::set_scroll_region(0, platform::getmaxx());
     menu::fon();
-    menu::menu(1);
+    menu::menu(menu::item::program);
 }
 
 }  // namespace study

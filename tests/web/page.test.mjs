@@ -84,6 +84,18 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         await driver.page.close();
     });
 
+    test('characters whose code page 866 codes are control codes type nothing: ← ♪ § at the menu', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        // As Esc, Enter and Ctrl+U they would end the program, start the study and be a key; the
+        // Down after them is the first key the program gets.
+        for (const character of ['←', '♪', '§']) await driver.sendKey(character);
+        await driver.play(['down']);
+        assert.equal(await driver.page.title(), 'dynchar');
+        await assertShows(driver, expectedPictures(['down'])[2], 'control-glyphs-menu');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
     test('keys: codes, scan codes and which browser actions are prevented', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url);
         // [event, value handed to the program or null, default prevented, fullscreen]

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
@@ -37,10 +37,7 @@ void sleep_until_us(std::int64_t wake_us) {
     }
 }
 
-bool is_set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
+bool is_set(const char* variable) { return !environment(variable).empty(); }
 
 // One line on standard error beside the two lines the program prints on the terminal: why no
 // window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
@@ -55,7 +52,7 @@ void report_no_display() {
     } else {
         why = "cannot connect to";
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::getenv(variable);
+            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::string(environment(variable));
         }
     }
     std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());

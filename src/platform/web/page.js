@@ -1,8 +1,8 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
 // key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
-// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
-// offers to start it again.
+// offers a strip of on-screen keys for tablets and phones, shows the licences in a dialog, and,
+// once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
@@ -360,6 +360,46 @@
             if (!blob) return;
             blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');
+    }
+
+    // --- The licences ---------------------------------------------------------------------------
+    // The link opens the notices (THIRD-PARTY-NOTICES.txt of the site, or the copy that
+    // dynchar.html carries) in a dialog over the program, which meanwhile gets no keys; Esc or the
+    // button closes it and gives the keys back. A browser without dialogs, or a notices file that
+    // cannot be fetched, opens them in a new tab.
+    const licencesLink = document.getElementById('licences');
+    const licencesDialog = document.getElementById('licences-dialog');
+    const licencesText = document.getElementById('licences-text');
+    const carriedLicences = document.getElementById('dynchar-licences');
+    document.getElementById('licences-close').textContent = texts.close;
+
+    function openLicencesInATab() {
+        window.open(licencesLink.href, '_blank', 'noopener');
+    }
+
+    if (typeof licencesDialog.showModal === 'function') {
+        // The canvas keeps the focus until the dialog takes it, and gets it back from it.
+        licencesLink.addEventListener('pointerdown', event => event.preventDefault());
+        licencesLink.addEventListener('click', event => {
+            event.preventDefault();
+            const shown = licencesText.textContent
+                ? Promise.resolve()
+                : carriedLicences ? Promise.resolve().then(() => { licencesText.textContent = carriedLicences.textContent; })
+                : fetch(licencesLink.href).then(response => {
+                    if (!response.ok) throw new Error(response.statusText);
+                    return response.text();
+                }).then(text => {
+                    licencesText.textContent = text;
+                });
+            shown.then(() => {
+                if (!licencesDialog.open) licencesDialog.showModal();
+                licencesText.scrollTop = 0;
+            }).catch(openLicencesInATab);
+        });
+        licencesDialog.addEventListener('close', () => {
+            if (!canvas.hidden) canvas.focus();
+            else if (!restartButton.hidden) restartButton.focus();
+        });
     }
 
     function download(blob, name) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/picture.h"
 
 namespace platform::web {
@@ -91,8 +91,8 @@ void take_keys(KeyQueue& keys) {
     for (int value = page_take_key(); value >= 0; value = page_take_key()) {
         if (value & key_flag) {
             keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
-        } else if (const std::optional<std::uint8_t> code = cp866::from_unicode(static_cast<char32_t>(value))) {
-            keys.push(Key::character(*code));
+        } else if (const std::optional<Key> key = typed_key(static_cast<char32_t>(value))) {
+            keys.push(*key);
         }
     }
 }

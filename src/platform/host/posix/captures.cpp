@@ -4,12 +4,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string_view>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/host/posix/png_file.h"
 
 namespace platform::posix {
@@ -20,10 +20,7 @@ constexpr const char* prefix = "dynchar";
 constexpr const char* saved = "dynchar \u2014 saved ";
 constexpr const char* cannot_save = "dynchar \u2014 cannot save: ";
 
-std::string environment(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
+std::string environment(const char* name) { return std::string(platform::environment(name)); }
 
 // The value of XDG_PICTURES_DIR in a user-dirs file: "$HOME/Pictures" or "/absolute/path".
 std::string from_user_dirs(const std::string& file, const std::string& home) {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/host/host.h"
-#include "platform/picture.h"
 #include "platform/host/posix/png_file.h"
+#include "platform/picture.h"
 
 namespace platform::posix {
 

@@ -33,7 +33,9 @@ void set_texts(png_structp png, png_infop info, const PngTexts& texts) {
     png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
 }
 
-bool write_rows(std::FILE* file, const Picture& picture, const PngTexts& texts) {
+bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels, const PngTexts& texts) {
+    const bool alpha = channels == PngChannels::rgba;
+    const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     if (!png) return false;
     png_infop info = png_create_info_struct(png);
@@ -41,22 +43,24 @@ bool write_rows(std::FILE* file, const Picture& picture, const PngTexts& texts) 
         png_destroy_write_struct(&png, nullptr);
         return false;
     }
-    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * 3);
+    std::vector<png_byte> row(static_cast<size_t>(picture.width_px) * bytes_per_pixel);
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
     png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     set_texts(png, info, texts);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
         for (int x = 0; x < picture.width_px; ++x) {
             const std::uint32_t c = picture.rgb[static_cast<size_t>(y * picture.width_px + x)];
-            row[static_cast<size_t>(x) * 3 + 0] = static_cast<png_byte>(c >> 16);
-            row[static_cast<size_t>(x) * 3 + 1] = static_cast<png_byte>(c >> 8);
-            row[static_cast<size_t>(x) * 3 + 2] = static_cast<png_byte>(c);
+            png_byte* pixel = &row[static_cast<size_t>(x) * bytes_per_pixel];
+            pixel[0] = static_cast<png_byte>(c >> 16);
+            pixel[1] = static_cast<png_byte>(c >> 8);
+            pixel[2] = static_cast<png_byte>(c);
+            if (alpha) pixel[3] = static_cast<png_byte>(c >> 24);
         }
         png_write_row(png, row.data());
     }
@@ -117,8 +121,9 @@ public:
     UnfinishedFile(const UnfinishedFile&) = delete;
     UnfinishedFile& operator=(const UnfinishedFile&) = delete;
 
-    bool write(const Picture& picture, const PngTexts& texts) {
-        return stream_ != nullptr && write_rows(stream_, picture, texts) && std::fflush(stream_) == 0 && !std::ferror(stream_);
+    bool write(const Picture& picture, PngChannels channels, const PngTexts& texts) {
+        return stream_ != nullptr && write_rows(stream_, picture, channels, texts) && std::fflush(stream_) == 0 &&
+               !std::ferror(stream_);
     }
 
     // Gives the complete file the name `path`. Never replaces a file: false, with errno EEXIST,
@@ -159,17 +164,17 @@ std::string png_creation_time(std::time_t when) {
     return text;
 }
 
-bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts) {
+bool write_png(const std::string& path, const Picture& picture, PngChannels channels, const PngTexts& texts) {
     if (!valid(picture)) return false;
     UnfinishedFile file(folder_of(path));
-    return file.write(picture, texts) && file.link_to(path);
+    return file.write(picture, channels, texts) && file.link_to(path);
 }
 
 std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
                                   const PngTexts& texts) {
     if (!valid(picture)) return {};
     UnfinishedFile file(folder);
-    if (!file.write(picture, texts)) return {};
+    if (!file.write(picture, PngChannels::rgb, texts)) return {};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);

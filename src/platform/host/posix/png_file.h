@@ -1,4 +1,5 @@
-// PNG files of pictures: screenshots and the pictures that failing screen tests leave behind.
+// PNG files of pictures: screenshots, the pictures that failing screen tests leave behind, and
+// the icon theme's PNGs (tools/icongen).
 #pragma once
 
 #include <ctime>
@@ -21,9 +22,14 @@ using PngTexts = PictureTexts;
 // "Thu, 31 Dec 2026 14:30:05 GMT".
 std::string png_creation_time(std::time_t when);
 
+// What a PNG holds of a picture's pixels: 0xRRGGBB, or 0xAARRGGBB with its alpha (not
+// premultiplied), 8 bits a channel either way.
+enum class PngChannels { rgb, rgba };
+
 // Writes the picture to `path`. Never replaces an existing file: returns false then, and when
 // the file cannot be written.
-bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts = {});
+bool write_png(const std::string& path, const Picture& picture, PngChannels channels = PngChannels::rgb,
+               const PngTexts& texts = {});
 
 // Writes the picture into `folder` under a name made of `prefix` and the local time, e.g.
 // dynchar-20261231-143005.png, adding -2, -3, ... when that name is taken. Returns the name
