@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "app/message_language.h"
-#include "platform/language.h"
 #include "model/formulas.h"
+#include "platform/language.h"
 #include "study/lab.h"
 
 namespace app {

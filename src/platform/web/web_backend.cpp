@@ -3,8 +3,8 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
