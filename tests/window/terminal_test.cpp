@@ -189,8 +189,9 @@ TEST(Terminal, ASuspendedWaitTakesTheTerminalRawAgainWhenContinued) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // A process group of its own, whose parent (the test) is in the session: not orphaned,
-        // so that the system stops it for SIGTSTP however the test was started.
+        // A group of its own, whose parent (this test) stands in another group of the session:
+        // in an orphaned group, as under a CI runner that started the test with setsid, the
+        // kernel discards SIGTSTP instead of stopping the process.
         setpgid(0, 0);
         signal(SIGTSTP, SIG_DFL);
         signal(SIGCONT, SIG_DFL);

@@ -200,11 +200,18 @@ Written save_named(const std::string& folder, const std::vector<unsigned char>& 
         temporary = folder + "/" + std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
                     std::to_string(++count) + std::string(temporary_suffix);
         if (temporary.size() >= sizeof unfinished_path) return {{}, ENAMETOOLONG};
+        // No signal comes between making the file and marking it as ours to remove: one that did
+        // would leave it behind. A signal held back meanwhile arrives once the mask is restored.
+        sigset_t every_signal, earlier_mask;
+        sigfillset(&every_signal);
+        pthread_sigmask(SIG_BLOCK, &every_signal, &earlier_mask);
         fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) return {{}, errno};
+        const int open_error = errno;
+        if (fd >= 0) mark_unfinished(temporary);
+        pthread_sigmask(SIG_SETMASK, &earlier_mask, nullptr);
+        if (fd < 0 && open_error != EEXIST) return {{}, open_error};
     }
     if (fd < 0) return {{}, EEXIST};
-    mark_unfinished(temporary);
     const auto give_up = [&](int error) {
         unlink(temporary.c_str());
         unmark_unfinished();
