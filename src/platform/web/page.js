@@ -360,6 +360,10 @@
         if (enter) Promise.resolve(enter.call(root)).catch(() => {});
     }
 
+    function twoDigits(n) {
+        return String(n).padStart(2, '0');
+    }
+
     // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.
     function savePictureAs(picture, name) {
         const chunkTexts = {...pictureTexts, 'Creation Time': new Date().toUTCString()};
