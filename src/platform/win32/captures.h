@@ -1,0 +1,35 @@
+// Where the pictures of the screen (PrintScreen, Ctrl+F5) are saved on Windows, and the line that
+// says what happened.
+#pragma once
+
+#include <string>
+
+#include "platform/picture.h"
+
+namespace platform::win32 {
+
+struct CaptureResult {
+    bool saved = false;
+    std::string path;     // the file written, when saved (UTF-8)
+    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
+};
+
+// Saves the picture as dynchar-YYYYMMDD-HHMMSS.png (local time), never replacing a file: -2,
+// -3, ... are added to a name that is taken. With a chosen folder only there; otherwise in the
+// current folder, and when that cannot be written, in the user's Pictures folder (made when it
+// is missing). NAME is the file's name in the current folder, its whole path elsewhere. The file
+// is written whole under a temporary name in the same folder before it gets its own.
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
+
+// Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
+// empty when they can. Folders are UTF-8.
+std::string unwritable_folder(const std::string& folder);
+
+// The user's Pictures folder (the known folder FOLDERID_Pictures), or empty.
+std::string pictures_folder();
+
+// Writes the picture as a PNG file at `path` through the Windows Imaging Component, replacing
+// what is there. False when it could not; `why` then says why.
+bool write_png(const std::wstring& path, const Picture& picture, std::string& why);
+
+}  // namespace platform::win32

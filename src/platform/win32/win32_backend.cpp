@@ -1,0 +1,151 @@
+#include "platform/win32/win32_backend.h"
+
+#include <windows.h>
+#include <timeapi.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/picture.h"
+#include "platform/win32/captures.h"
+#include "platform/win32/window.h"
+
+namespace platform::win32 {
+namespace {
+
+// How long the title says what became of a picture.
+constexpr std::int64_t title_message_us = 3'000'000;
+
+std::int64_t counter_frequency() {
+    static const std::int64_t frequency = [] {
+        LARGE_INTEGER value{};
+        QueryPerformanceFrequency(&value);
+        return value.QuadPart;
+    }();
+    return frequency;
+}
+
+std::int64_t counter_now_us() {
+    LARGE_INTEGER value{};
+    QueryPerformanceCounter(&value);
+    const std::int64_t frequency = counter_frequency();
+    return value.QuadPart / frequency * 1'000'000 + value.QuadPart % frequency * 1'000'000 / frequency;
+}
+
+class Win32Backend final : public Backend {
+public:
+    explicit Win32Backend(const WindowSettings& settings) : settings_(settings) {}
+    ~Win32Backend() override { close_window(); }
+
+    bool open_window(std::string_view title) override {
+        title_ = title;
+        window_ = Window::open(title, settings_);
+        if (window_ == nullptr) return false;
+        // Sleeps of the pace end within a millisecond of their deadline, not at the next 15.6 ms tick.
+        timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        return true;
+    }
+
+    void close_window() override {
+        window_.reset();
+        if (timer_period_set_) timeEndPeriod(1);
+        timer_period_set_ = false;
+    }
+
+    void present(const ScreenState& state) override {
+        if (window_) window_->present(compose_picture(state));
+    }
+
+    // Sleeps until a message arrives for the window or the deadline (or the end of a message in
+    // the title) comes: no polling.
+    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+        handle_pending(keys);
+        while (keys.empty()) {
+            if (deadline_us >= 0 && now_us() >= deadline_us) return;
+            std::int64_t wake_us = deadline_us;
+            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
+                wake_us = title_message_until_us_;
+            }
+            sleep_until(wake_us);
+            handle_pending(keys);
+        }
+    }
+
+    // The window stays live: its messages are handled as they come, between the sleeps.
+    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        handle_pending(keys);
+        for (std::int64_t now = now_us(); now < deadline_us; now = now_us()) {
+            sleep_until(deadline_us);
+            handle_pending(keys);
+        }
+    }
+
+    std::int64_t now_us() override { return counter_now_us(); }
+
+    std::int64_t refresh_interval_us() override {
+        return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
+    }
+
+private:
+    // Until the clock reaches wake_us (no limit when negative) or a message arrives. A wait is
+    // rounded up to whole milliseconds, so that it never ends before its deadline and never spins.
+    void sleep_until(std::int64_t wake_us) {
+        DWORD timeout_ms = INFINITE;
+        if (wake_us >= 0) {
+            const std::int64_t remaining_us = wake_us - now_us();
+            if (remaining_us <= 0) return;
+            timeout_ms = static_cast<DWORD>(std::min<std::int64_t>((remaining_us + 999) / 1000, 24 * 3'600'000));
+        }
+        if (window_) {
+            MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+        } else if (timeout_ms != INFINITE) {
+            Sleep(timeout_ms);
+        }
+    }
+
+    void handle_pending(KeyQueue& keys) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (!window_) return;
+        for (const Input& input : window_->take_inputs()) {
+            if (input.kind == Input::Kind::key) {
+                keys.push(input.key);  // a full buffer drops the key, as the PC's does
+            } else if (window_->shown().width_px > 0) {
+                save_picture();
+            }
+        }
+        restore_title_when_due();
+        if (window_->close_requested()) platform::exit(0);  // closing the window ends the program as exit(0) does
+    }
+
+    // The title says for a while what became of the picture; the screen itself shows nothing of it.
+    void save_picture() {
+        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown());
+        window_->set_title(result.message);
+        title_message_until_us_ = now_us() + title_message_us;
+    }
+
+    void restore_title_when_due() {
+        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
+        title_message_until_us_ = 0;
+        if (window_) window_->set_title(title_);
+    }
+
+    const WindowSettings settings_;
+    std::string title_;
+    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
+    std::unique_ptr<Window> window_;
+    bool timer_period_set_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings) {
+    return std::make_unique<Win32Backend>(settings);
+}
+
+}  // namespace platform::win32
