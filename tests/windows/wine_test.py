@@ -276,7 +276,7 @@ def test_pictures(display):
     the same pictures as the headless back-end's, wait for wait."""
     menu_keys = ["down", "down", "down", "up", "up", "H", "P"]
     title_keys = ["enter", "x", "up"]  # from "Titulka", marked after the menu keys
-    reach = ["enter", "x", "2", "backspace", "1", "enter", "o",
+    reach = ["enter", "x", "1", "backspace", "2", "enter", "o",
              "0.5", "enter", "1.5", "enter", "-0.5", "enter", "1", "enter", "0.25", "enter", "1.5", "enter"]
     reentry = ["enter", "3"]
     end = ["esc", "esc"]
@@ -431,9 +431,11 @@ def test_window(display):
             if time.monotonic() > deadline:
                 raise Failure(f"the fullscreen window does not show the menu scaled {factor} times at {left}, {top}")
             time.sleep(0.05)
-        border = display.grab(program.window, 0, 0, max(left, 1), height)
-        if border and any(border):
-            raise Failure("the fullscreen border is not black")
+        bands = [(0, 0, width, top), (0, top + 480 * factor, width, top), (0, 0, left, height),
+                 (left + 640 * factor, 0, left, height)]
+        for band in bands:
+            if band[2] > 0 and band[3] > 0 and any(display.grab(program.window, *band) or b"\1"):
+                raise Failure(f"the fullscreen border {band} is not black")
         program.scale = 1
         program.key("alt+Return")
         deadline = time.monotonic() + 10

@@ -73,14 +73,14 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
             factor = f;
         }
     }
-    // A factor asked for that is too large for the desktop gives a window as large as the work
-    // area, centred on it.
-    const SIZE wanted = window_size_for(screen_width_px * factor, screen_height_px * factor);
-    const SIZE smallest = window_size_for(screen_width_px, screen_height_px);
-    const int width_px = std::max(smallest.cx, std::min<LONG>(wanted.cx, area_width_px));
-    const int height_px = std::max(smallest.cy, std::min<LONG>(wanted.cy, area_height_px));
+    // A factor asked for that is too large for the desktop gives a picture as large as the work
+    // area, the window centred on it with its caption on the desktop.
+    const int client_width_px = std::max(screen_width_px, std::min(screen_width_px * factor, area_width_px));
+    const int client_height_px = std::max(screen_height_px, std::min(screen_height_px * factor, area_height_px));
+    const SIZE size = window_size_for(client_width_px, client_height_px);
+    const int width_px = size.cx, height_px = size.cy;
     const int left_px = area.left + (area_width_px - width_px) / 2;
-    const int top_px = area.top + std::max(0, (area_height_px - height_px) / 2);
+    const int top_px = std::max<int>(area.top, area.top + (area_height_px - height_px) / 2);
 
     const std::wstring wide_title = to_wide(title);
     window->window_ = CreateWindowExW(0, class_name, wide_title.c_str(), windowed_style, left_px, top_px, width_px,
