@@ -9,6 +9,8 @@ packages=(build-essential cmake ninja-build pkg-config libsdl2-dev libpng-dev zl
 # The Debian package (cpack -G DEB): dpkg-shlibdeps, and file, without which CPack refuses to
 # find the package's dependencies.
 packages+=(dpkg-dev file)
+# The Debian changelog and the metainfo's release notes are made from CHANGELOG.md at build time.
+packages+=(python3)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
                openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)

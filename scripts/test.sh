@@ -30,9 +30,10 @@ bash scripts/fuzz.sh 20 || status=1
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-# One file at a time, so that the page's pace is measured on a machine that runs nothing else.
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else;
+# a test (or hook) that takes longer than a minute, or what its file gives it, fails by its name.
 for test_file in tests/web/*.test.mjs; do
-    node --test "$test_file" || status=1
+    node --test --test-timeout=60000 "$test_file" || status=1
 done
 
 exit $status

@@ -63,7 +63,7 @@ TEST_F(CurveLimits, LimitedRowsDrawTheSamePixelsInTheAreaAsTheRowsBeyondSixteenB
     }
     int checked = 0;
     for (const auto& [from, to] : segments) {
-        const study::SegmentRows r = study::limitSegmentRows(from, to, last_row);
+        const study::SegmentRows r = study::limit_segment_rows(from, to, last_row);
         const bool fit = from >= -32'768 && from <= 32'767 && to >= -32'768 && to <= 32'767;
         if (fit) {
             EXPECT_EQ(r.from, from);
@@ -85,12 +85,12 @@ TEST_F(CurveLimits, RowsBeyondEveryIntegerKeepTheirSideOfTheArea) {
                           Case{203, inf, {203, 2'000'000'000}}, Case{1e30, 100, {2'000'000'000, 100}},
                           Case{inf, -inf, {2'000'000'000, -2'000'000'000}}}) {
         SCOPED_TRACE(std::to_string(c.from) + " -> " + std::to_string(c.to));
-        const study::SegmentRows r = study::limitSegmentRows(c.from, c.to, last_row);
+        const study::SegmentRows r = study::limit_segment_rows(c.from, c.to, last_row);
         EXPECT_EQ(picture_of_line(r.from, r.to), picture_of_line(c.like[0], c.like[1]));
     }
-    EXPECT_EQ(study::limitRow(1e30), 32'767);
-    EXPECT_EQ(study::limitRow(-inf), -32'768);
-    EXPECT_EQ(study::limitRow(7'727), 7'727);
+    EXPECT_EQ(study::limit_row(1e30), 32'767);
+    EXPECT_EQ(study::limit_row(-inf), -32'768);
+    EXPECT_EQ(study::limit_row(7'727), 7'727);
 }
 
 // T1 = 0.002 with the step at Q = 1.961: column 350 (t = 1.96) lies half a time constant before

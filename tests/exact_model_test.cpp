@@ -49,17 +49,17 @@ TEST(ExactMode, AgreesWithTheTextbookClosedForms) {
         ParameterSet set;
         ElementKind kind;
     } cases[] = {
-        {set(1, 0, 1, 0, 1, 0), ElementKind::FirstOrder},
-        {set(0.5f, 0, 2, 1, 3, 1), ElementKind::FirstOrder},
-        {set(3, 1, 1, 0, 1, 0), ElementKind::SecondOrder},
-        {set(5, 1, -1.5f, 2, -1, -2), ElementKind::SecondOrder},
-        {set(4.5f, 2, 1, 0, 1, 0), ElementKind::SecondOrder},
-        {set(1, 1, 1, 0, 1, 0), ElementKind::Damped},
-        {set(1, 2, 1, 0, 1, 0), ElementKind::Damped},
-        {set(0.5f, 1, 1, 0, 1, 0), ElementKind::Damped},
-        {set(2, 1.2f, 1, 0, 1, 0), ElementKind::Damped},
-        {set(0.2f, 0.5f, 0.5f, -1, 3, 0.5f), ElementKind::Damped},
-        {set(3.9f, 2, 1, 0, 1, 0), ElementKind::Damped},
+        {set(1, 0, 1, 0, 1, 0), ElementKind::first_order},
+        {set(0.5f, 0, 2, 1, 3, 1), ElementKind::first_order},
+        {set(3, 1, 1, 0, 1, 0), ElementKind::second_order},
+        {set(5, 1, -1.5f, 2, -1, -2), ElementKind::second_order},
+        {set(4.5f, 2, 1, 0, 1, 0), ElementKind::second_order},
+        {set(1, 1, 1, 0, 1, 0), ElementKind::damped},
+        {set(1, 2, 1, 0, 1, 0), ElementKind::damped},
+        {set(0.5f, 1, 1, 0, 1, 0), ElementKind::damped},
+        {set(2, 1.2f, 1, 0, 1, 0), ElementKind::damped},
+        {set(0.2f, 0.5f, 0.5f, -1, 3, 0.5f), ElementKind::damped},
+        {set(3.9f, 2, 1, 0, 1, 0), ElementKind::damped},
     };
     for (const auto& c : cases) {
         const ParameterSet& s = c.set;
@@ -76,10 +76,10 @@ TEST(ExactMode, AgreesWithTheTextbookClosedForms) {
 
 // The damped frequency divides by 2 T2^2 where the original angular factor multiplies by T2^2.
 TEST(ExactMode, DampedConstantsAreTheElementsFrequencyAndDecay) {
-    const model::exact::DampedConstants c = model::exact::dampedConstants(1, 2);
+    const model::exact::DampedConstants c = model::exact::damped_constants(1, 2);
     EXPECT_FLOAT_EQ(c.omega, std::sqrt(15.0f) / 8.0f);  // 0.484123; the original a is 7.745967
     EXPECT_FLOAT_EQ(c.T_T, 8.0f);
-    EXPECT_FLOAT_EQ(model::exact::dampedConstants(1, 1).omega, std::numbers::sqrt3_v<float> / 2.0f);
+    EXPECT_FLOAT_EQ(model::exact::damped_constants(1, 1).omega, std::numbers::sqrt3_v<float> / 2.0f);
 }
 
 // The true curve leaves the step flat: its slope there is 0 (the original's is 0.125 for
@@ -94,7 +94,7 @@ TEST(ExactMode, SlopesRightAfterTheStep) {
 // For T1 = -2 T2 the damped frequency is 0, and the sine term takes its limit (t - Q) / T_T:
 // y = 1 - e^(-tau / T_T) (1 + tau / T_T), the critically damped response, with T_T = -2 here.
 TEST(ExactMode, ZeroFrequencyTakesTheLimitOfTheSineTerm) {
-    const model::exact::DampedConstants c = model::exact::dampedConstants(-2, 1);
+    const model::exact::DampedConstants c = model::exact::damped_constants(-2, 1);
     ASSERT_EQ(c.omega, 0.0f);
     ASSERT_EQ(c.T_T, -1.0f);
     for (float tau : {0.0f, 0.5f, 1.0f, 3.0f}) {

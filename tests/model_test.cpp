@@ -17,7 +17,7 @@ using model::ParameterSet;
 constexpr float inf = std::numeric_limits<float>::infinity();
 constexpr float nan = std::numeric_limits<float>::quiet_NaN();
 
-// The float nearest sqrt(3) / 2, which dampedConstants gives for T1 = T2 = 1 (printed 0.866025).
+// The float nearest sqrt(3) / 2, which damped_constants gives for T1 = T2 = 1 (printed 0.866025).
 constexpr float a_of_1_1 = 0.8660254f;
 
 // True when actual, rounded to six decimal places, is expected. NaN matches NaN and an infinity
@@ -33,11 +33,11 @@ constexpr float a_of_1_1 = 0.8660254f;
 
 const char* name(ElementKind kind) {
     switch (kind) {
-        case ElementKind::FirstOrder:
+        case ElementKind::first_order:
             return "FirstOrder";
-        case ElementKind::SecondOrder:
+        case ElementKind::second_order:
             return "SecondOrder";
-        case ElementKind::Damped:
+        case ElementKind::damped:
             return "Damped";
     }
     return "?";
@@ -45,7 +45,7 @@ const char* name(ElementKind kind) {
 
 TEST(OutputLevels, AreTheInputLevelsTimesK) {
     const model::OutputLevels levels =
-        model::outputLevels({.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 0});
+        model::output_levels({.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 0});
     EXPECT_EQ(levels.Yn, 2.0f);
     EXPECT_EQ(levels.Yk, 6.0f);
 }
@@ -59,39 +59,39 @@ TEST(ClassifyElement, KindAndDerivedConstants) {
         ElementKind kind;
         double first, second;  // T_, T__ or a, T_T
     } cases[] = {
-        {5, 0, ElementKind::FirstOrder, 0, 0},
-        {-5, 0, ElementKind::FirstOrder, 0, 0},         // the sign of T1 does not matter
-        {5, -0.0f, ElementKind::FirstOrder, 0, 0},      // a negative zero is zero
-        {5, 1e-30f, ElementKind::SecondOrder, inf, 0},  // a tiny T2 is not zero (and limit 3)
-        {3, 1, ElementKind::SecondOrder, 2.618034, 0.381966},
-        {4, 2, ElementKind::SecondOrder, 2, 2},  // quotient exactly 2.0 (and limit 2)
-        {3.99f, 2, ElementKind::Damped, 0.565332, 2.005013},
-        {-4, -1, ElementKind::SecondOrder, -0.267949, -3.732051},
-        {-3.99f, -2, ElementKind::Damped, 0.565332, -2.005013},
-        {1, 1, ElementKind::Damped, 0.866025, 2},
-        {1, 2, ElementKind::Damped, 7.745967, 8},    // T2^2 is a factor of a (a divisor: 0.484123)
-        {-1, 1, ElementKind::Damped, 0.866025, -2},  // opposite signs
-        {1, -1, ElementKind::Damped, 0.866025, 2},
-        {-2, 1, ElementKind::Damped, 0, -1},           // quotient exactly -2: a = 0, still valid
-        {0, 1, ElementKind::Damped, 1, inf},           // limit 4
-        {-0.0f, 1, ElementKind::Damped, 1, -inf},      // limit 4
-        {-3, 1, ElementKind::Damped, nan, -0.666667},  // limit 5: no square root
-        {0, 0, ElementKind::Damped, 0, nan},           // limit 1: 0 / 0 is not at least 2.0
-        {-0.0f, 0, ElementKind::Damped, 0, nan},
-        {0, -0.0f, ElementKind::Damped, 0, nan},
-        {1, 1e-9f, ElementKind::SecondOrder, inf, 1e-18},  // limit 3: the term rounds to T1^2
-        {-1, -1e-9f, ElementKind::SecondOrder, -1e-18, inf},
+        {5, 0, ElementKind::first_order, 0, 0},
+        {-5, 0, ElementKind::first_order, 0, 0},         // the sign of T1 does not matter
+        {5, -0.0f, ElementKind::first_order, 0, 0},      // a negative zero is zero
+        {5, 1e-30f, ElementKind::second_order, inf, 0},  // a tiny T2 is not zero (and limit 3)
+        {3, 1, ElementKind::second_order, 2.618034, 0.381966},
+        {4, 2, ElementKind::second_order, 2, 2},  // quotient exactly 2.0 (and limit 2)
+        {3.99f, 2, ElementKind::damped, 0.565332, 2.005013},
+        {-4, -1, ElementKind::second_order, -0.267949, -3.732051},
+        {-3.99f, -2, ElementKind::damped, 0.565332, -2.005013},
+        {1, 1, ElementKind::damped, 0.866025, 2},
+        {1, 2, ElementKind::damped, 7.745967, 8},    // T2^2 is a factor of a (a divisor: 0.484123)
+        {-1, 1, ElementKind::damped, 0.866025, -2},  // opposite signs
+        {1, -1, ElementKind::damped, 0.866025, 2},
+        {-2, 1, ElementKind::damped, 0, -1},           // quotient exactly -2: a = 0, still valid
+        {0, 1, ElementKind::damped, 1, inf},           // limit 4
+        {-0.0f, 1, ElementKind::damped, 1, -inf},      // limit 4
+        {-3, 1, ElementKind::damped, nan, -0.666667},  // limit 5: no square root
+        {0, 0, ElementKind::damped, 0, nan},           // limit 1: 0 / 0 is not at least 2.0
+        {-0.0f, 0, ElementKind::damped, 0, nan},
+        {0, -0.0f, ElementKind::damped, 0, nan},
+        {1, 1e-9f, ElementKind::second_order, inf, 1e-18},  // limit 3: the term rounds to T1^2
+        {-1, -1e-9f, ElementKind::second_order, -1e-18, inf},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "T1 = " << c.T1 << ", T2 = " << c.T2);
-        const ElementKind kind = model::classifyElement(c.T1, c.T2);
+        const ElementKind kind = model::classify_element(c.T1, c.T2);
         EXPECT_EQ(kind, c.kind) << name(kind) << " instead of " << name(c.kind);
-        if (c.kind == ElementKind::SecondOrder) {
-            const model::SecondOrderConstants k = model::secondOrderConstants(c.T1, c.T2);
+        if (c.kind == ElementKind::second_order) {
+            const model::SecondOrderConstants k = model::second_order_constants(c.T1, c.T2);
             EXPECT_TRUE(agrees(k.T_, c.first)) << "T_";
             EXPECT_TRUE(agrees(k.T__, c.second)) << "T__";
-        } else if (c.kind == ElementKind::Damped) {
-            const model::DampedConstants k = model::dampedConstants(c.T1, c.T2);
+        } else if (c.kind == ElementKind::damped) {
+            const model::DampedConstants k = model::damped_constants(c.T1, c.T2);
             EXPECT_TRUE(agrees(k.a, c.first)) << "a";
             EXPECT_TRUE(agrees(k.T_T, c.second)) << "T_T";
         }
@@ -148,7 +148,7 @@ TEST(ResponseFunctions, ExponentialBaseIs271NotE) {
 // In a, T2^2 multiplies the half root; in f3, a multiplies sin / T_T. Taken as divisors they give
 // other curves.
 TEST(ResponseFunctions, AIsAFactorNotADivisor) {
-    EXPECT_TRUE(agrees(model::dampedConstants(1, 2).a, 7.745967)) << "as a divisor: 0.484123";
+    EXPECT_TRUE(agrees(model::damped_constants(1, 2).a, 7.745967)) << "as a divisor: 0.484123";
     EXPECT_TRUE(agrees(model::f3(1, 2, 0, 1, 0, a_of_1_1), 0.406083)) << "as a divisor: 0.339293";
 }
 
@@ -166,7 +166,7 @@ TEST(ResponseFunctions, SecondOrderAtTheStepShowsExtendedPrecision) {
 // error in the fifth decimal place: a float term would make it infinite, a term kept at extended
 // precision would make it 1.
 TEST(SecondOrderConstants, TermIsRoundedToDoubleBeforeTheRoot) {
-    const model::SecondOrderConstants k = model::secondOrderConstants(1, 1e-6f);
+    const model::SecondOrderConstants k = model::second_order_constants(1, 1e-6f);
     EXPECT_TRUE(agrees(k.T_, 0.999967));
     EXPECT_TRUE(agrees(k.T__, 1e-12));
 }
@@ -180,13 +180,13 @@ TEST(StepResponse, IsTheFunctionOfTheKindWithTheSetsValues) {
         float t;
         double y;
     } cases[] = {
-        {{.T1 = 1, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::FirstOrder, 1, 0.630996},
-        {{.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 1}, ElementKind::FirstOrder, 2, 4.523985},
-        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::SecondOrder, 1, 0.212522},
-        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 3}, ElementKind::SecondOrder, 4, 0.212522},
-        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::Damped, 1, 0.406083},
-        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 10, .Xk = 11, .Q = 5}, ElementKind::Damped, 6, 10.406083},
-        {{.T1 = 0, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::Damped, 1, nan},
+        {{.T1 = 1, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::first_order, 1, 0.630996},
+        {{.T1 = 1, .T2 = 0, .K = 2, .Xn = 1, .Xk = 3, .Q = 1}, ElementKind::first_order, 2, 4.523985},
+        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::second_order, 1, 0.212522},
+        {{.T1 = 3, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 3}, ElementKind::second_order, 4, 0.212522},
+        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::damped, 1, 0.406083},
+        {{.T1 = 1, .T2 = 1, .K = 1, .Xn = 10, .Xk = 11, .Q = 5}, ElementKind::damped, 6, 10.406083},
+        {{.T1 = 0, .T2 = 0, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, ElementKind::damped, 1, nan},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << "T1 = " << c.set.T1 << ", T2 = " << c.set.T2 << ", t = " << c.t);
@@ -227,46 +227,46 @@ TEST(Limits, EachReturnsAndPassesNonFiniteValuesThrough) {
         ElementKind kind;
         Points points;
     } cases[] = {
-        {"1: T1 = T2 = 0", {0, 0, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
-        {"2: T1 = 2 T2, T_ = T__", {4, 2, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
-        {"3: T2 tiny, T_ infinite", {1, 1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
-        {"3: T2 tiny, T__ infinite", {-1, -1e-9f, 1, 0, 1, 0}, ElementKind::SecondOrder, Points::AllNaN},
+        {"1: T1 = T2 = 0", {0, 0, 1, 0, 1, 0}, ElementKind::damped, Points::AllNaN},
+        {"2: T1 = 2 T2, T_ = T__", {4, 2, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
+        {"3: T2 tiny, T_ infinite", {1, 1e-9f, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
+        {"3: T2 tiny, T__ infinite", {-1, -1e-9f, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
         {"3: T2 small, constants mere noise",
          {1, 1e-8f, 1, 0, 1, 0},
-         ElementKind::SecondOrder,
+         ElementKind::second_order,
          Points::SomeNotFinite},
-        {"4: Damped, T1 = 0", {0, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
-        {"4: Damped, T1 = -0", {-0.0f, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
-        {"5: T1 / T2 below -2", {-3, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllNaN},
-        {"5: T1 / T2 exactly -2", {-2, 1, 1, 0, 1, 0}, ElementKind::Damped, Points::AllFinite},
+        {"4: Damped, T1 = 0", {0, 1, 1, 0, 1, 0}, ElementKind::damped, Points::AllFinite},
+        {"4: Damped, T1 = -0", {-0.0f, 1, 1, 0, 1, 0}, ElementKind::damped, Points::AllFinite},
+        {"5: T1 / T2 below -2", {-3, 1, 1, 0, 1, 0}, ElementKind::damped, Points::AllNaN},
+        {"5: T1 / T2 exactly -2", {-2, 1, 1, 0, 1, 0}, ElementKind::damped, Points::AllFinite},
         {"6: small T before the step",
          {0.005f, 0, 1, 0, 1, 0},
-         ElementKind::FirstOrder,
+         ElementKind::first_order,
          Points::SomeNotFinite},
         {"6: negative T after the step",
          {-0.005f, 0, 1, 0, 1, 0},
-         ElementKind::FirstOrder,
+         ElementKind::first_order,
          Points::SomeNotFinite},
         {"6: overflow times Yk - Yn = 0",
          {0.005f, 0, 1, 1, 1, 0},
-         ElementKind::FirstOrder,
+         ElementKind::first_order,
          Points::SomeNotFinite},
         {"6: both negative, SecondOrder",
          {-0.04f, -0.01f, 1, 0, 1, 0},
-         ElementKind::SecondOrder,
+         ElementKind::second_order,
          Points::SomeNotFinite},
         {"6: small T_T before the step",
          {0.01f, 0.01f, 1, 0, 1, 0},
-         ElementKind::Damped,
+         ElementKind::damped,
          Points::SomeNotFinite},
         {"6: negative T_T after the step",
          {-0.01f, 0.01f, 1, 0, 1, 0},
-         ElementKind::Damped,
+         ElementKind::damped,
          Points::SomeNotFinite},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.limit);
-        EXPECT_EQ(model::classifyElement(c.set.T1, c.set.T2), c.kind);
+        EXPECT_EQ(model::classify_element(c.set.T1, c.set.T2), c.kind);
         EXPECT_EQ(model::StepResponse(c.set).kind(), c.kind);
         const std::vector<float> values = curve(c.set);
         EXPECT_EQ(classify(values), c.points);

@@ -24,9 +24,9 @@ namespace {
 
 const char* name(model::ElementKind kind) {
     switch (kind) {
-        case model::ElementKind::FirstOrder: return "FirstOrder";
-        case model::ElementKind::SecondOrder: return "SecondOrder";
-        case model::ElementKind::Damped: return "Damped";
+        case model::ElementKind::first_order: return "FirstOrder";
+        case model::ElementKind::second_order: return "SecondOrder";
+        case model::ElementKind::damped: return "Damped";
     }
     return "?";
 }
@@ -46,7 +46,7 @@ int print_rows(const study::PlotLayout& plot) {
     std::string line;
     while (std::getline(std::cin, line)) {
         const double value = std::strtod(line.c_str(), nullptr);
-        std::printf("%.0f\n", study::rowOfValue(plot, value));
+        std::printf("%.0f\n", study::row_of_value(plot, value));
     }
     return 0;
 }
@@ -54,7 +54,7 @@ int print_rows(const study::PlotLayout& plot) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const study::PlotLayout plot = study::plotLayout();
+    const study::PlotLayout plot = study::plot_layout();
     int first = 1;
     model::Formulas formulas = model::Formulas::original;
     if (argc == 2 && std::string_view(argv[1]) == "--rows") return print_rows(plot);
@@ -71,8 +71,8 @@ int main(int argc, char** argv) {
         .T1 = values[0], .T2 = values[1], .K = values[2], .Xn = values[3], .Xk = values[4], .Q = values[5]};
 
     std::printf("area %d %d\n", plot.xm, plot.ym);
-    std::printf("kind %s\n", name(model::classifyElement(set.T1, set.T2)));
-    for (const study::CurvePoint& point : study::curvePoints(plot, set, formulas)) {
+    std::printf("kind %s\n", name(model::classify_element(set.T1, set.T2)));
+    for (const study::CurvePoint& point : study::curve_points(plot, set, formulas)) {
         if (std::isnan(point.row)) {
             std::printf("%.0f %.9g %.9g -\n", point.xi, point.t, point.yt);
         } else {

@@ -58,19 +58,19 @@ float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Ex
 
 }  // namespace
 
-OutputLevels outputLevels(const ParameterSet& set) {
+OutputLevels output_levels(const ParameterSet& set) {
     return {static_cast<float>(extended{set.K} * set.Xn), static_cast<float>(extended{set.K} * set.Xk)};
 }
 
-ElementKind classifyElement(float T1, float T2) {
-    if (T2 == 0.0f && T1 != 0.0f) return ElementKind::FirstOrder;
-    // Not rounded to float. For T1 = T2 = 0 this is NaN, and NaN >= 2 is false: Damped.
+ElementKind classify_element(float T1, float T2) {
+    if (T2 == 0.0f && T1 != 0.0f) return ElementKind::first_order;
+    // Not rounded to float. For T1 = T2 = 0 this is NaN, and NaN >= 2 is false: damped.
     const extended quotient = extended{T1} / T2;
-    if (quotient >= 2.0L) return ElementKind::SecondOrder;
-    return ElementKind::Damped;
+    if (quotient >= 2.0L) return ElementKind::second_order;
+    return ElementKind::damped;
 }
 
-SecondOrderConstants secondOrderConstants(float T1, float T2) {
+SecondOrderConstants second_order_constants(float T1, float T2) {
     // Rounded to double before the root: for |T2| below about 5e-9 * |T1| this leaves T1^2 alone.
     const double r = root(static_cast<double>(square(T1) - 4.0L * square(T2)));
     const float T_ = static_cast<float>(2.0L * square(T2) / (T1 - extended{r}));
@@ -78,7 +78,7 @@ SecondOrderConstants secondOrderConstants(float T1, float T2) {
     return {T_, T__};
 }
 
-DampedConstants dampedConstants(float T1, float T2) {
+DampedConstants damped_constants(float T1, float T2) {
     // NaN when T1 / T2 is below -2: the term is negative.
     const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
     const float a = static_cast<float>((extended{r} / 2.0L) * square(T2));
@@ -104,7 +104,7 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
 
 namespace exact {
 
-DampedConstants dampedConstants(float T1, float T2) {
+DampedConstants damped_constants(float T1, float T2) {
     const double r = root(static_cast<double>(4.0L * square(T2) - square(T1)));
     const float omega = static_cast<float>(extended{r} / (2.0L * square(T2)));
     const float T_T = static_cast<float>(2.0L * square(T2) / T1);
@@ -132,15 +132,15 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
 }  // namespace exact
 
 StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
-    : formulas_(formulas), kind_(classifyElement(set.T1, set.T2)), levels_(outputLevels(set)), T1_(set.T1),
+    : formulas_(formulas), kind_(classify_element(set.T1, set.T2)), levels_(output_levels(set)), T1_(set.T1),
       Q_(set.Q) {
-    if (kind_ == ElementKind::SecondOrder) {
-        second_order_ = secondOrderConstants(set.T1, set.T2);
-    } else if (kind_ == ElementKind::Damped) {
+    if (kind_ == ElementKind::second_order) {
+        second_order_ = second_order_constants(set.T1, set.T2);
+    } else if (kind_ == ElementKind::damped) {
         if (formulas_ == Formulas::exact) {
-            exact_damped_ = exact::dampedConstants(set.T1, set.T2);
+            exact_damped_ = exact::damped_constants(set.T1, set.T2);
         } else {
-            damped_ = dampedConstants(set.T1, set.T2);
+            damped_ = damped_constants(set.T1, set.T2);
         }
     }
 }
@@ -148,17 +148,17 @@ StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
 float StepResponse::at(float t) const {
     if (formulas_ == Formulas::exact) {
         switch (kind_) {
-            case ElementKind::FirstOrder: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
-            case ElementKind::SecondOrder:
+            case ElementKind::first_order: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+            case ElementKind::second_order:
                 return exact::f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
-            case ElementKind::Damped:
+            case ElementKind::damped:
                 return exact::f3(t, exact_damped_.T_T, levels_.Yn, levels_.Yk, Q_, exact_damped_.omega);
         }
     }
     switch (kind_) {
-        case ElementKind::FirstOrder: return f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
-        case ElementKind::SecondOrder: return f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
-        case ElementKind::Damped: return f3(t, damped_.T_T, levels_.Yn, levels_.Yk, Q_, damped_.a);
+        case ElementKind::first_order: return f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::second_order: return f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::damped: return f3(t, damped_.T_T, levels_.Yn, levels_.Yk, Q_, damped_.a);
     }
     return std::numeric_limits<float>::quiet_NaN();
 }

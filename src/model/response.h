@@ -3,15 +3,15 @@
 //
 // StepResponse does all of this for a curve: made from the values a ParameterSet holds at that
 // moment, it gives y at any time t. Its parts, for every curve, are called in this order:
-//   1. outputLevels(set)                          -> Yn, Yk
-//   2. classifyElement(T1, T2)                    -> the ElementKind
-//   3. SecondOrder: secondOrderConstants(T1, T2)  -> T_, T__
-//      Damped:      dampedConstants(T1, T2)       -> a, T_T
-//      FirstOrder:  nothing, T1 itself is the time constant
+//   1. output_levels(set)                            -> Yn, Yk
+//   2. classify_element(T1, T2)                      -> the ElementKind
+//   3. second_order: second_order_constants(T1, T2)  -> T_, T__
+//      damped:       damped_constants(T1, T2)        -> a, T_T
+//      first_order:  nothing, T1 itself is the time constant
 //   4. for every point, once, with its time t rounded to float:
-//      FirstOrder:  f1(t, T1, Yn, Yk, Q)
-//      SecondOrder: f2(t, T_, T__, Yn, Yk, Q)
-//      Damped:      f3(t, T_T, Yn, Yk, Q, a)      <- a comes last, behind Q
+//      first_order:  f1(t, T1, Yn, Yk, Q)
+//      second_order: f2(t, T_, T__, Yn, Yk, Q)
+//      damped:       f3(t, T_T, Yn, Yk, Q, a)        <- a comes last, behind Q
 //
 // Numbers: every value received, stored or returned is a float; the arithmetic between them runs
 // in long double (64-bit significand) and is rounded to float only where a value is stored or
@@ -30,21 +30,21 @@
 //   one set did that move a row in the area: T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2
 //   is rounded to 64 bits before its root on the x87 and not on binary128, and the constants are
 //   the noise of that rounding in either.
-// - A Damped element whose phase a * (t - Q) reaches 4e12 rad (T1 = 0, a step 4e8 before the
+// - A damped element whose phase a * (t - Q) reaches 4e12 rad (T1 = 0, a step 4e8 before the
 //   plot): the x87 rounds the product twice, binary128 once, and at such a phase a unit in the last
 //   place of a double is 5e-4 rad; the oscillation drawn is rounding noise in either (one set).
 //
 // Limits. No function checks its arguments or reports anything, and none traps: beyond the
 // limits of the formulas the IEEE 754 arithmetic gives infinities and NaNs, and these are
 // returned as they are. Callers must leave out of a curve every point that is not finite.
-// 1. T1 = T2 = 0: the quotient T1 / T2 is NaN, which is not at least 2.0, so the kind is Damped;
+// 1. T1 = T2 = 0: the quotient T1 / T2 is NaN, which is not at least 2.0, so the kind is damped;
 //    then T_T is NaN, and so is every value of f3.
-// 2. SecondOrder with T1 exactly twice T2: T_ = T__ = T1 / 2, and every value of f2 is NaN.
-// 3. SecondOrder with |T2| below about 5e-9 * |T1|: T_ (or T__ when T1 < 0) is infinite, and every
+// 2. second_order with T1 exactly twice T2: T_ = T__ = T1 / 2, and every value of f2 is NaN.
+// 3. second_order with |T2| below about 5e-9 * |T1|: T_ (or T__ when T1 < 0) is infinite, and every
 //    value of f2 is NaN; a little above that limit the constants are finite but mere rounding noise.
-// 4. Damped with T1 = 0: T_T is infinite; f3 then gives the undamped 1 - cos(a * (t - Q)) swing
+// 4. damped with T1 = 0: T_T is infinite; f3 then gives the undamped 1 - cos(a * (t - Q)) swing
 //    between the levels, which is its limit as T_T grows without bound.
-// 5. Damped with T1 / T2 below -2: no square root, a is NaN, and every value of f3 is NaN.
+// 5. damped with T1 / T2 below -2: no square root, a is NaN, and every value of f3 is NaN.
 // 6. Exponent overflow: x = -(t - Q) / T is large when t lies well before Q and the time constant
 //    is small, or well after Q and the time constant is negative. Once the response leaves the
 //    float range (for Yk - Yn near 1, x above about 89; pow(2.71, x) itself overflows above about
@@ -57,9 +57,9 @@
 namespace model {
 
 enum class ElementKind {
-    FirstOrder,   // first-order aperiodic element: f1
-    SecondOrder,  // second-order aperiodic element: f2
-    Damped,       // second-order element with a damped oscillating transient: f3
+    first_order,   // first-order aperiodic element: f1
+    second_order,  // second-order aperiodic element: f2
+    damped,        // second-order element with a damped oscillating transient: f3
 };
 
 struct OutputLevels {
@@ -78,19 +78,19 @@ struct DampedConstants {
 };
 
 // Yn = K * Xn and Yk = K * Xk. Formed before the kind is chosen.
-OutputLevels outputLevels(const ParameterSet& set);
+OutputLevels output_levels(const ParameterSet& set);
 
-// The first test that holds decides: T2 == 0 and T1 != 0 (exact comparisons, -0 is 0): FirstOrder;
-// T1 / T2 at least 2.0 (equality included): SecondOrder; anything else, including a quotient of 0,
-// every negative quotient and T1 = T2 = 0: Damped.
-ElementKind classifyElement(float T1, float T2);
+// The first test that holds decides: T2 == 0 and T1 != 0 (exact comparisons, -0 is 0): first_order;
+// T1 / T2 at least 2.0 (equality included): second_order; anything else, including a quotient of 0,
+// every negative quotient and T1 = T2 = 0: damped.
+ElementKind classify_element(float T1, float T2);
 
-// For a SecondOrder pair. T1 = 3, T2 = 1 give T_ = 2.618034, T__ = 0.381966.
-SecondOrderConstants secondOrderConstants(float T1, float T2);
+// For a second_order pair. T1 = 3, T2 = 1 give T_ = 2.618034, T__ = 0.381966.
+SecondOrderConstants second_order_constants(float T1, float T2);
 
-// For a Damped pair. a = (sqrt(4 * T2^2 - T1^2) / 2) * T2^2: T2^2 is a factor, not a divisor.
+// For a damped pair. a = (sqrt(4 * T2^2 - T1^2) / 2) * T2^2: T2^2 is a factor, not a divisor.
 // T_T = 2 * T2^2 / T1. T1 = 1, T2 = 2 give a = 7.745967, T_T = 8.
-DampedConstants dampedConstants(float T1, float T2);
+DampedConstants damped_constants(float T1, float T2);
 
 // y = Yn + (Yk - Yn) * (1 - 2.71^(-(t - Q) / T)). Exactly Yn at t = Q.
 float f1(float t, float T, float Yn, float Yk, float Q);
@@ -125,13 +125,13 @@ struct DampedConstants {
 
 // omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2) and T_T = 2 * T2^2 / T1. T1 = 1, T2 = 2 give
 // omega = 0.484123, T_T = 8.
-DampedConstants dampedConstants(float T1, float T2);
+DampedConstants damped_constants(float T1, float T2);
 
 // y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T)).
 float f1(float t, float T, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - (T_ * e^(-(t - Q) / T_) - T__ * e^(-(t - Q) / T__)) / (T_ - T__)),
-// with the constants of secondOrderConstants.
+// with the constants of second_order_constants.
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T_T) * (cos(omega * (t - Q)) + sin(omega * (t - Q)) / (omega * T_T))).
@@ -156,7 +156,7 @@ private:
     Formulas formulas_;
     ElementKind kind_;
     OutputLevels levels_;
-    float T1_;  // the time constant of FirstOrder
+    float T1_;  // the time constant of first_order
     float Q_;
     SecondOrderConstants second_order_{};
     DampedConstants damped_{};

@@ -7,7 +7,7 @@
 
 namespace study {
 
-PlotLayout plotLayout() {
+PlotLayout plot_layout() {
     PlotLayout p{};
     p.mx = 50;
     p.my = 50;
@@ -27,7 +27,7 @@ PlotLayout plotLayout() {
     return p;
 }
 
-double rowOfValue(const PlotLayout& plot, double yt) {
+double row_of_value(const PlotLayout& plot, double yt) {
     if (!std::isfinite(yt)) return std::numeric_limits<double>::quiet_NaN();
     // The 0.5 is subtracted together with my * yt: inside the area the row is the integer part
     // of yc - 0.5 - 50 * value, so the value 0 lies on row 171, just above the time axis.
@@ -35,17 +35,17 @@ double rowOfValue(const PlotLayout& plot, double yt) {
     return std::trunc(static_cast<double>(yj));
 }
 
-CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi) {
+CurvePoint curve_point(const PlotLayout& plot, const model::StepResponse& response, float xi) {
     const double t = static_cast<double>((static_cast<long double>(xi) - plot.xc) / plot.mx);
     const double yt = response.at(static_cast<float>(t));
-    return {xi, static_cast<float>(t), yt, rowOfValue(plot, yt)};
+    return {xi, static_cast<float>(t), yt, row_of_value(plot, yt)};
 }
 
-std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+std::vector<CurvePoint> curve_points(const PlotLayout& plot, const model::ParameterSet& parameters,
                                     model::Formulas formulas) {
     const model::StepResponse response(parameters, formulas);
     std::vector<CurvePoint> points;
-    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) points.push_back(curvePoint(plot, response, xi));
+    for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) points.push_back(curve_point(plot, response, xi));
     return points;
 }
 

@@ -28,7 +28,7 @@ struct PlotLayout {
 };
 
 // From getmaxx() and getmaxy(), which need no graphics mode.
-PlotLayout plotLayout();
+PlotLayout plot_layout();
 
 // One column's point of the curve.
 struct CurvePoint {
@@ -41,14 +41,14 @@ struct CurvePoint {
 
 // The row at which the plot puts a point of value yt: yc - (my * yt + 0.5), held in single
 // precision, then truncated toward zero. NaN for a value that is not finite.
-double rowOfValue(const PlotLayout& plot, double yt);
+double row_of_value(const PlotLayout& plot, double yt);
 
 // The point of column xi: its moment of time t = (xi - xc) / mx, formed in double and handed to
 // the model in single precision, and the model's value there, evaluated once.
-CurvePoint curvePoint(const PlotLayout& plot, const model::StepResponse& response, float xi);
+CurvePoint curve_point(const PlotLayout& plot, const model::StepResponse& response, float xi);
 
 // The points of columns 0 to xm, in order, of the curve that grafik draws for the set.
-std::vector<CurvePoint> curvePoints(const PlotLayout& plot, const model::ParameterSet& parameters,
+std::vector<CurvePoint> curve_points(const PlotLayout& plot, const model::ParameterSet& parameters,
                                     model::Formulas formulas = model::Formulas::original);
 
 }  // namespace study

@@ -24,7 +24,7 @@ double beyond_every_float(double row) { return std::isinf(row) ? std::copysign(1
 
 }  // namespace
 
-SegmentRows limitSegmentRows(double from_row, double to_row, int last_row) {
+SegmentRows limit_segment_rows(double from_row, double to_row, int last_row) {
     if (fits(from_row) && fits(to_row)) return {pixel(from_row), pixel(to_row)};
     const double from = beyond_every_float(from_row);
     const double to = beyond_every_float(to_row);
@@ -53,6 +53,6 @@ SegmentRows limitSegmentRows(double from_row, double to_row, int last_row) {
     return from <= to ? SegmentRows{pixel(upper), pixel(lower)} : SegmentRows{pixel(lower), pixel(upper)};
 }
 
-std::int16_t limitRow(double row) { return pixel(std::clamp(row, int16_min, int16_max)); }
+std::int16_t limit_row(double row) { return pixel(std::clamp(row, int16_min, int16_max)); }
 
 }  // namespace study

@@ -27,10 +27,10 @@ struct SegmentRows {
 //   limited to a band around the area so that they still are, and the line still reaches as far
 //   into the area.
 // Callers must not pass a NaN.
-SegmentRows limitSegmentRows(double from_row, double to_row, int last_row);
+SegmentRows limit_segment_rows(double from_row, double to_row, int last_row);
 
 // The row of a point that starts the curve, or starts it again after a gap, for moveto: limited
-// to the 16-bit range. The segment from it may start elsewhere (see limitSegmentRows).
-std::int16_t limitRow(double row);
+// to the 16-bit range. The segment from it may start elsewhere (see limit_segment_rows).
+std::int16_t limit_row(double row);
 
 }  // namespace study

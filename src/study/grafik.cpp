@@ -22,9 +22,9 @@ std::int16_t pixel(double coordinate) { return static_cast<std::int16_t>(coordin
 
 std::string_view title_of(model::ElementKind kind) {
     switch (kind) {
-        case model::ElementKind::FirstOrder: return "Проста аперiодична ланка першого порядку";
-        case model::ElementKind::SecondOrder: return "Проста аперiодична ланка другого порядку";
-        case model::ElementKind::Damped: return "Ланка з затухаючим перехiдним процесом";
+        case model::ElementKind::first_order: return "Проста аперiодична ланка першого порядку";
+        case model::ElementKind::second_order: return "Проста аперiодична ланка другого порядку";
+        case model::ElementKind::damped: return "Ланка з затухаючим перехiдним процесом";
     }
     return {};
 }
@@ -44,7 +44,7 @@ void draw_tick_pair(float c, float xc, float yc, float Z) {
 
 void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
     // mx, my, the area's corners, the axes' crossing point and the tick constants.
-    const PlotLayout plot = plotLayout();
+    const PlotLayout plot = plot_layout();
     std::int16_t tt = 0;  // columns since the last tick
     platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
 
@@ -72,7 +72,7 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
             draw_tick_pair(xi, plot.xc, plot.yc, plot.Z);
             tt = 0;
         }
-        const CurvePoint point = curvePoint(plot, response, xi);
+        const CurvePoint point = curve_point(plot, response, xi);
         platform::setcolor(colour::magenta);
         if (std::isnan(point.row)) {
             joined = false;
@@ -80,9 +80,9 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
         }
         const std::int16_t column = pixel(xi);
         if (!joined) {
-            platform::moveto(column, limitRow(point.row));
+            platform::moveto(column, limit_row(point.row));
         } else {
-            const SegmentRows rows = limitSegmentRows(previous_row, point.row, plot.ym);
+            const SegmentRows rows = limit_segment_rows(previous_row, point.row, plot.ym);
             // Only for a row beyond 16 bits can the limited start differ from the last end.
             if (rows.from != platform::gety()) platform::moveto(column - 1, rows.from);
             platform::lineto(column, rows.to);

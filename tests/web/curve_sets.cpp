@@ -172,11 +172,11 @@ private:
 };
 
 void print_sets(std::uint64_t first, std::uint64_t count) {
-    const study::PlotLayout plot = study::plotLayout();
+    const study::PlotLayout plot = study::plot_layout();
     for (std::uint64_t i = first; i < first + count; ++i) {
         const ParameterSet s = set_of(i);
         Hash rows, values;
-        for (const study::CurvePoint& p : study::curvePoints(plot, s)) {
+        for (const study::CurvePoint& p : study::curve_points(plot, s)) {
             rows.add(p.row);
             values.add(p.yt);
         }
@@ -188,18 +188,18 @@ void print_sets(std::uint64_t first, std::uint64_t count) {
 
 void print_points(std::uint64_t index) {
     const ParameterSet s = set_of(index);
-    const model::ElementKind kind = model::classifyElement(s.T1, s.T2);
+    const model::ElementKind kind = model::classify_element(s.T1, s.T2);
     float c1 = s.T1, c2 = 0.0f;
     const char* name = "first-order";
-    if (kind == model::ElementKind::SecondOrder) {
-        const auto constants = model::secondOrderConstants(s.T1, s.T2);
+    if (kind == model::ElementKind::second_order) {
+        const auto constants = model::second_order_constants(s.T1, s.T2);
         c1 = constants.T_, c2 = constants.T__, name = "second-order";
-    } else if (kind == model::ElementKind::Damped) {
-        const auto constants = model::dampedConstants(s.T1, s.T2);
+    } else if (kind == model::ElementKind::damped) {
+        const auto constants = model::damped_constants(s.T1, s.T2);
         c1 = constants.a, c2 = constants.T_T, name = "damped";
     }
     std::printf("set %llu %s %.9g %.9g\n", static_cast<unsigned long long>(index), name, c1, c2);
-    for (const study::CurvePoint& p : study::curvePoints(study::plotLayout(), s)) {
+    for (const study::CurvePoint& p : study::curve_points(study::plot_layout(), s)) {
         std::printf("%g %.9g %.9g %.17g\n", p.xi, p.t, p.yt, p.row);
     }
 }
@@ -228,7 +228,7 @@ void print_pictures(const std::vector<std::uint64_t>& indices) {
         std::int16_t driver = platform::detect, mode = 0;
         platform::initgraph(&driver, &mode, "");
         study::grafik(set_of(index));
-        const study::PlotLayout plot = study::plotLayout();
+        const study::PlotLayout plot = study::plot_layout();
         const platform::Screen& screen = platform::current_screen();
         std::uint64_t hash = 0xCBF29CE484222325ull;
         for (int y = plot.y1; y <= plot.y2; ++y) {

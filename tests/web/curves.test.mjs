@@ -73,7 +73,7 @@ function noiseRegime(set, curve) {
     return null;
 }
 
-test(`the web build draws the curves of ${sets} parameter sets as the native build does`, {timeout: 600000}, async () => {
+test(`the web build draws the curves of ${sets} parameter sets as the native build does`, {timeout: 120000}, async () => {
     const [native, web] = await Promise.all([allSets('native'), allSets('web')]);
     assert.equal(web.length, native.length);
     const rowsDiffer = [], valuesDiffer = [];

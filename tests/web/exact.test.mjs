@@ -1,14 +1,18 @@
-// "?exact" in the page's address: the title says so, and the damped curve of T1 = 1, T2 = 2 is
+// "?exact" in the page's address, or "#exact" (the page in one file, opened from file://, takes
+// its options from the fragment): the title says so, and the damped curve of T1 = 1, T2 = 2 is
 // the element's slow swing, ending at (634, 235) (value 1.318, row 105 of the plot), where the
 // page without it ends the original curve at (634, 282).
 import assert from 'node:assert/strict';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {siteInBrowser} from './support/browser.mjs';
-import {PageDriver} from './support/page_driver.mjs';
+import {PageDriver, siteDir} from './support/page_driver.mjs';
 
 const session = siteInBrowser();
 const magenta = [0xaa, 0x00, 0xaa];
+const oneFile = pathToFileURL(join(siteDir, 'dynchar.html')).href;
 
 function colourAt(picture, x, y) {
     const i = (y * picture.width + x) * 4;
@@ -16,12 +20,17 @@ function colourAt(picture, x, y) {
 }
 
 describe('the exact mode', {timeout: 120000}, () => {
-    for (const {query, title, endRow, otherRow} of [
-        {query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
-        {query: '', title: 'dynchar', endRow: 282, otherRow: 235},
+    for (const {page, query, title, endRow, otherRow} of [
+        {page: 'site', query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {page: 'site', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
+        {page: 'site', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {page: 'one file', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {page: 'one file', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
     ]) {
-        test(`the page${query ? ' with ' + query : ''} is titled "${title}" and ends the curve on row ${endRow}`, async () => {
-            const driver = await PageDriver.open(session.browser, session.server.url + query);
+        const name = page === 'site' ? 'the page' : 'the page in one file';
+        test(`${name}${query ? ' with ' + query : ''} is titled "${title}" and ends the curve on row ${endRow}`, async () => {
+            const address = (page === 'site' ? session.server.url : oneFile) + query;
+            const driver = await PageDriver.open(session.browser, address);
             assert.equal(await driver.page.title(), title);
             // Program; past the introduction; one request; Q investigated: T1 T2 K Xn Xk Q.
             await driver.play(['enter', 'x', '1', 'enter', 'q',

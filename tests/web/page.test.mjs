@@ -8,18 +8,9 @@ import {pathToFileURL} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {siteInBrowser} from './support/browser.mjs';
-import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, siteDir} from './support/page_driver.mjs';
+import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, playAndCompare, siteDir} from './support/page_driver.mjs';
 
 const session = siteInBrowser();
-
-// Plays the keys and compares the picture at every wait with the headless back-end's picture of
-// the same wait; `expected` holds the pictures of the whole run, from the page's start.
-async function playAndCompare(driver, expected, keys, name) {
-    await driver.play(keys, async n => {
-        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
-        await assertShows(driver, expected[n], `${name}-wait-${n}`);
-    });
-}
 
 describe('the page', {timeout: 120000}, () => {
     test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {

@@ -5,7 +5,8 @@
 // offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
-// program is a module of its own, made from the one compiled dynchar.wasm.
+// program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
+// script, or, in the page that is one file on its own (dynchar.html), the copy it carries.
 (function () {
     'use strict';
 
@@ -18,7 +19,11 @@
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
-    const wasmUrl = new URL('dynchar.wasm', document.currentScript.src).href;
+    // Read now: currentScript is only set while this script runs.
+    const scriptUrl = document.currentScript ? document.currentScript.src : '';
+    // The page that is one file carries the program's script and its module (index.html).
+    const oneFile = document.getElementById('dynchar-program') !== null;
+    const carriedModule = document.getElementById('dynchar-wasm');
 
     // --- Keys --------------------------------------------------------------------------------
     // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
@@ -69,6 +74,14 @@
     }
 
     const page = {
+        // The options in the page's address: the parameters of its query and of its fragment
+        // ("dynchar.html#exact": where the page is a file, the query may be lost on the way to
+        // the browser), the fragment's after the query's.
+        addressOptions() {
+            const options = new URLSearchParams(location.search);
+            for (const [name, value] of new URLSearchParams(location.hash.slice(1))) options.append(name, value);
+            return options;
+        },
         open(title) {
             document.title = title;
             canvas.focus();
@@ -134,7 +147,19 @@
     let compiled = null;
 
     function compileOnce() {
+        if (!compiled && oneFile) {
+            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
+            // short has none, or a part of it.
+            compiled = new Promise(resolve => {
+                if (!carriedModule) throw new Error('the page carries no module');
+                const text = atob(carriedModule.textContent);
+                const bytes = new Uint8Array(text.length);
+                for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
+                resolve(WebAssembly.compile(bytes));
+            });
+        }
         if (!compiled) {
+            const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
             const compileFetched = () => fetch(wasmUrl).then(response => {
                 if (!response.ok) throw new Error(response.statusText);
                 return response.arrayBuffer();
@@ -162,7 +187,7 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(texts.notLoaded, false);
+                        show(oneFile ? texts.fileDamaged : texts.notLoaded, false);
                     });
                 return {};
             },
@@ -186,6 +211,10 @@
     }
 
     window.addEventListener('resize', fit);
+
+    // The program reads the address's options as it starts. A fragment typed into the address
+    // bar changes the address without loading the page again: the page does so itself.
+    window.addEventListener('hashchange', () => location.reload());
 
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
     canvas.addEventListener('keydown', event => {
@@ -294,6 +323,12 @@
             link.remove();
             setTimeout(() => URL.revokeObjectURL(link.href), 60000);
         }, 'image/png');
+    }
+
+    // The options the program reads from the address (main_web.cpp); any other name is ignored.
+    const addressOptionNames = ['exact'];
+    for (const name of new Set(page.addressOptions().keys())) {
+        if (!addressOptionNames.includes(name)) console.warn(`dynchar: the address option "${name}" is unknown and ignored`);
     }
 
     window.dynchar = {keyOf};  // for the page's tests

@@ -20,9 +20,9 @@ namespace {
 constexpr int key_flag = 0x1000000;
 
 // clang-format off
-// 1 when the query of the page's address holds the parameter, with or without a value.
+// 1 when the page's address holds the option, with or without a value.
 EM_JS(int, page_address_has, (const char* name), {
-    return new URLSearchParams(globalThis.location ? globalThis.location.search : "").has(UTF8ToString(name)) ? 1 : 0;
+    return Module.page.addressOptions().has(UTF8ToString(name)) ? 1 : 0;
 });
 
 EM_JS(void, page_open, (const char* title), {

@@ -85,6 +85,15 @@ export async function assertShows(driver, expected, name) {
     if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
 }
 
+// Plays the keys and compares the picture at every wait with the headless back-end's picture of
+// the same wait; `expected` holds the pictures of the whole run, from the page's start.
+export async function playAndCompare(driver, expected, keys, name) {
+    await driver.play(keys, async n => {
+        assert.ok(expected[n], `${name}: the headless run has no picture for wait ${n}`);
+        await assertShows(driver, expected[n], `${name}-wait-${n}`);
+    });
+}
+
 export class PageDriver {
     constructor(page) {
         this.page = page;
@@ -95,7 +104,9 @@ export class PageDriver {
         await page.setViewport({...viewport, hasTouch: touch, isMobile: touch});
         const driver = new PageDriver(page);
         driver.errors = [];
+        driver.requests = [];
         page.on('pageerror', error => driver.errors.push(error.message));
+        page.on('request', request => driver.requests.push(request.url()));
         await page.goto(url);
         await driver.waitForWait(1);
         return driver;

@@ -1,5 +1,6 @@
-// A static file server on 127.0.0.1 for the page under test: a free port, the site's folder
-// only, stopped by the test that started it.
+// A static file server on 127.0.0.1 for the page under test: a free port (or the one asked for,
+// so that a test can start the same site again after stopping it), the site's folder only,
+// stopped by the test that started it.
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
@@ -9,10 +10,13 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.svg': 'image/svg+xml',
+    '.webmanifest': 'application/manifest+json',
 };
 
-// Serves `root` until close() of the returned server; `url` is where it listens.
-export async function serve(root) {
+// Serves `root` until close() of the returned server; `url` is where it listens. close() ends
+// the connections still open, so that nothing more reaches the page from this server.
+export async function serve(root, {port = 0} = {}) {
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
@@ -29,7 +33,14 @@ export async function serve(root) {
             response.writeHead(404).end();
         }
     });
-    await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
+    await new Promise((resolve, reject) => {
+        server.once('error', reject);
+        server.listen(port, '127.0.0.1', resolve);
+    });
     const url = `http://127.0.0.1:${server.address().port}/`;
-    return {url, close: () => new Promise(resolve => server.close(resolve))};
+    const close = () => new Promise(resolve => {
+        server.close(resolve);
+        server.closeAllConnections();
+    });
+    return {url, port: server.address().port, close};
 }

@@ -1,0 +1,18 @@
+# Writes the site's service worker: TEMPLATE with the version and the list of the files it keeps
+# filled in, to OUTPUT. The version is the program's (PROGRAM_VERSION) and a digest of the FILES
+# (a list of names in SITE_DIR), so that it changes whenever one of them does.
+#   cmake -DTEMPLATE=... -DOUTPUT=... -DSITE_DIR=... -DPROGRAM_VERSION=... -DFILES=a;b -P service_worker.cmake
+set(digests "")
+set(names "")
+foreach(name IN LISTS FILES)
+  file(SHA256 ${SITE_DIR}/${name} digest)
+  string(APPEND digests "${digest} ${name}\n")
+  list(APPEND names ${name})
+endforeach()
+string(SHA256 digest "${digests}")
+string(SUBSTRING ${digest} 0 16 digest)
+set(DYNCHAR_SITE_VERSION "${PROGRAM_VERSION}-${digest}")
+# The folder itself ("./") is the address a visit opens: kept as well as index.html.
+list(PREPEND names ./)
+list(JOIN names " " DYNCHAR_SITE_FILES)
+configure_file(${TEMPLATE} ${OUTPUT} @ONLY)

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Composes dynchar.html, the page as one file that needs nothing else: the site's index.html
+with the program's script (dynchar.js) and its module (dynchar.wasm, base64) in data blocks,
+and the icon as a data: address. The page's loader runs the carried script, and page.js
+compiles the carried module, instead of loading dynchar.js and dynchar.wasm.
+
+    single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG OUTPUT
+
+Whatever the composition cannot do safely (a script that would end its data block early, a
+missing marker, a file of the site still named) ends the run with a message and exit status 1,
+and no OUTPUT is written.
+"""
+
+import base64
+import os
+import re
+import sys
+
+MARKER = "<!-- dynchar.html carries the program here. -->"
+
+
+def fail(message):
+    print(f"single_file.py: {message}", file=sys.stderr)
+    sys.exit(1)
+
+
+def data_block(element_id, kind, text):
+    # The text of a script element ends at the first "</script" and is parsed oddly after a
+    # "<!--": neither may stand in a data block.
+    lowered = text.lower()
+    if "</script" in lowered or "<!--" in lowered:
+        fail(f"{element_id}: the text holds '</script' or '<!--' and cannot stand in a data block")
+    return f'<script id="{element_id}" type="{kind}">{text}</script>\n'
+
+
+def read(path):
+    try:
+        with open(path, "rb") as file:
+            return file.read()
+    except OSError as error:
+        fail(f"{path}: {error.strerror}")
+
+
+def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
+    page = read(index_html).decode("utf-8")
+    script = read(dynchar_js).decode("utf-8")
+    module = base64.b64encode(read(dynchar_wasm)).decode("ascii")
+    icon = base64.b64encode(read(icon_svg)).decode("ascii")
+
+    if page.count(MARKER) != 1:
+        fail(f"index.html: the marker '{MARKER}' must stand there once")
+    # Type attributes that are no script language make the two blocks data: the browser runs
+    # neither by itself.
+    blocks = (data_block("dynchar-program", "text/x-dynchar-program", script) +
+              data_block("dynchar-wasm", "application/x-dynchar-wasm-base64", module))
+    page = page.replace(MARKER, blocks.rstrip("\n"))
+
+    # The icon inline; a file on its own has no manifest to install and no icon for a home
+    # screen beside it.
+    icon_link = '<link rel="icon" href="dynchar.svg" type="image/svg+xml">'
+    if page.count(icon_link) != 1:
+        fail(f"index.html: the icon's link '{icon_link}' must stand there once")
+    page = page.replace(icon_link, f'<link rel="icon" href="data:image/svg+xml;base64,{icon}" type="image/svg+xml">')
+    page, removed = re.subn(r'<link rel="(?:manifest|apple-touch-icon)" href="[^"]*">\n', "", page)
+    if removed != 2:
+        fail("index.html: the manifest's and the home screen icon's links must stand there once each")
+    if re.search(r'\b(?:src|href)="(?!data:)', page):
+        fail("the page still names a file of its own")
+    return page
+
+
+def main():
+    if len(sys.argv) != 6:
+        print("usage: single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG OUTPUT", file=sys.stderr)
+        sys.exit(2)
+    page = compose(*sys.argv[1:5])
+    output = sys.argv[5]
+    partial = output + ".part"
+    with open(partial, "w", encoding="utf-8", newline="\n") as file:
+        file.write(page)
+    os.replace(partial, output)
+
+
+if __name__ == "__main__":
+    main()

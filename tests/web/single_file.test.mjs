@@ -1,0 +1,78 @@
+// dynchar.html, the page in one file, opened from file:// as a student opens it from an e-mail or
+// a USB stick: it loads nothing but itself, draws the headless back-end's pictures, takes the
+// address options from the fragment, and a file cut short on the way says so.
+import assert from 'node:assert/strict';
+import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
+import {join} from 'node:path';
+import {pathToFileURL} from 'node:url';
+import {after, before, describe, test} from 'node:test';
+
+import {launch} from './support/browser.mjs';
+import {PageDriver, expectedPictures, playAndCompare, siteDir} from './support/page_driver.mjs';
+
+const file = join(siteDir, 'dynchar.html');
+const fileUrl = pathToFileURL(file).href;
+const fileDamaged = 'dynchar could not be loaded from this file. It may have been cut short on the way: save it again from where it came from.';
+let browser;
+
+before(async () => { browser = await launch(); });
+after(async () => { await browser?.close(); });
+
+describe('the page in one file', {timeout: 120000}, () => {
+    test('is under 300 kB, loads nothing but itself, and a study run draws the headless pictures', async () => {
+        const bytes = statSync(file).size;
+        console.log(`# dynchar.html: ${bytes} bytes (${(bytes / 1024).toFixed(1)} kB)`);
+        assert.ok(bytes < 300 * 1024, `dynchar.html is ${bytes} bytes`);
+
+        const driver = await PageDriver.open(browser, fileUrl);
+        assert.equal(await driver.page.title(), 'dynchar');
+        // Program; past the introduction; one request; T2 investigated: T1 T2 K Xn Xk T2; a
+        // curve, Enter and a new T2, its curve; Esc ends the request and the run.
+        const keys = ['enter', 'x', '1', 'enter', 'p', '1', 'enter', '0.5', 'enter', '2', 'enter', '0', 'enter',
+                      '1', 'enter', '0.5', 'enter', 'enter', '2', 'enter', 'esc'];
+        const expected = expectedPictures(keys);
+        await playAndCompare(driver, expected, keys, 'one-file-study');
+        assert.equal(await driver.waits(), expected.length - 1, 'every picture of the headless run was compared');
+        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), [fileUrl]);
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('takes its options from the fragment; an unknown one is ignored and said in the console', async () => {
+        const page = await browser.newPage();
+        const warnings = [];
+        page.on('console', message => { if (message.type() === 'warn') warnings.push(message.text()); });
+        await page.goto(fileUrl + '#exakt&exact');
+        await page.waitForFunction(() => Number(document.getElementById('screen').dataset.inputWaits ?? 0) >= 1, {timeout: 10000});
+        assert.equal(await page.title(), 'dynchar (exact)');
+        assert.equal(warnings.length, 1, warnings.join('\n'));
+        assert.match(warnings[0], /"exakt"/);
+        // A fragment typed into the address bar loads the page again with it.
+        await Promise.all([page.waitForNavigation(), page.evaluate(() => { location.hash = ''; })]);
+        await page.waitForFunction(() => Number(document.getElementById('screen').dataset.inputWaits ?? 0) >= 1, {timeout: 10000});
+        assert.equal(await page.title(), 'dynchar');
+        await page.close();
+    });
+
+    test('cut short on the way, in its script or in its module, it says so', async () => {
+        const whole = readFileSync(file, 'utf8');
+        const folder = mkdtempSync(join(tmpdir(), 'dynchar-cut-'));
+        try {
+            for (const block of ['dynchar-program', 'dynchar-wasm']) {
+                const start = whole.indexOf(`<script id="${block}"`);
+                const end = whole.indexOf('</script>', start);
+                assert.ok(start > 0 && end > start, `dynchar.html has the block ${block}`);
+                const cut = join(folder, `${block}.html`);
+                writeFileSync(cut, whole.slice(0, Math.floor((start + end) / 2)));
+                const page = await browser.newPage();
+                await page.goto(pathToFileURL(cut).href);
+                await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
+                assert.equal(await page.$eval('#message-text', element => element.textContent), fileDamaged, block);
+                await page.close();
+            }
+        } finally {
+            rmSync(folder, {recursive: true, force: true});
+        }
+    });
+});
