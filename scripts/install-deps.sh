@@ -24,6 +24,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The Windows program: its cross compiler, wine to test it under, and its installer's compiler.
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 nsis)
 fi
 
 missing=()

@@ -36,4 +36,10 @@ for test_file in tests/web/*.test.mjs; do
     node --test --test-timeout=60000 "$test_file" || status=1
 done
 
+# The Windows program, cross-built with mingw-w64, under wine on a virtual X server of its own:
+# compared with the headless pictures and the curves of the ci build above.
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+bash scripts/with-xvfb.sh ctest --preset windows -j "$jobs" || status=1
+
 exit $status

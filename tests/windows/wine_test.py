@@ -470,35 +470,41 @@ def test_options():
         raise Failure("\n".join(failures))
 
 
-def test_curves():
-    """The curves of 100,000 random parameter sets and the examples: the Windows build computes
-    every row and every value as the native Linux build does (both have the x87 long double)."""
-    sets = int(ENV.get("DYNCHAR_CURVE_SETS", "100000")) + 9
-    chunks = 2
+def curve_lines(command, sets, chunks=2):
+    """The lines of curve_sets FIRST COUNT for every set, in chunks run side by side."""
     size = (sets + chunks - 1) // chunks
-    start = time.monotonic()
-    commands = []
-    for first in range(0, sets, size):
-        count = str(min(size, sets - first))
-        commands.append(("native", [ENV["DYNCHAR_NATIVE_CURVE_SETS"], str(first), count]))
-        commands.append(("windows", ["wine", ENV["DYNCHAR_CURVE_SETS_EXE"], str(first), count]))
-    processes = [(build, subprocess.Popen(command, stdout=subprocess.PIPE, env=wine_environment(),
-                                          stdin=subprocess.DEVNULL)) for build, command in commands]
-    lines = {"native": [], "windows": []}
+    processes = [subprocess.Popen([*command, str(first), str(min(size, sets - first))], stdout=subprocess.PIPE,
+                                  env=wine_environment(), stdin=subprocess.DEVNULL) for first in range(0, sets, size)]
+    lines = []
     try:
-        for build, process in processes:
+        for process in processes:
             out, _ = process.communicate(timeout=300)
             if process.returncode != 0:
-                raise Failure(f"curve_sets of the {build} build ended with {process.returncode}")
-            lines[build] += out.decode().replace("\r\n", "\n").splitlines()
+                raise Failure(f"{command[-1]} ended with {process.returncode}")
+            lines += out.decode().replace("\r\n", "\n").splitlines()
     finally:
-        for _, process in processes:
+        for process in processes:
             if process.poll() is None:
                 process.kill()
-    if len(lines["native"]) != sets or len(lines["windows"]) != sets:
-        raise Failure(f"{len(lines['native'])} native and {len(lines['windows'])} Windows lines for {sets} sets")
-    differ = [(a, b) for a, b in zip(lines["native"], lines["windows"]) if a != b]
-    print(f"# {sets} parameter sets compared in {time.monotonic() - start:.1f} s, {len(differ)} differ")
+    if len(lines) != sets:
+        raise Failure(f"{command[-1]} gave {len(lines)} lines for {sets} sets")
+    return lines
+
+
+def test_curves():
+    """The curves of 100,000 random parameter sets and the examples: the Windows build computes
+    every row and every value as the native Linux build does with the same correctly rounded pow,
+    exp, sin and cos (both have the x87 long double). How many sets the C library's own functions
+    draw otherwise is printed: glibc rounds pow and exp wrongly in about one call in 2,000."""
+    sets = int(ENV.get("DYNCHAR_CURVE_SETS", "100000")) + 9
+    start = time.monotonic()
+    windows = curve_lines(["wine", ENV["DYNCHAR_CURVE_SETS_EXE"]], sets)
+    rounded = curve_lines([ENV["DYNCHAR_NATIVE_ROUNDED_CURVE_SETS"]], sets)
+    glibc = curve_lines([ENV["DYNCHAR_NATIVE_CURVE_SETS"]], sets)
+    differ = [(a, b) for a, b in zip(rounded, windows) if a != b]
+    rows_differ = sum(1 for a, b in zip(glibc, windows) if a.split()[7] != b.split()[7])
+    print(f"# {sets} parameter sets in {time.monotonic() - start:.1f} s: {len(differ)} differ from the native "
+          f"build's with the same functions; {rows_differ} draw other rows with glibc's functions")
     if differ:
         raise Failure("first differences (native, Windows):\n" + "\n".join(f"{a}\n{b}" for a, b in differ[:5]))
 
