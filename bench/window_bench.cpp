@@ -26,6 +26,7 @@
 #include "app/title_page.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -286,7 +287,9 @@ int main(int argc, char** argv) {
         std::printf("a whole run of %s: the menu did not show within 10 s\n", DYNCHAR_BINARY);
     }
 
-    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
+    std::unique_ptr<platform::Host> host = platform::posix::make_host();
+    std::unique_ptr<platform::Backend> backend = platform::sdl::make_backend({.scale = scale}, *host);
+    platform::attach(std::move(backend), std::move(host));
     platform::set_window_title(title);
     std::int16_t driver = platform::detect;
     std::int16_t mode = 0;

@@ -215,11 +215,11 @@ class PauseWatcher : public platform::headless::Headless {
 public:
     struct Probe { int x, y; };  // screen coordinates
     explicit PauseWatcher(std::vector<Probe> probes) : Headless({}), probes_(std::move(probes)) {}
-    void pause_until(std::int64_t deadline_us, platform::KeyQueue& keys) override {
+    platform::WaitResult pause_until(std::int64_t deadline_us, platform::KeyQueue& keys) override {
         std::vector<int> colours;
         for (const Probe p : probes_) colours.push_back(platform::current_screen().index_at(p.x, p.y));
         seen.push_back(colours);
-        Headless::pause_until(deadline_us, keys);
+        return Headless::pause_until(deadline_us, keys);
     }
     std::vector<std::vector<int>> seen;  // per pause, the colour of each probe
 

@@ -117,7 +117,7 @@ int getch() { return next_key(machine()); }
 bool kbhit() {
     MachineState& m = machine();
     if (!m.window_open) return false;
-    if (m.keys.empty()) m.backend->pause_until(0, m.keys);
+    if (m.keys.empty()) pause_until(m, 0);
     return !m.keys.empty();
 }
 

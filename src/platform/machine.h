@@ -2,8 +2,9 @@
 // text screen, the console cursor, the key buffer and the clock that all platform operations
 // share.
 //
-// A back-end is attached before the program starts (the program's main attaches the SDL window,
-// tests attach the headless back-end); attaching another starts everything afresh.
+// A back-end is attached before the program starts (a program's composition root attaches its
+// window and host, tests attach the headless back-end); attaching another starts everything
+// afresh. The machine owns both from then on, and is never destroyed: only exit() ends it.
 #pragma once
 
 #include <cstdint>

@@ -16,9 +16,9 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
 #include "study/entry.h"
 #include "study/legend.h"
+#include "support/window_port.h"
 #include "x11_tools.h"
 
 namespace {
@@ -39,7 +39,7 @@ constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, y
 // Opens the window of the real back-end, titled after the test, `scale` times 640 x 480 (0: the
 // largest that fits the desktop).
 bool open_window(const std::string& title, int scale = 0) {
-    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
+    window_port::attach({.scale = scale});
     platform::set_window_title(title);
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
@@ -529,7 +529,7 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_VIDEODRIVER", driver, 1);
             if (driver[0] == '\0') unsetenv("SDL_VIDEODRIVER");
-            platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+            window_port::attach();
             std::int16_t graphdriver = platform::detect;
             std::int16_t mode = 0;
             platform::initgraph(&graphdriver, &mode, "");

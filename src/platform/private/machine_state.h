@@ -71,6 +71,10 @@ void show_picture(MachineState& m);
 void show_picture_when_due(MachineState& m);
 // Waits until a key is in the buffer (nothing is taken from it).
 void wait_for_key(MachineState& m);
+// The back-end's waits, with the user's request to quit acted on: it ends the program as
+// exit(0) does, here in the core and nowhere else.
+void wait_for_input(MachineState& m, std::int64_t deadline_us);
+void pause_until(MachineState& m, std::int64_t deadline_us);
 
 // --- The console's text (console_output.cpp), for the echo of line input ---
 // How a character is written: printf keeps the colours of the text screen and writes colour 7

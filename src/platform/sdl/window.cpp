@@ -92,7 +92,7 @@ void set_icon(SDL_Window* window, const Picture& icon) {
 std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
     // Hints are read when SDL starts, when the window surface or the renderer is made, and when
     // textures are made.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are ours (terminal.h)
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
     // The window surface as the display's own image: SDL's default backs it with a renderer,
     // which without a GPU is Mesa's software OpenGL, costing as much as drawing the whole window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");

@@ -10,7 +10,7 @@
 
 #include "platform/picture.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/window_settings.h"
 
 namespace platform::sdl {
 

@@ -16,3 +16,6 @@ set(DYNCHAR_SITE_VERSION "${PROGRAM_VERSION}-${digest}")
 list(PREPEND names ./)
 list(JOIN names " " DYNCHAR_SITE_FILES)
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+# configure_file leaves an unchanged output as it was, older than what it is made of: touched, so
+# that the build does not run this again each time.
+file(TOUCH ${OUTPUT})

@@ -99,21 +99,23 @@ public:
         page_present(rgba_.data(), picture.width_px, picture.height_px);
     }
 
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
-        if (!keys.empty()) return;
+        if (!keys.empty()) return WaitResult::done;
         const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
         page_wait_for_key(timeout_ms);
         take_keys(keys);
+        return WaitResult::done;
     }
 
     // One frame at a time: the pauses that pass meanwhile return at once afterwards and draw
     // their columns, so a curve keeps its pace with a picture a frame.
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
-        if (now_us() >= deadline_us) return;
+        if (now_us() >= deadline_us) return WaitResult::done;
         page_next_frame();
         take_keys(keys);
+        return WaitResult::done;
     }
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }

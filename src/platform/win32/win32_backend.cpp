@@ -6,9 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/console.h"
 #include "platform/picture.h"
-#include "platform/win32/captures.h"
 #include "platform/win32/window.h"
 
 namespace platform::win32 {
@@ -35,7 +33,7 @@ std::int64_t counter_now_us() {
 
 class Win32Backend final : public Backend {
 public:
-    explicit Win32Backend(const WindowSettings& settings) : settings_(settings) {}
+    Win32Backend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
     ~Win32Backend() override { close_window(); }
 
     bool open_window(std::string_view title) override {
@@ -59,26 +57,28 @@ public:
 
     // Sleeps until a message arrives for the window or the deadline (or the end of a message in
     // the title) comes: no polling.
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
-        handle_pending(keys);
+    WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+        if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
-            if (deadline_us >= 0 && now_us() >= deadline_us) return;
+            if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
             std::int64_t wake_us = deadline_us;
             if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
                 wake_us = title_message_until_us_;
             }
             sleep_until(wake_us);
-            handle_pending(keys);
+            if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         }
+        return WaitResult::done;
     }
 
     // The window stays live: its messages are handled as they come, between the sleeps.
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
-        handle_pending(keys);
+    WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+        if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         for (std::int64_t now = now_us(); now < deadline_us; now = now_us()) {
             sleep_until(deadline_us);
-            handle_pending(keys);
+            if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         }
+        return WaitResult::done;
     }
 
     std::int64_t now_us() override { return counter_now_us(); }
@@ -104,13 +104,14 @@ private:
         }
     }
 
-    void handle_pending(KeyQueue& keys) {
+    // Handles the messages that arrived; quit once the window was asked to close.
+    WaitResult handle_pending(KeyQueue& keys) {
         MSG message;
         while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        if (!window_) return;
+        if (!window_) return WaitResult::done;
         for (const Input& input : window_->take_inputs()) {
             if (input.kind == Input::Kind::key) {
                 keys.push(input.key);  // a full buffer drops the key, as the PC's does
@@ -119,12 +120,12 @@ private:
             }
         }
         restore_title_when_due();
-        if (window_->close_requested()) platform::exit(0);  // closing the window ends the program as exit(0) does
+        return window_->close_requested() ? WaitResult::quit : WaitResult::done;
     }
 
     // The title says for a while what became of the picture; the screen itself shows nothing of it.
     void save_picture() {
-        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown());
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown());
         window_->set_title(result.message);
         title_message_until_us_ = now_us() + title_message_us;
     }
@@ -136,6 +137,7 @@ private:
     }
 
     const WindowSettings settings_;
+    Host& host_;
     std::string title_;
     std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
     std::unique_ptr<Window> window_;
@@ -144,8 +146,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend(const WindowSettings& settings) {
-    return std::make_unique<Win32Backend>(settings);
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings, Host& host) {
+    return std::make_unique<Win32Backend>(settings, host);
 }
 
 }  // namespace platform::win32

@@ -6,7 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/win32/resources.h"
-#include "platform/win32/wide_text.h"
+#include "platform/host/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {

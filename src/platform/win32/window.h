@@ -12,7 +12,7 @@
 #include "platform/keys.h"
 #include "platform/picture.h"
 #include "platform/win32/key_map.h"
-#include "platform/win32/win32_backend.h"
+#include "platform/window_settings.h"
 
 namespace platform::win32 {
 

@@ -19,31 +19,33 @@ struct DD {
     double lo;
 };
 
-DD fast_two_sum(double a, double b) {  // |a| >= |b|
+// The arithmetic of double-double numbers, inlined: it is most of the time these functions take.
+
+[[gnu::always_inline]] inline DD fast_two_sum(double a, double b) {  // |a| >= |b|
     const double s = a + b;
     return {s, b - (s - a)};
 }
 
-DD two_sum(double a, double b) {
+[[gnu::always_inline]] inline DD two_sum(double a, double b) {
     const double s = a + b;
     const double bb = s - a;
     return {s, (a - (s - bb)) + (b - bb)};
 }
 
 // Veltkamp's split: hi has 26 significant bits, lo the rest. |a| below 2^995.
-DD split(double a) {
+[[gnu::always_inline]] inline DD split(double a) {
     const double c = 134217729.0 * a;  // 2^27 + 1
     const double hi = c - (c - a);
     return {hi, a - hi};
 }
 
-DD two_prod(double a, double b) {
+[[gnu::always_inline]] inline DD two_prod(double a, double b) {
     const double p = a * b;
     const DD x = split(a), y = split(b);
     return {p, ((x.hi * y.hi - p) + x.hi * y.lo + x.lo * y.hi) + x.lo * y.lo};
 }
 
-DD add(DD a, DD b) {
+[[gnu::always_inline]] inline DD add(DD a, DD b) {
     DD s = two_sum(a.hi, b.hi);
     const DD t = two_sum(a.lo, b.lo);
     s.lo += t.hi;
@@ -52,15 +54,15 @@ DD add(DD a, DD b) {
     return fast_two_sum(s.hi, s.lo);
 }
 
-DD negate(DD a) { return {-a.hi, -a.lo}; }
+[[gnu::always_inline]] inline DD negate(DD a) { return {-a.hi, -a.lo}; }
 
-DD mul(DD a, DD b) {
+[[gnu::always_inline]] inline DD mul(DD a, DD b) {
     DD p = two_prod(a.hi, b.hi);
     p.lo += a.hi * b.lo + a.lo * b.hi;
     return fast_two_sum(p.hi, p.lo);
 }
 
-DD mul(DD a, double b) {
+[[gnu::always_inline]] inline DD mul(DD a, double b) {
     DD p = two_prod(a.hi, b);
     p.lo += a.lo * b;
     return fast_two_sum(p.hi, p.lo);
@@ -144,7 +146,7 @@ struct Scaled {
 Scaled exp_scaled(DD z) {
     const double k = std::nearbyint(z.hi / ln2.hi);
     DD r = add(z, negate(mul(ln2, k)));  // |r| <= ln 2 / 2
-    r = {std::ldexp(r.hi, -9), std::ldexp(r.lo, -9)};
+    r = {r.hi * 0x1p-9, r.lo * 0x1p-9};
     // The Taylor series to r^11 / 11!, below 2^-125 of the sum for |r| < 0.35 / 512; from r^5 on
     // the terms are below 2^-60.
     DD sum = series(r, 0, 11, 1, 1.0, 5);
@@ -207,10 +209,12 @@ std::uint64_t bits_of_two_over_pi(int first) {
 // for less than 2^-137.
 Reduced reduce(double x) {
     if (x <= 0.7853981633974483) return {0, {x, 0.0}};
-    int exponent = 0;
-    const double m = std::frexp(x, &exponent);
-    const auto M = static_cast<std::uint64_t>(std::ldexp(m, 53));
-    const int E = exponent - 53;
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof x);
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    const int biased = static_cast<int>(bits >> 52);  // x > pi / 4: normal, positive
+    const std::uint64_t M = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int E = biased - 1075;
     const int first = E - 1;
     const std::uint64_t window[3] = {bits_of_two_over_pi(first + 128), bits_of_two_over_pi(first + 64),
                                      bits_of_two_over_pi(first)};  // least significant first
@@ -237,11 +241,12 @@ Reduced reduce(double x) {
             borrow = flipped >> 64;
         }
     }
+    // The smallest parts first; every part is a double exactly, and so is its scaling.
+    constexpr double scale[6] = {0x1p-192, 0x1p-160, 0x1p-128, 0x1p-96, 0x1p-64, 0x1p-32};
     DD fraction = {0.0, 0.0};
-    for (int i = 0; i < 3; ++i) {  // the smallest parts first; every part is a double exactly
-        const int scale = -64 * (3 - i);
-        fraction = add(fraction, DD{std::ldexp(static_cast<double>(f[i] & 0xFFFFFFFFu), scale), 0.0});
-        fraction = add(fraction, DD{std::ldexp(static_cast<double>(f[i] >> 32), scale + 32), 0.0});
+    for (int i = 0; i < 3; ++i) {
+        fraction = add(fraction, DD{static_cast<double>(f[i] & 0xFFFFFFFFu) * scale[2 * i], 0.0});
+        fraction = add(fraction, DD{static_cast<double>(f[i] >> 32) * scale[2 * i + 1], 0.0});
     }
     DD r = mul(fraction, half_pi);
     if (negative) r = negate(r);

@@ -1,4 +1,4 @@
-#include "platform/png_file.h"
+#include "platform/host/posix/png_file.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -11,7 +11,7 @@
 #include <ctime>
 #include <vector>
 
-namespace platform {
+namespace platform::posix {
 
 namespace {
 
@@ -155,4 +155,4 @@ void remove_unfinished_png() {
     if (unfinished_named) unlink(unfinished_path);
 }
 
-}  // namespace platform
+}  // namespace platform::posix

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-namespace platform::sdl {
+namespace platform::posix {
 
 // Writes the bytes to standard output, unbuffered, all of them unless it fails (a failed write
 // is not reported: the program goes on).
@@ -25,4 +25,4 @@ void restore_terminal();
 // closed pipe fails, and terminal_write drops what it could not write.
 void install_signal_handlers();
 
-}  // namespace platform::sdl
+}  // namespace platform::posix

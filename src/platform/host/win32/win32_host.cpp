@@ -1,6 +1,5 @@
-// The console the program was started from, standard output and input where they were
-// redirected, and the message box where there is neither: a program of the GUI subsystem gets no
-// console of its own.
+#include "platform/host/win32/win32_host.h"
+
 #include <windows.h>
 
 #include <cstdlib>
@@ -9,8 +8,8 @@
 
 #include "platform/cp866.h"
 #include "platform/keys.h"
-#include "platform/win32/wide_text.h"
-#include "platform/win32/win32_backend.h"
+#include "platform/host/win32/captures.h"
+#include "platform/host/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {
@@ -53,9 +52,11 @@ void show_message_box(std::string_view utf8, bool is_error) {
     MessageBoxW(nullptr, to_wide(utf8).c_str(), L"dynchar", MB_OK | (is_error ? MB_ICONERROR : MB_ICONINFORMATION));
 }
 
-// The terminal of the program: what it writes while no window is open (the start-up error) and
-// the key it then waits for.
-class ProcessTerminal final : public Terminal {
+// The console the program was started from, standard output and input where they were
+// redirected, and the message box where there is neither: a program of the GUI subsystem gets no
+// console of its own. The terminal is what the program writes while no window is open (the
+// start-up error) and the key it then waits for.
+class Win32Host final : public Host {
 public:
     void write(std::string_view bytes) override {
         HANDLE handle = output_handle(false);
@@ -85,6 +86,15 @@ public:
 
     [[noreturn]] void exit(int status) override { std::exit(status); }
 
+    std::string unwritable_folder(const std::string& folder) override { return win32::unwritable_folder(folder); }
+    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) override {
+        return win32::save_capture(chosen_folder, picture);
+    }
+    [[noreturn]] void exit_at_once(int status) override {
+        remove_unfinished_capture();
+        std::_Exit(status);
+    }
+
 private:
     static int console_key(HANDLE input) {
         DWORD saved_mode = 0;
@@ -104,7 +114,7 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Terminal> make_terminal() { return std::make_unique<ProcessTerminal>(); }
+std::unique_ptr<Host> make_host() { return std::make_unique<Win32Host>(); }
 
 void tell_user(std::string_view utf8, bool is_error) {
     HANDLE handle = output_handle(is_error);

@@ -1,4 +1,4 @@
-#include "platform/sdl/captures.h"
+#include "platform/host/posix/captures.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/png_file.h"
+#include "platform/host/posix/png_file.h"
 
-namespace platform::sdl {
+namespace platform::posix {
 
 namespace {
 
@@ -98,4 +98,4 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
     return result;
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::posix

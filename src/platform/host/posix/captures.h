@@ -4,15 +4,10 @@
 
 #include <string>
 
+#include "platform/host/host.h"
 #include "platform/picture.h"
 
-namespace platform::sdl {
-
-struct CaptureResult {
-    bool saved = false;
-    std::string path;     // the file written, when saved
-    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
-};
+namespace platform::posix {
 
 // Saves the picture as dynchar-YYYYMMDD-HHMMSS.png, never replacing a file. With a chosen folder
 // only there; otherwise in the current folder, and when that cannot be written, in the user's
@@ -29,4 +24,4 @@ std::string unwritable_folder(const std::string& folder);
 // there is no home folder to go by.
 std::string pictures_folder();
 
-}  // namespace platform::sdl
+}  // namespace platform::posix

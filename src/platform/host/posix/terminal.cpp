@@ -1,21 +1,16 @@
-#include "platform/sdl/terminal.h"
+#include "platform/host/posix/terminal.h"
 
-#include <SDL.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
-#include <cstdlib>
-#include <memory>
 
+#include "platform/host/posix/png_file.h"
 #include "platform/keys.h"
-#include "platform/sdl/sdl_backend.h"
 
-#include "platform/png_file.h"
-
-namespace platform::sdl {
+namespace platform::posix {
 namespace {
 
 // The settings terminal_getch found, valid while raw_mode_active is set. Written before the
@@ -61,21 +56,7 @@ int read_byte() {
     return count == 1 ? byte : code::end_of_input;
 }
 
-// Standard output and input; the end of the process puts the terminal back.
-class ProcessTerminal final : public Terminal {
-public:
-    void write(std::string_view bytes) override { terminal_write(bytes); }
-    int getch() override { return terminal_getch(); }
-    [[noreturn]] void exit(int status) override {
-        SDL_Quit();
-        restore_terminal();
-        std::exit(status);
-    }
-};
-
 }  // namespace
-
-std::unique_ptr<Terminal> make_terminal() { return std::make_unique<ProcessTerminal>(); }
 
 void terminal_write(std::string_view bytes) {
     while (!bytes.empty()) {
@@ -121,4 +102,4 @@ void install_signal_handlers() {
     std::signal(SIGPIPE, SIG_IGN);
 }
 
-}  // namespace platform::sdl
+}  // namespace platform::posix

@@ -5,7 +5,7 @@
 
 #include "platform/picture.h"
 
-namespace platform {
+namespace platform::posix {
 
 // The file is written whole before it gets its name, in the same folder: a signal or a full disk
 // leaves no file or a whole one, never a part.
@@ -24,4 +24,4 @@ std::string write_timestamped_png(const std::string& folder, const std::string& 
 // the handlers of the signals that end the program.
 void remove_unfinished_png();
 
-}  // namespace platform
+}  // namespace platform::posix

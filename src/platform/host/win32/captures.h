@@ -4,22 +4,22 @@
 
 #include <string>
 
+#include "platform/host/host.h"
 #include "platform/picture.h"
 
 namespace platform::win32 {
-
-struct CaptureResult {
-    bool saved = false;
-    std::string path;     // the file written, when saved (UTF-8)
-    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
-};
 
 // Saves the picture as dynchar-YYYYMMDD-HHMMSS.png (local time), never replacing a file: -2,
 // -3, ... are added to a name that is taken. With a chosen folder only there; otherwise in the
 // current folder, and when that cannot be written, in the user's Pictures folder (made when it
 // is missing). NAME is the file's name in the current folder, its whole path elsewhere. The file
-// is written whole under a temporary name in the same folder before it gets its own.
+// is written whole under a temporary name in the same folder before it gets its own. Paths are
+// UTF-8.
 CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
+
+// Removes the temporary file of a save in progress, if there is one: for an end of the process
+// in the middle of a save.
+void remove_unfinished_capture();
 
 // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
 // empty when they can. Folders are UTF-8.

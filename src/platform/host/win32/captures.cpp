@@ -1,4 +1,4 @@
-#include "platform/win32/captures.h"
+#include "platform/host/win32/captures.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "platform/win32/wide_text.h"
+#include "platform/host/win32/wide_text.h"
 
 namespace platform::win32 {
 namespace {
@@ -85,10 +85,16 @@ std::wstring timestamp_name() {
     return name;
 }
 
+// The temporary file of the save in progress; empty between saves.
+std::wstring unfinished;
+
 // Writes into the folder under a fresh name; the name written, or empty with `why` set.
 std::wstring write_into(const std::wstring& folder, const Picture& picture, std::string& why) {
-    std::wstring temporary;
+    std::wstring& temporary = unfinished;
     if (!make_temporary_file(folder, temporary, why)) return {};
+    struct Forget {
+        ~Forget() { unfinished.clear(); }
+    } forget;
     if (!write_png(temporary, picture, why)) {
         DeleteFileW(temporary.c_str());
         return {};
@@ -158,6 +164,10 @@ bool write_png(const std::wstring& path, const Picture& picture, std::string& wh
     if (failed("writing the frame", frame->Commit())) return false;
     if (failed("writing the file", encoder->Commit())) return false;
     return true;
+}
+
+void remove_unfinished_capture() {
+    if (!unfinished.empty()) DeleteFileW(unfinished.c_str());
 }
 
 std::string unwritable_folder(const std::string& folder) {
