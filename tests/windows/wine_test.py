@@ -2,7 +2,7 @@
 """The Windows program under wine, on the X display named in DISPLAY.
 
     wine_test.py prefix-setup | prefix-cleanup
-    wine_test.py pictures | layout | captures | window | options | curves
+    wine_test.py pictures | layout | captures | window | options | curves | package
 
 The settings come from the environment: WINEPREFIX (the test run's own prefix, made by
 prefix-setup and ended by prefix-cleanup), DYNCHAR_EXE and DYNCHAR_CURVE_SETS_EXE (the Windows
@@ -17,6 +17,7 @@ deadline; every process a test starts is killed when the test ends, however it e
 
 import ctypes
 import ctypes.util
+import getpass
 import os
 import pathlib
 import shutil
@@ -43,12 +44,26 @@ class Failure(Exception):
 def wine_environment():
     env = dict(ENV)
     env["WINEDEBUG"] = "-all"
-    env["WINEDLLOVERRIDES"] = "mscoree,mshtml="  # no offer to install Mono or Gecko
+    # No offer to install Mono or Gecko, and no menu entries or file types of the test made on the
+    # machine itself (winemenubuilder would copy the Start menu entry into the desktop's menu).
+    env["WINEDLLOVERRIDES"] = "mscoree,mshtml=;winemenubuilder.exe=d"
     return env
 
 
 def run(command, timeout_s=20, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=timeout_s, **kwargs)
+
+
+def run_wine(args, timeout_s=60):
+    """A Windows program under wine, its output through files: wine's own processes, which
+    outlive the program, would hold a pipe open, and the test wait for its end."""
+    with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
+        done = subprocess.run(["wine", *args], stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                              env=wine_environment(), timeout=timeout_s)
+        out.seek(0)
+        err.seek(0)
+        return subprocess.CompletedProcess(done.args, done.returncode, out.read().decode(errors="replace"),
+                                           err.read().decode(errors="replace"))
 
 
 # --- The X display ----------------------------------------------------------------------------
@@ -150,9 +165,10 @@ class Program:
         self.folder = pathlib.Path(folder or tempfile.mkdtemp(prefix="dynchar-wine-"))
         self.own_folder = folder is None
         self.scale = scale
+        self.stderr = tempfile.TemporaryFile()
         self.process = subprocess.Popen(["wine", EXE, "--scale", str(scale), *args], cwd=self.folder,
                                         env=wine_environment(), stdin=subprocess.DEVNULL,
-                                        stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                                        stdout=subprocess.DEVNULL, stderr=self.stderr)
         found = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^dynchar"], timeout_s=30)
         ids = found.stdout.split() if found else []
         if not ids:
@@ -224,13 +240,15 @@ class Program:
         except subprocess.TimeoutExpired:
             raise Failure(f"{self.name}: the program did not end within {seconds} s")
         if got != status:
+            self.stderr.seek(0)
             raise Failure(f"{self.name}: ended with status {got}, not {status}; stderr: "
-                          f"{self.process.stderr.read().decode(errors='replace')[:500]}")
+                          f"{self.stderr.read().decode(errors='replace')[:500]}")
 
     def close(self):
         if self.alive():
             self.process.kill()
             self.process.wait(timeout=10)
+        self.stderr.close()
         if self.own_folder:
             shutil.rmtree(self.folder, ignore_errors=True)
 
@@ -260,9 +278,13 @@ def prefix_setup():
     shutil.rmtree(prefix, ignore_errors=True)
     prefix.parent.mkdir(parents=True, exist_ok=True)
     start = time.monotonic()
-    made = run(["wineboot", "-i"], timeout_s=120, env=wine_environment())
+    # The server and the prefix's own processes outlive this test: they get no pipe of a test to
+    # hold open, and the server stays until prefix-cleanup ends it.
+    quiet = {"stdin": subprocess.DEVNULL, "stdout": subprocess.DEVNULL, "stderr": subprocess.DEVNULL}
+    subprocess.run(["wineserver", "-p"], env=wine_environment(), timeout=30, **quiet)
+    made = subprocess.run(["wineboot", "-i"], env=wine_environment(), timeout=120, **quiet)
     if made.returncode != 0:
-        raise Failure(f"wineboot -i failed: {made.stderr[-500:]}")
+        raise Failure(f"wineboot -i failed with status {made.returncode}")
     print(f"# a fresh wine prefix in {time.monotonic() - start:.1f} s")
 
 
@@ -364,7 +386,7 @@ def test_captures(display):
         shutil.rmtree(program.folder)
         program.key("ctrl+F5")
         elsewhere = saved_name(await_title(program, lambda t: "saved" in t, "with the current folder gone"))
-        unix = run(["winepath", "-u", elsewhere], env=wine_environment()).stdout.strip()
+        unix = run_wine(["winepath", "-u", elsewhere]).stdout.strip()
         if "Pictures" not in elsewhere or not unix or not same_picture(unix, marked):
             raise Failure(f"without a current folder the picture went to {elsewhere!r} ({unix})")
         os.remove(unix)
@@ -462,7 +484,7 @@ def test_options():
     ]
     failures = []
     for args, status, stream, text in cases:
-        done = run(["wine", EXE, *args], timeout_s=30, env=wine_environment(), stdin=subprocess.DEVNULL)
+        done = run_wine([EXE, *args], timeout_s=30)
         out = done.stdout if stream == "stdout" else done.stderr
         if done.returncode != status or text not in out:
             failures.append(f"{args}: status {done.returncode}, {stream} {out[:300]!r}")
@@ -473,19 +495,22 @@ def test_options():
 def curve_lines(command, sets, chunks=2):
     """The lines of curve_sets FIRST COUNT for every set, in chunks run side by side."""
     size = (sets + chunks - 1) // chunks
-    processes = [subprocess.Popen([*command, str(first), str(min(size, sets - first))], stdout=subprocess.PIPE,
-                                  env=wine_environment(), stdin=subprocess.DEVNULL) for first in range(0, sets, size)]
+    outputs = [tempfile.TemporaryFile() for _ in range(0, sets, size)]
+    processes = [subprocess.Popen([*command, str(first), str(min(size, sets - first))], stdout=out,
+                                  env=wine_environment(), stdin=subprocess.DEVNULL)
+                 for first, out in zip(range(0, sets, size), outputs)]
     lines = []
     try:
-        for process in processes:
-            out, _ = process.communicate(timeout=300)
-            if process.returncode != 0:
+        for process, out in zip(processes, outputs):
+            if process.wait(timeout=300) != 0:
                 raise Failure(f"{command[-1]} ended with {process.returncode}")
-            lines += out.decode().replace("\r\n", "\n").splitlines()
+            out.seek(0)
+            lines += out.read().decode().replace("\r\n", "\n").splitlines()
     finally:
-        for process in processes:
+        for process, out in zip(processes, outputs):
             if process.poll() is None:
                 process.kill()
+            out.close()
     if len(lines) != sets:
         raise Failure(f"{command[-1]} gave {len(lines)} lines for {sets} sets")
     return lines
@@ -509,13 +534,76 @@ def test_curves():
         raise Failure("first differences (native, Windows):\n" + "\n".join(f"{a}\n{b}" for a, b in differ[:5]))
 
 
+# The DLLs a Windows 10 or 11 PC has without anything installed, as objdump names them.
+SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "msvcrt.dll", "ole32.dll", "shell32.dll", "winmm.dll",
+               "advapi32.dll", "comctl32.dll", "shlwapi.dll", "windowscodecs.dll", "oleaut32.dll"}
+
+
+def test_package():
+    """The program is one static .exe; cpack makes the portable zip and the installer; the
+    installer installs for the user alone, with a Start menu entry and an uninstaller, and the
+    uninstaller takes everything away again."""
+    dump = run(["x86_64-w64-mingw32-objdump", "-p", EXE]).stdout
+    dlls = {line.split("DLL Name:")[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
+    if not dlls or not dlls <= SYSTEM_DLLS:
+        raise Failure(f"dynchar.exe needs DLLs beyond the system's: {sorted(dlls - SYSTEM_DLLS)}")
+    print(f"# dynchar.exe: {os.path.getsize(EXE) // 1024} kB, DLLs {', '.join(sorted(dlls))}")
+
+    version = ENV["DYNCHAR_VERSION"]
+    expected = {"dynchar.exe", "README.md", "README.uk.md", "LICENSE"}
+    if (pathlib.Path(ENV["DYNCHAR_SOURCE_DIR"]) / "THIRD-PARTY-NOTICES.md").exists():
+        expected.add("THIRD-PARTY-NOTICES.md")
+    with tempfile.TemporaryDirectory() as scratch:
+        made = run([ENV["DYNCHAR_CPACK"], "--config", ENV["DYNCHAR_CPACK_CONFIG"], "-B", scratch], timeout_s=120)
+        if made.returncode != 0:
+            raise Failure(f"cpack failed: {made.stdout[-800:]}{made.stderr[-800:]}")
+        zip_path = pathlib.Path(scratch) / f"dynchar-{version}-windows-x64.zip"
+        setup = pathlib.Path(scratch) / f"dynchar-{version}-setup.exe"
+        if not zip_path.is_file() or not setup.is_file():
+            raise Failure(f"cpack made {sorted(p.name for p in pathlib.Path(scratch).iterdir())}")
+        listed = run(["unzip", "-Z1", str(zip_path)]).stdout.split()
+        folder = f"dynchar-{version}-windows-x64/"
+        if {name[len(folder):] for name in listed if name.startswith(folder) and name != folder} != expected:
+            raise Failure(f"the zip holds {listed}")
+        print(f"# the zip: {zip_path.stat().st_size // 1024} kB, the installer: {setup.stat().st_size // 1024} kB")
+
+        # The user's folders of the prefix, as wine names them after the user.
+        profile = pathlib.Path(ENV["WINEPREFIX"]) / "drive_c" / "users" / getpass.getuser() / "AppData"
+        installed = profile / "Local" / "Programs" / "dynchar"
+        shortcut = profile / "Roaming" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "dynchar.lnk"
+        local = "C:\\users\\" + getpass.getuser() + "\\AppData\\Local"
+        key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\dynchar"
+        stage = time.monotonic()
+        if run_wine([str(setup), "/S"]).returncode != 0:
+            raise Failure("the installer failed")
+        files = {p.name for p in installed.iterdir()} if installed.is_dir() else set()
+        if files != expected | {"uninstall.exe"}:
+            raise Failure(f"the installer put {sorted(files)} into {installed}")
+        if not shortcut.is_file():
+            raise Failure(f"no Start menu entry at {shortcut}")
+        if run_wine(["reg", "query", key]).returncode != 0:
+            raise Failure("the uninstaller is not listed among the user's programs")
+        ran = run_wine([str(installed / "dynchar.exe"), "--version"])
+        if ran.stdout.strip() != f"dynchar {version}":
+            raise Failure(f"the installed program says {ran.stdout!r}")
+        # _?= runs the uninstaller where it is, to its end, instead of from a copy left running.
+        removed = run_wine([str(installed / "uninstall.exe"), "/S", "_?=" + local + "\\Programs\\dynchar"])
+        left = sorted(p.name for p in installed.iterdir()) if installed.is_dir() else []
+        if removed.returncode != 0 or set(left) - {"uninstall.exe"} or shortcut.exists():
+            raise Failure(f"after the uninstaller: {left} in {installed}, shortcut {shortcut.exists()}")
+        if run_wine(["reg", "query", key]).returncode == 0:
+            raise Failure("the uninstaller left its entry among the user's programs")
+        shutil.rmtree(installed, ignore_errors=True)
+        print(f"# installed, run and uninstalled under wine in {time.monotonic() - stage:.1f} s")
+
+
 def main():
     if len(sys.argv) != 2:
         print(__doc__.strip().splitlines()[2].strip(), file=sys.stderr)
         return 2
     case = sys.argv[1]
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
-             "curves": test_curves}
+             "curves": test_curves, "package": test_package}
     windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window}
     try:
         if case in plain:
