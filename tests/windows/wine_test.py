@@ -15,6 +15,7 @@ for byte, with the pictures the headless back-end composes for the same keys. Ev
 deadline; every process a test starts is killed when the test ends, however it ends.
 """
 
+import concurrent.futures
 import ctypes
 import ctypes.util
 import getpass
@@ -523,9 +524,11 @@ def test_curves():
     draw otherwise is printed: glibc rounds pow and exp wrongly in about one call in 2,000."""
     sets = int(ENV.get("DYNCHAR_CURVE_SETS", "100000")) + 9
     start = time.monotonic()
-    windows = curve_lines(["wine", ENV["DYNCHAR_CURVE_SETS_EXE"]], sets)
-    rounded = curve_lines([ENV["DYNCHAR_NATIVE_ROUNDED_CURVE_SETS"]], sets)
-    glibc = curve_lines([ENV["DYNCHAR_NATIVE_CURVE_SETS"]], sets)
+    with concurrent.futures.ThreadPoolExecutor() as pool:
+        runs = [pool.submit(curve_lines, command, sets) for command in (
+            ["wine", ENV["DYNCHAR_CURVE_SETS_EXE"]], [ENV["DYNCHAR_NATIVE_ROUNDED_CURVE_SETS"]],
+            [ENV["DYNCHAR_NATIVE_CURVE_SETS"]])]
+        windows, rounded, glibc = (run.result() for run in runs)
     differ = [(a, b) for a, b in zip(rounded, windows) if a != b]
     rows_differ = sum(1 for a, b in zip(glibc, windows) if a.split()[7] != b.split()[7])
     print(f"# {sets} parameter sets in {time.monotonic() - start:.1f} s: {len(differ)} differ from the native "

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -76,6 +77,24 @@ DD div(DD a, DD b) {
     const double q3 = r.hi / b.hi;
     return add(fast_two_sum(q1, q2), DD{q3, 0.0});
 }
+
+std::uint64_t bits_of(double x) {
+    std::uint64_t bits = 0;
+    static_assert(sizeof bits == sizeof x);
+    __builtin_memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+// 2^n for a normal double: -1022 <= n <= 1023.
+double power_of_two(int n) {
+    const std::uint64_t bits = static_cast<std::uint64_t>(n + 1023) << 52;
+    double x = 0.0;
+    __builtin_memcpy(&x, &bits, sizeof x);
+    return x;
+}
+
+// The whole number nearest to x (ties to even), for |x| < 2^51.
+double nearest_integer(double x) { return (x + 0x1.8p52) - 0x1.8p52; }
 
 // ln 2 and pi / 2 to 106 bits.
 constexpr DD ln2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
@@ -144,7 +163,7 @@ struct Scaled {
 };
 
 Scaled exp_scaled(DD z) {
-    const double k = std::nearbyint(z.hi / ln2.hi);
+    const double k = nearest_integer(z.hi / ln2.hi);
     DD r = add(z, negate(mul(ln2, k)));  // |r| <= ln 2 / 2
     r = {r.hi * 0x1p-9, r.lo * 0x1p-9};
     // The Taylor series to r^11 / 11!, below 2^-125 of the sum for |r| < 0.35 / 512; from r^5 on
@@ -156,12 +175,71 @@ Scaled exp_scaled(DD z) {
 
 double finish(const Scaled& value) { return std::ldexp(value.mantissa.hi, value.exponent); }
 
+// --- The quick way: the same series in the x87's extended precision ---------------------------
+// A sum of the series in long double (64 bits) is within `extended_error` of the true value, and
+// rounds to the correctly rounded double unless it lies that close to a midpoint between two
+// doubles; only then is the double-double way taken. Both ways are plain IEEE arithmetic, so the
+// Linux and the Windows builds of this file compute the same results (their long double is the
+// same x87 format).
+using extended = long double;
+static_assert(std::numeric_limits<extended>::digits == 64, "the quick way needs the x87 extended format");
+constexpr extended extended_error = 0x1p-60L;  // relative: 8 times the worst seen, 2^-62.9
+
+// 1 / n! in extended precision.
+constexpr extended inverse_factorial_x(int n) {
+    return static_cast<extended>(inverse_factorial[n].hi) + static_cast<extended>(inverse_factorial[n].lo);
+}
+
+// The double nearest to v when v is far enough from a midpoint to be sure of it; false otherwise.
+// v is finite, normal and not 0; a result at a power of two (where the spacing changes) is left to
+// the sure way.
+bool round_surely(extended v, double& out) {
+    const double d = static_cast<double>(v);
+    const std::uint64_t bits = bits_of(d);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if ((bits & ((std::uint64_t{1} << 52) - 1)) == 0 || biased <= 54 || biased == 0x7FF) return false;
+    const extended half_ulp = power_of_two(biased - 1023 - 53);
+    const extended off = v - static_cast<extended>(d);  // exact
+    const extended margin = extended_error * (v < 0 ? -v : v);
+    const extended from_midpoint = half_ulp - (off < 0 ? -off : off);
+    if (from_midpoint <= margin) return false;
+    out = d;
+    return true;
+}
+
+extended to_extended(DD a) { return static_cast<extended>(a.hi) + static_cast<extended>(a.lo); }
+
+// e^r for |r| <= ln 2 / 2 + a little: the Taylor series to r^20 / 20! (terms below 2^-89).
+extended exp_series_x(extended r) {
+    extended sum = inverse_factorial_x(20);
+    for (int n = 19; n >= 0; --n) sum = sum * r + inverse_factorial_x(n);
+    return sum;
+}
+
+// sin r / r and cos r for |r| <= pi / 4 + a little, to r^22 (terms below 2^-75).
+extended sin_over_r_x(extended r2) {
+    extended sum = inverse_factorial_x(23);
+    for (int k = 10; k >= 0; --k) sum = inverse_factorial_x(2 * k + 1) - r2 * sum;
+    return sum;
+}
+extended cos_x(extended r2) {
+    extended sum = inverse_factorial_x(22);
+    for (int k = 10; k >= 0; --k) sum = inverse_factorial_x(2 * k) - r2 * sum;
+    return sum;
+}
+
 constexpr double exp_overflow = 709.782712893384;   // above it e^x is beyond the largest double
 constexpr double exp_underflow = -745.1332191019412;  // below it e^x rounds to 0
 
 double exp_of(DD z) {
     if (z.hi > exp_overflow) return std::numeric_limits<double>::infinity();
     if (z.hi < exp_underflow) return 0.0;
+    const double k = nearest_integer(z.hi / ln2.hi);
+    if (k > -1020 && k < 1020) {  // a normal result, scaled exactly
+        const DD r = add(z, negate(mul(ln2, k)));
+        double mantissa = 0.0;
+        if (round_surely(exp_series_x(to_extended(r)), mantissa)) return mantissa * power_of_two(static_cast<int>(k));
+    }
     return finish(exp_scaled(z));
 }
 
@@ -209,9 +287,7 @@ std::uint64_t bits_of_two_over_pi(int first) {
 // for less than 2^-137.
 Reduced reduce(double x) {
     if (x <= 0.7853981633974483) return {0, {x, 0.0}};
-    std::uint64_t bits = 0;
-    static_assert(sizeof bits == sizeof x);
-    __builtin_memcpy(&bits, &x, sizeof bits);
+    const std::uint64_t bits = bits_of(x);
     const int biased = static_cast<int>(bits >> 52);  // x > pi / 4: normal, positive
     const std::uint64_t M = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int E = biased - 1075;
@@ -267,6 +343,18 @@ SineAndCosine sine_and_cosine(double x) {
     if (!std::isfinite(x)) return {x - x, x - x};  // NaN for infinities, the NaN itself for a NaN
     if (std::fabs(x) < 0x1p-27) return {x, 1.0};
     const Reduced reduced = reduce(std::fabs(x));
+    // The quick way first: sin r and cos r in extended precision, then the signs of the quadrant.
+    {
+        const extended r = to_extended(reduced.r);
+        const extended r2 = r * r;
+        extended sine = r * sin_over_r_x(r2), cosine = cos_x(r2);
+        if ((reduced.quadrant & 1) != 0) std::swap(sine, cosine);
+        if (reduced.quadrant == 2 || reduced.quadrant == 3) sine = -sine;
+        if (reduced.quadrant == 1 || reduced.quadrant == 2) cosine = -cosine;
+        if (x < 0) sine = -sine;
+        SineAndCosine quick{};
+        if (round_surely(sine, quick.sine) && round_surely(cosine, quick.cosine)) return quick;
+    }
     const DD s = sin_reduced(reduced.r), c = cos_reduced(reduced.r);
     // sin and cos of (quadrant pi / 2 + r).
     DD sine = (reduced.quadrant & 1) != 0 ? c : s;
