@@ -18,9 +18,9 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
     packages+=(locales)
-    # The web build and its tests in a headless browser. Node and npm come from Debian only
-    # where none is installed.
-    packages+=(emscripten chromium-headless-shell)
+    # The web build and its tests in two headless browsers, Chromium and Firefox. Node and npm
+    # come from Debian only where none is installed.
+    packages+=(emscripten chromium-headless-shell firefox-esr)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests

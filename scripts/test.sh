@@ -4,7 +4,7 @@
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, the
 # headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
 # for 20 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
-# Chromium.
+# Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -30,11 +30,11 @@ bash scripts/fuzz.sh 20 || status=1
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-# One file at a time, so that the page's pace is measured on a machine that runs nothing else;
-# a test (or hook) that takes longer than a minute, or what its file gives it, fails by its name.
-for test_file in tests/web/*.test.mjs; do
-    node --test --test-timeout=60000 "$test_file" || status=1
-done
+# One file at a time, so that the page's pace is measured on a machine that runs nothing else,
+# all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes
+# longer than a minute, or what its file gives it, fails by its name. Each file is run by node
+# itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
+node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
 
 # The Windows program, cross-built with mingw-w64, under wine on a virtual X server of its own:
 # compared with the headless pictures and the curves of the ci build above.

@@ -115,6 +115,33 @@ void erase_last(MachineState& m) {
     put_cell(m, ' ', Pen::console);
 }
 
+namespace {
+
+// How many columns a typed line may use on the cursor's row: those wholly inside the scroll
+// region when the row lies in it, else the whole row.
+int typed_columns(const MachineState& m) {
+    if (m.mode != Mode::graphics || m.cursor.row * font::large_height_px < m.scroll_region.top) return columns;
+    return std::clamp((m.scroll_region.right + 1) / font::cell_width_px, 1, columns);
+}
+
+}  // namespace
+
+void echo_typed_code(MachineState& m, std::uint8_t code) {
+    if (code != '\n' && m.cursor.column >= typed_columns(m)) {
+        m.cursor.column = 0;
+        next_row(m);
+    }
+    write_code(m, code, Pen::console);
+}
+
+void erase_typed(MachineState& m) {
+    if (m.cursor.column == 0 && m.cursor.row > 0) {
+        --m.cursor.row;
+        m.cursor.column = typed_columns(m);
+    }
+    erase_last(m);
+}
+
 int printf(const char* format, ...) {
     va_list args;
     va_start(args, format);

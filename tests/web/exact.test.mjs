@@ -7,12 +7,11 @@
 import assert from 'node:assert/strict';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {describe, test} from 'node:test';
+import {test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
+import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver, siteDir} from './support/page_driver.mjs';
 
-const session = siteInBrowser();
 const magenta = [0xaa, 0x00, 0xaa];
 const oneFile = pathToFileURL(join(siteDir, 'dynchar.html')).href;
 
@@ -21,14 +20,15 @@ function colourAt(picture, x, y) {
     return [picture.rgba[i], picture.rgba[i + 1], picture.rgba[i + 2]];
 }
 
-describe('the exact mode', {timeout: 120000}, () => {
+// Firefox runs the cases marked `both`: an option after ? and after #, on the site and in the file.
+inEachBrowser('the exact mode', {timeout: 120000}, session => {
     for (const {page, query, title, endRow, otherRow} of [
-        {page: 'site', query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {page: 'site', query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282, both: true},
         {page: 'site', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
         {page: 'site', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
-        {page: 'one file', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
+        {page: 'one file', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282, both: true},
         {page: 'one file', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
-    ]) {
+    ].filter(example => example.both || session.engine === 'chromium')) {
         const name = page === 'site' ? 'the page' : 'the page in one file';
         test(`${name}${query ? ' with ' + query : ''} is titled "${title}" and ends the curve on row ${endRow}`, async () => {
             const address = (page === 'site' ? session.server.url : oneFile) + query;

@@ -2,34 +2,32 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
+import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver} from './support/page_driver.mjs';
 
-// The browser's languages come from --accept-lang: chromium-headless-shell keeps
-// navigator.languages at ["en-US"] under --lang=uk (and under LANG or LANGUAGE alike).
-const session = siteInBrowser(['--accept-lang=uk-UA,en']);
+inEachBrowser('the page\'s language', {timeout: 60000}, session => {
+    test('a Ukrainian browser gets the page\'s texts in Ukrainian', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        const texts = () => driver.page.evaluate(() => ({
+            lang: document.documentElement.lang,
+            toggle: document.getElementById('keys-toggle').textContent,
+            up: document.querySelector('#keys button[data-key="ArrowUp"]').getAttribute('aria-label'),
+            message: document.getElementById('message').hidden ? null : document.getElementById('message-text').textContent,
+            button: document.getElementById('restart').hidden ? null : document.getElementById('restart').textContent,
+            title: document.title,
+        }));
+        assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: null, button: null, title: 'dynchar'});
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden);
+        assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: 'Програму завершено.',
+                                         button: 'Почати знову', title: 'dynchar (ended)'});
+        await driver.page.close();
 
-test('a Ukrainian browser gets the page\'s texts in Ukrainian', {timeout: 60000}, async () => {
-    const driver = await PageDriver.open(session.browser, session.server.url);
-    const texts = () => driver.page.evaluate(() => ({
-        lang: document.documentElement.lang,
-        toggle: document.getElementById('keys-toggle').textContent,
-        up: document.querySelector('#keys button[data-key="ArrowUp"]').getAttribute('aria-label'),
-        message: document.getElementById('message').hidden ? null : document.getElementById('message-text').textContent,
-        button: document.getElementById('restart').hidden ? null : document.getElementById('restart').textContent,
-        title: document.title,
-    }));
-    assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: null, button: null, title: 'dynchar'});
-    await driver.sendKey('esc');
-    await driver.page.waitForFunction(() => !document.getElementById('message').hidden);
-    assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: 'Програму завершено.',
-                                     button: 'Почати знову', title: 'dynchar (ended)'});
-    await driver.page.close();
-
-    const page = await session.browser.newPage();
-    await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
-    await page.goto(session.server.url);
-    assert.equal(await page.$eval('#message-text', element => element.textContent),
-                 'Цей браузер не може запустити dynchar: він не підтримує WebAssembly. Відкрийте сторінку в сучасному браузері.');
-    await page.close();
-});
+        const page = await session.browser.newPage();
+        await page.evaluateOnNewDocument(() => { delete window.WebAssembly; });
+        await page.goto(session.server.url);
+        assert.equal(await page.$eval('#message-text', element => element.textContent),
+                     'Цей браузер не може запустити dynchar: він не підтримує WebAssembly. Відкрийте сторінку в сучасному браузері.');
+        await page.close();
+    });
+}, {languages: 'uk-UA,en'});

@@ -5,16 +5,11 @@ import assert from 'node:assert/strict';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
-import {after, before, describe, test} from 'node:test';
+import {describe, test} from 'node:test';
 
-import {launch} from './support/browser.mjs';
+import {inEachBrowser, siteInBrowser} from './support/browser.mjs';
 import {PageDriver, assertShows, decode, expectedPictures, playAndCompare, siteDir} from './support/page_driver.mjs';
 import {serve} from './support/server.mjs';
-
-let browser;
-
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
 
 // Chromium's judgement of a page's installability; null where the browser does not answer.
 async function installabilityErrors(client) {
@@ -35,6 +30,7 @@ function keptFiles(page) {
 }
 
 describe('the site as an app', {timeout: 120000}, () => {
+    const session = siteInBrowser('chromium');
     test('its manifests name the app, its icons at 192 and 512 px, its display and colours', () => {
         const manifests = ['dynchar.webmanifest', 'dynchar.uk.webmanifest'].map(name => ({
             name, manifest: JSON.parse(readFileSync(join(siteDir, name), 'utf8'))}));
@@ -63,7 +59,7 @@ describe('the site as an app', {timeout: 120000}, () => {
             for (const [path, languages, manifest] of [['', ['en-US'], 'dynchar.webmanifest'],
                                                        ['', ['uk-UA', 'en'], 'dynchar.uk.webmanifest'],
                                                        ['dynchar.html', ['en-US'], '']]) {
-                const page = await browser.newPage();
+                const page = await session.browser.newPage();
                 await page.evaluateOnNewDocument(list => {
                     Object.defineProperty(navigator, 'languages', {get: () => list});
                 }, languages);
@@ -87,10 +83,13 @@ describe('the site as an app', {timeout: 120000}, () => {
             await server.close();
         }
     });
+});
 
+// The service worker's cache in both engines.
+inEachBrowser('the site offline', {timeout: 120000}, session => {
     test('after one visit the page runs with the server stopped; a new version replaces the kept one', async () => {
         const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
-        const context = await browser.createBrowserContext();
+        const context = await session.browser.createBrowserContext();
         let server = null;
         try {
             cpSync(siteDir, folder, {recursive: true});

@@ -1,18 +1,14 @@
-// The program in a web page, in headless Chromium: what the page shows is compared, picture by
-// picture, with what the headless back-end composes for the same keys.
+// The program in a web page, in headless Chromium and in Firefox: what the page shows is compared,
+// picture by picture, with what the headless back-end composes for the same keys.
 import assert from 'node:assert/strict';
-import {mkdtempSync, readdirSync, readFileSync, rmSync} from 'node:fs';
-import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {describe, test} from 'node:test';
+import {test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
-import {PageDriver, assertShows, decode, difference, expectedPictures, keepFailure, playAndCompare, siteDir} from './support/page_driver.mjs';
+import {inEachBrowser} from './support/browser.mjs';
+import {Downloads, PageDriver, assertShows, difference, expectedPictures, keepFailure, playAndCompare, siteDir} from './support/page_driver.mjs';
 
-const session = siteInBrowser();
-
-describe('the page', {timeout: 120000}, () => {
+inEachBrowser('the page', {timeout: 120000}, session => {
     test('starts on the menu, titled "dynchar", with the canvas focused and scaled 2x', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url);
         assert.equal(await driver.page.title(), 'dynchar');
@@ -81,7 +77,7 @@ describe('the page', {timeout: 120000}, () => {
         await playAndCompare(driver, expected, ['enter'], 'study-curve');
         const {seconds, pictures} = await driver.page.evaluate(() => ({seconds: (window.curveDrawn - window.curveAsked) / 1000,
                                                                       pictures: window.pictures}));
-        console.log(`# pace of one curve in the page: ${seconds.toFixed(3)} s (${((seconds / 1.010 - 1) * 100).toFixed(2)} % off 1.010 s), ${pictures} pictures`);
+        console.log(`# pace of one curve in the page in ${session.engine}: ${seconds.toFixed(3)} s (${((seconds / 1.010 - 1) * 100).toFixed(2)} % off 1.010 s), ${pictures} pictures`);
         await playAndCompare(driver, expected, end, 'study-end');
         assert.equal(expected.length - 1, await driver.waits(), 'every picture of the headless run was compared');
         assert.deepEqual(driver.errors, []);
@@ -152,39 +148,32 @@ describe('the page', {timeout: 120000}, () => {
         await driver.page.close();
     });
 
-    test('PrintScreen downloads the picture; Alt+Enter toggles fullscreen', async () => {
-        const driver = await PageDriver.open(session.browser, session.server.url);
-        const downloads = mkdtempSync(join(tmpdir(), 'dynchar-downloads-'));
+    // Fullscreen first: in Firefox a download leaves the page without the focus that fullscreen needs.
+    test('Alt+Enter toggles fullscreen; PrintScreen downloads the picture', async () => {
+        const downloads = await Downloads.open(session.browser);
         try {
-            const client = await driver.client();
-            await client.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads});
-            await driver.page.keyboard.press('PrintScreen');
-            let files = [];
-            for (let i = 0; i < 100 && !files.some(f => f.endsWith('.png')); ++i) {
-                await new Promise(resolve => setTimeout(resolve, 50));
-                files = readdirSync(downloads);
-            }
+            const driver = await PageDriver.open(downloads.context, session.server.url);
+            const fullscreen = () => driver.page.evaluate(() => document.fullscreenElement !== null);
+            await driver.page.keyboard.down('Alt');
+            await driver.page.keyboard.press('Enter');
+            await driver.page.keyboard.up('Alt');
+            await driver.page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
+            await driver.page.keyboard.down('Alt');
+            await driver.page.keyboard.press('Enter');
+            await driver.page.keyboard.up('Alt');
+            await driver.page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
+            assert.equal(await fullscreen(), false);
+
+            await driver.pressPrintScreen();
+            const files = await downloads.waitFor(1);
             assert.equal(files.length, 1, files.join(', '));
             assert.match(files[0], /^dynchar-\d{8}-\d{6}\.png$/);
-            const problem = difference(decode(readFileSync(join(downloads, files[0]))), expectedPictures([])[1]);
-            assert.equal(problem, null);
+            assert.equal(difference(downloads.picture(files[0]), expectedPictures([])[1]), null);
+            // Neither reached the program: the menu still waits for its first key.
+            assert.equal(await driver.waits(), 1);
         } finally {
-            rmSync(downloads, {recursive: true, force: true});
+            await downloads.close();
         }
-
-        const fullscreen = () => driver.page.evaluate(() => document.fullscreenElement !== null);
-        await driver.page.keyboard.down('Alt');
-        await driver.page.keyboard.press('Enter');
-        await driver.page.keyboard.up('Alt');
-        await driver.page.waitForFunction(() => document.fullscreenElement !== null, {timeout: 5000});
-        await driver.page.keyboard.down('Alt');
-        await driver.page.keyboard.press('Enter');
-        await driver.page.keyboard.up('Alt');
-        await driver.page.waitForFunction(() => document.fullscreenElement === null, {timeout: 5000});
-        assert.equal(await fullscreen(), false);
-        // Neither reached the program: the menu still waits for its first key.
-        assert.equal(await driver.waits(), 1);
-        await driver.page.close();
     });
 
     test('the end of the program: a line and a button that starts it again at the menu', async () => {
@@ -216,12 +205,41 @@ describe('the page', {timeout: 120000}, () => {
         await driver.page.close();
     });
 
-    test('opened as a file, the page says that it needs a web server', async () => {
+    test('a held Enter on "Start again" starts one run, and its repeats do not reach it', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // The first press clicks the button; the ones that follow are the key's auto-repeat.
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.waitForWait(2);
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.page.keyboard.up('Enter');
+        // Keys are handled in order: a Down after the repeats finds the menu of the new run.
+        await driver.sendKey('down');
+        await driver.waitForWait(3);
+        await assertShows(driver, expectedPictures(['down'])[2], 'restarted-held-enter');
+        assert.equal(await driver.waits(), 3);
+        // A new press of the key after its release reaches the program.
+        await driver.sendKey('enter');
+        await driver.waitForWait(4);
+        await assertShows(driver, expectedPictures(['down', 'enter'])[3], 'restarted-title');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    // Chromium fetches nothing for a page opened as a file; Firefox fetches the files beside it.
+    test(`opened as a file, the page ${session.engine === 'firefox' ? 'starts the program' : 'says that it needs a web server'}`, async () => {
         const page = await session.browser.newPage();
         await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
-        await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
-        assert.equal(await page.$eval('#message-text', element => element.textContent),
-                     'dynchar could not be loaded. Open the page through a web server, not as a file.');
+        if (session.engine === 'firefox') {
+            const driver = new PageDriver(page);
+            await driver.waitForWait(1);
+            await assertShows(driver, expectedPictures([])[1], 'file-menu');
+        } else {
+            await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+            assert.equal(await page.$eval('#message-text', element => element.textContent),
+                         'dynchar could not be loaded. Open the page through a web server, not as a file.');
+        }
         await page.close();
     });
 

@@ -6,26 +6,21 @@ import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:f
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
-import {after, before, describe, test} from 'node:test';
+import {test} from 'node:test';
 
-import {launch} from './support/browser.mjs';
+import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver, expectedPictures, playAndCompare, siteDir} from './support/page_driver.mjs';
 
 const file = join(siteDir, 'dynchar.html');
 const fileUrl = pathToFileURL(file).href;
 const fileDamaged = 'dynchar could not be loaded from this file. It may have been cut short on the way: save it again from where it came from.';
-let browser;
-
-before(async () => { browser = await launch(); });
-after(async () => { await browser?.close(); });
-
-describe('the page in one file', {timeout: 120000}, () => {
+inEachBrowser('the page in one file', {timeout: 120000}, session => {
     test('is under 300 kB, loads nothing but itself, and a study run draws the headless pictures', async () => {
         const bytes = statSync(file).size;
         console.log(`# dynchar.html: ${bytes} bytes (${(bytes / 1024).toFixed(1)} kB)`);
         assert.ok(bytes < 300 * 1024, `dynchar.html is ${bytes} bytes`);
 
-        const driver = await PageDriver.open(browser, fileUrl);
+        const driver = await PageDriver.open(session.browser, fileUrl);
         assert.equal(await driver.page.title(), 'dynchar');
         // Program; past the introduction; one request; T2 investigated: T1 T2 K Xn Xk T2; a
         // curve, Enter and a new T2, its curve; Esc ends the request and the run.
@@ -34,13 +29,15 @@ describe('the page in one file', {timeout: 120000}, () => {
         const expected = expectedPictures(keys);
         await playAndCompare(driver, expected, keys, 'one-file-study');
         assert.equal(await driver.waits(), expected.length - 1, 'every picture of the headless run was compared');
-        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), [fileUrl]);
+        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:') && url !== fileUrl), []);
+        assert.deepEqual(await driver.page.evaluate(() => performance.getEntriesByType('resource').map(entry => entry.name)
+                                                        .filter(name => !name.startsWith('data:'))), []);
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });
 
     test('takes its options from the fragment; an unknown one is ignored and said in the console', async () => {
-        const page = await browser.newPage();
+        const page = await session.browser.newPage();
         const warnings = [];
         page.on('console', message => { if (message.type() === 'warn') warnings.push(message.text()); });
         await page.goto(fileUrl + '#exakt&exact');
@@ -65,7 +62,7 @@ describe('the page in one file', {timeout: 120000}, () => {
                 assert.ok(start > 0 && end > start, `dynchar.html has the block ${block}`);
                 const cut = join(folder, `${block}.html`);
                 writeFileSync(cut, whole.slice(0, Math.floor((start + end) / 2)));
-                const page = await browser.newPage();
+                const page = await session.browser.newPage();
                 await page.goto(pathToFileURL(cut).href);
                 await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
                 assert.equal(await page.$eval('#message-text', element => element.textContent), fileDamaged, block);

@@ -1,12 +1,12 @@
 // The page on a tablet, in headless Chromium's touch emulation, and its on-screen keys on a
-// desktop: a study run done by taps alone shows the pictures that the same keys typed give.
+// desktop: a study run done by taps alone shows the pictures that the same keys typed give. The
+// tablet's and the phone's tests stay in Chromium: Firefox's WebDriver BiDi has no touch or
+// mobile emulation (no coarse pointer, no isMobile viewport); the desktop's run in both.
 import assert from 'node:assert/strict';
 import {describe, test} from 'node:test';
 
-import {siteInBrowser} from './support/browser.mjs';
+import {inEachBrowser, siteInBrowser} from './support/browser.mjs';
 import {PageDriver, assertShows, expectedPictures} from './support/page_driver.mjs';
-
-const session = siteInBrowser();
 
 // The menu, the count, a parameter key, six values with points, minus signs and an exponent,
 // the curve, a re-entry with a new value, Esc back to the menu.
@@ -37,6 +37,7 @@ function layout(page) {
 }
 
 describe('on a tablet', {timeout: 120000}, () => {
+    const session = siteInBrowser('chromium');
     for (const [orientation, viewport] of Object.entries(tablet)) {
         test(`${orientation}: the keys are shown by themselves, and a study run by taps alone shows the typed run's pictures`, async () => {
             const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
@@ -113,7 +114,7 @@ describe('on a tablet', {timeout: 120000}, () => {
     });
 });
 
-describe('on a desktop', {timeout: 60000}, () => {
+inEachBrowser('on a desktop', {timeout: 60000}, session => {
     test('the keys are hidden until the toggle shows them, beside the picture; clicks on them are keys', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url);
         const hidden = await layout(driver.page);

@@ -16,6 +16,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
+#include "platform/picture.h"
 #include "study/entry.h"
 #include "study/legend.h"
 #include "support/window_port.h"
@@ -302,6 +303,43 @@ TEST_F(SmallDisplayWindowTest, AFactorTooLargeGivesAWindowOnTheDisplayWhole) {
     EXPECT_EQ(at(shot, 0, 31), black);
 }
 
+// Under openbox on a 1280 x 1024 desktop, whose frame adds a title bar and borders: the whole
+// window, frame included, lies on the desktop, for the default size (640 x 480: twice that and
+// the frame would not fit) and for a factor far too large (the largest window that fits).
+class FramedWindowTest : public OwnDisplayWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { open_on_own_display(1280, 1024, window_test::OwnDisplay::Manager::openbox, GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Scales, FramedWindowTest, ::testing::Values(0, 16),
+                         [](const auto& info) { return info.param == 0 ? "desktop" : "x" + std::to_string(info.param); });
+
+TEST_P(FramedWindowTest, TheWindowWithItsFrameLiesOnTheDesktop) {
+    const auto info = window_test::run("xwininfo -id " + window_id_);
+    const auto extents = window_test::run("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+    ASSERT_TRUE(info && extents);
+    const auto field = [&](const std::string& name) {
+        const std::size_t at = info->find(name + ":");
+        return at == std::string::npos ? -99999 : std::stoi(info->substr(at + name.size() + 1));
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(extents->c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom), 4)
+        << *extents;
+    EXPECT_GT(top, 0);  // openbox's title bar
+    const int x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+    const int width = field("Width"), height = field("Height");
+    EXPECT_GE(x - left, 0);
+    EXPECT_GE(y - top, 0);
+    EXPECT_LE(x + width + right, 1280);
+    EXPECT_LE(y + height + bottom, 1024);
+    if (GetParam() == 0) {
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+    } else {
+        EXPECT_EQ(width, 1280 - left - right);
+        EXPECT_EQ(height, 1024 - top - bottom);
+    }
+}
+
 // On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
 // iconifies it when asked (without one, the X window keeps its size and stays).
 class ManagedWindowTest : public OwnDisplayWindowTest {
@@ -356,6 +394,87 @@ TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     EXPECT_EQ(pixel(shot, 0, 0), green);
     EXPECT_EQ(pixel(shot, 639, 479), green);
+}
+
+// Bursts of changes of size, without a window manager on a 1280 x 1024 display (a jump to
+// 800 x 600 and back, as xdotool does it) and under openbox on a 1600 x 1200 one, where the
+// window's frame fits beside 1280 x 960 (a drag-like chain of small steps):
+// after every burst the window shows the program's own picture, scaled and centred, and not the
+// blank surface SDL made anew for the size it already had. DYNCHAR_RESIZE_ROUNDS sets the number
+// of bursts (scripts/stress-window.sh runs 50).
+class ResizeStormWindowTest : public OwnDisplayWindowTest,
+                              public ::testing::WithParamInterface<window_test::OwnDisplay::Manager> {
+protected:
+    void SetUp() override {
+        if (GetParam() == window_test::OwnDisplay::Manager::none) {
+            open_on_own_display(1280, 1024, GetParam(), 2);
+        } else {
+            open_on_own_display(1600, 1200, GetParam(), 2);
+        }
+    }
+
+    // The first pixel of the shot that is not the program's picture shown as the painter shows
+    // it; empty when the whole window is.
+    static std::string difference_from_program(const Shot& shot) {
+        const platform::Picture picture = platform::compose_picture(platform::current_state());
+        if (shot.rgb.empty() || picture.width_px <= 0) return "no picture";
+        const int factor = std::max(1, std::min(shot.width_px / picture.width_px, shot.height_px / picture.height_px));
+        const int left_px = (shot.width_px - picture.width_px * factor) / 2;
+        const int top_px = (shot.height_px - picture.height_px * factor) / 2;
+        for (int y = 0; y < shot.height_px; ++y) {
+            for (int x = 0; x < shot.width_px; ++x) {
+                const int px = x < left_px ? -1 : (x - left_px) / factor;
+                const int py = y < top_px ? -1 : (y - top_px) / factor;
+                const bool inside = px >= 0 && py >= 0 && px < picture.width_px && py < picture.height_px;
+                const std::uint32_t expected =
+                    inside ? picture.rgb[static_cast<std::size_t>(py) * picture.width_px + px] & 0xFFFFFF : 0;
+                if (shot.at(x, y) != expected) {
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(shot.width_px) +
+                           " x " + std::to_string(shot.height_px);
+                }
+            }
+        }
+        return {};
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Managers, ResizeStormWindowTest,
+                         ::testing::Values(window_test::OwnDisplay::Manager::none,
+                                           window_test::OwnDisplay::Manager::openbox),
+                         [](const auto& info) {
+                             return info.param == window_test::OwnDisplay::Manager::none ? "no_manager" : "openbox";
+                         });
+
+TEST_P(ResizeStormWindowTest, ShowsTheProgramsPictureAfterEveryBurstOfResizes) {
+    platform::setbkcolor(1);
+    platform::setfillstyle(1, 4);
+    platform::bar(100, 50, 539, 429);
+    platform::setcolor(14);
+    platform::outtextxy(8, 8, "resize");
+    shot_when([&](const Shot& s) { return difference_from_program(s).empty(); });
+    const char* asked = std::getenv("DYNCHAR_RESIZE_ROUNDS");
+    const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 8;
+    const std::string& id = window_id_;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("burst " + std::to_string(round + 1));
+        std::string burst = "xdotool";
+        if (GetParam() == window_test::OwnDisplay::Manager::none) {
+            burst += " windowsize " + id + " 800 600 windowsize " + id + " 1280 960";
+        } else {
+            for (int step = 1; step <= 6; ++step) {
+                burst += " windowsize " + id + " " + std::to_string(1280 - 24 * step) + " " + std::to_string(960 - 18 * step);
+            }
+            for (int step = 5; step >= 0; --step) {
+                burst += " windowsize " + id + " " + std::to_string(1280 - 24 * step) + " " + std::to_string(960 - 18 * step);
+            }
+        }
+        ASSERT_TRUE(window_test::run(burst));
+        // The picture changes a little between bursts, as a curve or a typed answer does.
+        platform::putpixel(320 + round % 200, 240, round % 16);
+        const Shot shot = shot_when([&](const Shot& s) {
+            return s.width_px == 1280 && s.height_px == 960 && difference_from_program(s).empty();
+        });
+        ASSERT_EQ(difference_from_program(shot), "");
+    }
 }
 
 TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {

@@ -89,4 +89,12 @@ void write_code(MachineState& m, std::uint8_t code, Pen pen);
 // Steps the cursor back over the last character written and blanks its cell.
 void erase_last(MachineState& m);
 
+// The echo of a typed line on the graphics screen keeps within the console's scroll region
+// when the cursor is in it: a character that would stand right of the region goes to column 0
+// of the next row (which scrolls the region at its bottom), and erasing steps back to the
+// region's last column of the row above. Elsewhere, and on the text screen, as write_code and
+// erase_last.
+void echo_typed_code(MachineState& m, std::uint8_t code);
+void erase_typed(MachineState& m);
+
 }  // namespace platform

@@ -179,7 +179,7 @@ private:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             window_->keep_size_within_limits();
-            window_->repaint();
+            window_->repaint_resized();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:

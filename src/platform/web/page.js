@@ -171,7 +171,23 @@
         return compiled;
     }
 
+    // --- Keys held across a restart --------------------------------------------------------------
+    // A key still held when a run starts (Enter on "Start again") goes on repeating; its repeats
+    // are the old run's, so they are dropped until the key is released.
+    const keysDown = new Set();
+    let heldAtStart = new Set();
+    window.addEventListener('keydown', event => {
+        if (!event.repeat) heldAtStart.delete(event.code);
+        keysDown.add(event.code);
+    }, true);
+    window.addEventListener('keyup', event => {
+        keysDown.delete(event.code);
+        heldAtStart.delete(event.code);
+    }, true);
+    window.addEventListener('blur', () => keysDown.clear());
+
     function start() {
+        heldAtStart = new Set(keysDown);
         keys = [];
         keyArrived = null;
         message.hidden = true;
@@ -194,7 +210,10 @@
         });
     }
 
-    restartButton.addEventListener('click', start);
+    // Only while the line is shown: a held Enter clicks the button again and again.
+    restartButton.addEventListener('click', () => {
+        if (!message.hidden) start();
+    });
 
     // --- Size ------------------------------------------------------------------------------------
     // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
@@ -218,6 +237,10 @@
 
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
     canvas.addEventListener('keydown', event => {
+        if (event.repeat && heldAtStart.has(event.code)) {
+            event.preventDefault();
+            return;
+        }
         const press = keyOf(event);
         if (!press) return;
         if (press.prevent) event.preventDefault();

@@ -2,7 +2,7 @@
 // pictures the headless back-end composes for the same keys.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {dirname, join, resolve} from 'node:path';
 import {fileURLToPath} from 'node:url';
@@ -85,6 +85,50 @@ export async function assertShows(driver, expected, name) {
     if (problem) assert.fail(`${name}: ${problem} (the page's picture is in ${keepFailure(name, actual)})`);
 }
 
+// A browser context whose downloads land in a fresh folder, removed by close().
+export class Downloads {
+    static async open(browser) {
+        const folder = mkdtempSync(join(tmpdir(), 'dynchar-downloads-'));
+        const context = await browser.createBrowserContext({downloadBehavior: {policy: 'allow', downloadPath: folder}});
+        return Object.assign(new Downloads(), {folder, context});
+    }
+
+    // The pictures (sorted), once there are `count` of them, all finished, or the deadline has
+    // passed. A download in progress is a .crdownload (Chromium), or a .part beside an empty
+    // file of the final name (Firefox).
+    async waitFor(count, timeoutMs = 5000) {
+        const deadline = Date.now() + timeoutMs;
+        for (;;) {
+            const names = readdirSync(this.folder);
+            const files = names.filter(name => name.endsWith('.png')).sort();
+            const finished = !names.some(name => /\.(part|crdownload)$/.test(name)) &&
+                             files.every(name => statSync(join(this.folder, name)).size > 0);
+            if ((files.length >= count && finished) || Date.now() > deadline) return files;
+            await new Promise(resolve => setTimeout(resolve, 50));
+        }
+    }
+
+    picture(name) {
+        return decode(readFileSync(join(this.folder, name)));
+    }
+
+    async close() {
+        await this.context.close();
+        rmSync(this.folder, {recursive: true, force: true});
+    }
+}
+
+// One 32-bit value a pixel, over the same memory where it is aligned (as Buffer.alloc's is),
+// else over a copy, to be read only.
+function pixelsOf(rgba) {
+    let aligned = rgba;
+    if (rgba.byteOffset % 4 !== 0) {
+        aligned = Buffer.alloc(rgba.length);
+        rgba.copy(aligned);
+    }
+    return new Uint32Array(aligned.buffer, aligned.byteOffset, aligned.length / 4);
+}
+
 // Plays the keys and compares the picture at every wait with the headless back-end's picture of
 // the same wait; `expected` holds the pictures of the whole run, from the page's start.
 export async function playAndCompare(driver, expected, keys, name) {
@@ -99,9 +143,15 @@ export class PageDriver {
         this.page = page;
     }
 
+    // Whether the page is in Firefox (WebDriver BiDi) rather than Chromium (CDP).
+    get inFirefox() {
+        return this.page.browser().protocol !== 'cdp';
+    }
+
+    // Touch emulation (`touch`) is Chromium's only: Firefox's BiDi has no mobile emulation.
     static async open(browser, url, {viewport = {width: 1280, height: 1024}, touch = false} = {}) {
         const page = await browser.newPage();
-        await page.setViewport({...viewport, hasTouch: touch, isMobile: touch});
+        await page.setViewport(touch ? {...viewport, hasTouch: true, isMobile: true} : viewport);
         const driver = new PageDriver(page);
         driver.errors = [];
         driver.requests = [];
@@ -123,10 +173,11 @@ export class PageDriver {
     }
 
     // One key: a name of the script (enter, esc ...) or one character, sent as the keyboard sends
-    // it (CDP key events: puppeteer's own typing knows only the US layout).
+    // it: in Chromium by CDP key events, since puppeteer's own typing there knows only the US
+    // layout; Firefox's BiDi key actions take any character (a space as ' ').
     async sendKey(key) {
-        if (domKeys[key]) {
-            await this.page.keyboard.press(domKeys[key]);
+        if (domKeys[key] || this.inFirefox) {
+            await this.page.keyboard.press(domKeys[key] ?? key);
             return;
         }
         const client = await this.client();
@@ -134,6 +185,21 @@ export class PageDriver {
         await client.send('Input.dispatchKeyEvent', {type: 'keyUp', key});
     }
 
+    // PrintScreen pressed and released. WebDriver knows no such key: in Firefox the events are
+    // dispatched by the page's script (untrusted, which the page does not ask about).
+    async pressPrintScreen() {
+        if (!this.inFirefox) {
+            await this.page.keyboard.press('PrintScreen');
+            return;
+        }
+        await this.page.evaluate(() => {
+            for (const type of ['keydown', 'keyup']) {
+                document.activeElement.dispatchEvent(new KeyboardEvent(type, {key: 'PrintScreen', code: 'PrintScreen', bubbles: true, cancelable: true}));
+            }
+        });
+    }
+
+    // Chromium's CDP session of the page.
     async client() {
         if (!this.cdp) this.cdp = await this.page.createCDPSession();
         return this.cdp;
@@ -171,24 +237,25 @@ export class PageDriver {
             const r = canvas.getBoundingClientRect();
             return {x: r.x, y: r.y, width: r.width, height: r.height, pixelsWide: canvas.width, pixelsHigh: canvas.height};
         });
-        const shot = decode(await this.page.screenshot({clip: {x: box.x, y: box.y, width: box.width, height: box.height}}));
+        const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
+        const shot = decode(await this.page.screenshot(this.inFirefox ? {clip} : {clip, optimizeForSpeed: true}));
         const factor = shot.width / box.pixelsWide;
         if (!Number.isInteger(factor) || shot.height !== box.pixelsHigh * factor) {
             throw new Error(`the canvas is shown at ${shot.width} x ${shot.height}, not a whole multiple of ${box.pixelsWide} x ${box.pixelsHigh}`);
         }
         const picture = {width: box.pixelsWide, height: box.pixelsHigh, rgba: Buffer.alloc(box.pixelsWide * box.pixelsHigh * 4)};
+        const shown = pixelsOf(shot.rgba), kept = pixelsOf(picture.rgba);
         for (let y = 0; y < picture.height; ++y) {
             for (let x = 0; x < picture.width; ++x) {
-                const at = ((y * factor) * shot.width + x * factor) * 4;
+                const at = y * factor * shot.width + x * factor;
                 for (let dy = 0; dy < factor; ++dy) {
                     for (let dx = 0; dx < factor; ++dx) {
-                        const i = (((y * factor + dy) * shot.width) + x * factor + dx) * 4;
-                        if (shot.rgba.readUInt32BE(i) !== shot.rgba.readUInt32BE(at)) {
+                        if (shown[at + dy * shot.width + dx] !== shown[at]) {
                             throw new Error(`picture pixel (${x}, ${y}) is not one colour on the page`);
                         }
                     }
                 }
-                shot.rgba.copy(picture.rgba, (y * picture.width + x) * 4, at, at + 4);
+                kept[y * picture.width + x] = shown[at];
             }
         }
         return picture;
