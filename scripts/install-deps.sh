@@ -13,17 +13,22 @@ packages+=(dpkg-dev file)
 packages+=(python3)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
+               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev clang-format-14)
     # The package test and its validators.
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
     packages+=(locales)
+    # A FAT image mounted through FUSE, as a USB stick, for the tests of saving pictures (they
+    # skip where /dev/fuse cannot be used).
+    packages+=(fusefat dosfstools fuse)
     # The web build and its tests in two headless browsers, Chromium and Firefox. Node and npm
     # come from Debian only where none is installed.
     packages+=(emscripten chromium-headless-shell firefox-esr)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
+    packages+=(python3-debian)
     # The Windows program: its cross compiler, wine to test it under, and its installer's compiler.
     packages+=(g++-mingw-w64-x86-64-posix wine wine64 nsis)
 fi

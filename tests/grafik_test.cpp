@@ -69,7 +69,7 @@ TEST_F(Grafik, ClearsAndDrawsOnlyThePlotArea) {
     grafik(flat_zero);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < 130 || x > 634 || y < 130 || y > 474) {
+            if (!plot_rect::contains(x, y)) {
                 ASSERT_EQ(platform::current_screen().index_at(x, y), 2) << x << ", " << y;
             }
     EXPECT_EQ(at(1, 1), black);

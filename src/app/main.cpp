@@ -1,14 +1,18 @@
 // The window program's composition root: the menu, the title page and the study run, in a window
-// of the back-end and on the host of the table below. The command line chooses how the window
-// opens, where its pictures go, and (--exact) which formulas draw the curves.
+// of the back-end and on the host of the table below. The settings files and then the command line
+// choose how the window opens, where its pictures go, which formulas draw the curves (--exact)
+// and what a lab adds to the study.
 #include <cstdio>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "app/icon.h"
 #include "app/options.h"
+#include "app/record_file.h"
+#include "app/settings_files.h"
 #include "platform/host/host.h"
 #include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
@@ -39,8 +43,36 @@ void print_usage(std::FILE* stream) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-int refuse(const std::string& error) {
-    std::fprintf(stderr, "dynchar: %s\n", error.c_str());
+// A folder or a record file of the settings that cannot be used is left out, and a notice says so:
+// settings never stop the program.
+void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
+    if (!settings.captures_dir.empty()) {
+        if (const platform::Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
+            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
+                              why.english +
+                              "; they go where they go without a folder");
+            settings.captures_dir.clear();
+        }
+    }
+    if (!settings.record.empty()) {
+        if (const std::string why = app::unwritable_record(settings.record); !why.empty()) {
+            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
+                              "; no record is kept");
+            settings.record.clear();
+        }
+    }
+}
+
+// The first notice, and how many more there are, for the window's title.
+std::string title_notice(const std::vector<std::string>& notices) {
+    if (notices.empty()) return {};
+    std::string text = "dynchar \u2014 " + notices.front();
+    if (notices.size() > 1) text += " (and " + std::to_string(notices.size() - 1) + " more, on standard error)";
+    return text;
+}
+
+int refuse(const platform::Bilingual& error) {
+    std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
     print_usage(stderr);
     return bad_command_line;
 }
@@ -48,7 +80,12 @@ int refuse(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const app::Options options = app::parse_options(argc, argv);
+    const Port& port = ports[0];
+    std::unique_ptr<platform::Host> host = port.make_host();
+    app::Options settings;
+    std::vector<std::string> notices = app::read_settings(settings);
+    drop_unusable(settings, *host, notices);
+    const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
         print_usage(stdout);
@@ -61,21 +98,52 @@ int main(int argc, char** argv) {
     case app::Action::run:
         break;
     }
-    const Port& port = ports[0];
-    std::unique_ptr<platform::Host> host = port.make_host();
-    if (!options.captures_dir.empty()) {
-        if (const std::string why = host->unwritable_folder(options.captures_dir); !why.empty()) {
-            return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
+    // A --captures folder that cannot be used is an error on a terminal. Started from the
+    // desktop, where no one would read it, the program opens anyway, says so on the screen and
+    // saves its pictures where it would without the option.
+    std::string captures_dir = options.captures_dir;
+    platform::Bilingual notice_at_start;
+    if (!captures_dir.empty()) {
+        if (const platform::Bilingual why = host->unwritable_folder(captures_dir); !why.english.empty()) {
+            const platform::Bilingual refusal =
+                platform::Bilingual{"--captures: cannot save pictures in '" + captures_dir + "': ",
+                                    "--captures: у теці «" + captures_dir + "» не можна зберігати знімки: "} +
+                why;
+            if (!host->started_from_desktop()) return refuse(refusal);
+            notice_at_start = platform::Bilingual{"dynchar \u2014 ", "dynchar \u2014 "} + refusal +
+                              platform::Bilingual{"; pictures go to the usual folders",
+                                                  "; знімки підуть у звичні теки"};
+            captures_dir.clear();
         }
+    }
+    host->tidy_capture_folders(captures_dir);
+    if (!options.record.empty()) {
+        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
+            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+        }
+    }
+    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
+
+    study::LabOptions lab = app::lab_options(options);
+    if (!options.record.empty()) {
+        lab.record = [path = options.record](const study::DrawnCurve& curve) {
+            if (const std::string why = app::append_record(path, curve); !why.empty()) {
+                std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+            }
+        };
     }
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
         .fullscreen = options.fullscreen,
-        .captures_dir = options.captures_dir,
+        .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),
+        .software = std::string("dynchar ") + DYNCHAR_VERSION,
+        .notice = title_notice(notices),
+        .language = app::message_language_of_environment(),
+        .notice_at_start = notice_at_start,
     }, *host);
     platform::attach(std::move(backend), std::move(host));
-    app::main(options.formulas);
+    app::main(lab, app::window_title(options));
     return 0;
 }

@@ -20,20 +20,21 @@
 // 0.632121). Only the exact mode (namespace exact, below) uses e.
 //
 // The web build (WebAssembly) has no 64-bit significand: its long double is IEEE binary128 (113
-// bits, in software), and the arithmetic runs in that. It draws the same pictures, as a test
-// shows over the examples and 100,000 random sets (tests/web/curves.test.mjs): the rows of 97.3 %
-// of the curves are identical, and the model's values of 99.7 %. The rest differ in three ways:
-// - Rows far beyond the plot area (12,652 rows beyond 16 bits, 394 more outside the area) differ
-//   in their last bits: the plot forms yc - (my * yt + 0.5) at extended precision, and the x87
-//   rounds to 64 bits before the float, binary128 rounds once. The picture is the same.
-// - Values in the noise of limit 3 below and of cancellations like it differ (278 sets, 18 of them
-//   critical pairs whose values cancel to noise near 1e-19 where Yk or Yn is 0); only in
-//   one set did that move a row in the area: T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2
-//   is rounded to 64 bits before its root on the x87 and not on binary128, and the constants are
-//   the noise of that rounding in either.
+// bits, in software), and the arithmetic runs in that. What a caller may rely on: it draws the
+// same pictures, except where the formulas give rounding noise in every precision
+// (tests/web/curves.test.mjs compares the two builds over the examples and random sets, and
+// prints how many differ and how). Where its values differ, they differ in three ways:
+// - Rows far beyond the plot area differ in their last bits: the plot forms
+//   yc - (my * yt + 0.5) at extended precision, and the x87 rounds to 64 bits before the float,
+//   binary128 rounds once. The picture is the same.
+// - Values in the noise of limit 3 below and of cancellations like it differ (critical pairs, too,
+//   whose values cancel to noise near 1e-19 where Yk or Yn is 0). Such a difference can move a row
+//   in the area, as for T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2 is rounded to 64 bits
+//   before its root on the x87 and not on binary128, and the constants are the noise of that
+//   rounding in either.
 // - A damped element whose phase a * (t - Q) reaches 4e12 rad (T1 = 0, a step 4e8 before the
 //   plot): the x87 rounds the product twice, binary128 once, and at such a phase a unit in the last
-//   place of a double is 5e-4 rad; the oscillation drawn is rounding noise in either (one set).
+//   place of a double is 5e-4 rad; the oscillation drawn is rounding noise in either.
 //
 // Limits. No function checks its arguments or reports anything, and none traps: beyond the
 // limits of the formulas the IEEE 754 arithmetic gives infinities and NaNs, and these are

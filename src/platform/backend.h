@@ -70,6 +70,8 @@ public:
     virtual std::int64_t refresh_interval_us() = 0;  // the display's refresh period
     // Optional: called once each time the program starts waiting for a key, after present().
     virtual void input_wait_begins(const ScreenState&) {}
+    // Optional: what a picture saved now is to say it shows (platform::set_picture_description).
+    virtual void picture_description_changed(std::string_view) {}
 };
 
 // The terminal the program was started from, used while no window is open, and the process end.

@@ -28,6 +28,7 @@ void next_row(MachineState& m) {
         m.text.scroll_up();
     } else {
         m.screen.scroll_up(m.scroll_region, font::large_height_px);
+        ++m.console_scrolls;
     }
 }
 
@@ -161,6 +162,20 @@ int cprintf(const char* format, ...) {
 void set_scroll_region(int top_row, int right_px) {
     const int top_px = std::clamp(top_row, 0, graphics_rows - 1) * font::large_height_px;
     machine().scroll_region = Rect{0, top_px, std::clamp(right_px, 0, Screen::width - 1), Screen::height - 1};
+}
+
+std::uint64_t console_scrolls() { return machine().console_scrolls; }
+
+void recolour_console_row(int row, int right_px, int colour) {
+    MachineState& m = machine();
+    if (row < 0 || row >= graphics_rows) return;
+    const int right = std::clamp(right_px, 0, Screen::width - 1);
+    for (int y = row * font::large_height_px; y < (row + 1) * font::large_height_px; ++y) {
+        for (int x = 0; x <= right; ++x) {
+            if (m.screen.index_at(x, y) != colour::black) m.screen.set_index(x, y, static_cast<std::uint8_t>(colour & 15));
+        }
+    }
+    m.screen.touch();
 }
 
 void textmode(int /*mode*/) {

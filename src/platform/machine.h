@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -21,6 +22,15 @@ void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal
 Backend& attached_backend();
 // The title of the window that initgraph opens ("dynchar" unless set).
 void set_window_title(std::string_view title);
+
+// Writes a line (no line end) and a line end to the terminal the program was started from
+// (standard output; in the page its console), whatever the screen shows.
+void write_terminal_line(std::string_view line);
+
+// What the screen shows, in words, for the Description of a picture saved from it; empty when
+// there is nothing to say. The back-end is told of every change.
+void set_picture_description(std::string_view text);
+const std::string& picture_description();
 
 // Read-only views: for back-ends and tests, and where the console cursor stands (row 0-29 on the
 // graphics screen, 0-24 on the text screen; column 0-79).

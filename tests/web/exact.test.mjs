@@ -21,13 +21,13 @@ function colourAt(picture, x, y) {
 }
 
 // Firefox runs the cases marked `both`: an option after ? and after #, on the site and in the file.
+// The file without an option draws the original curves in single_file.test.mjs.
 inEachBrowser('the exact mode', {timeout: 120000}, session => {
     for (const {page, query, title, endRow, otherRow} of [
         {page: 'site', query: '?exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282, both: true},
         {page: 'site', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
         {page: 'site', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282},
         {page: 'one file', query: '#exact', title: 'dynchar (exact)', endRow: 235, otherRow: 282, both: true},
-        {page: 'one file', query: '', title: 'dynchar', endRow: 282, otherRow: 235},
     ].filter(example => example.both || session.engine === 'chromium')) {
         const name = page === 'site' ? 'the page' : 'the page in one file';
         test(`${name}${query ? ' with ' + query : ''} is titled "${title}" and ends the curve on row ${endRow}`, async () => {

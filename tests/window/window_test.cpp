@@ -13,6 +13,7 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
@@ -35,7 +36,10 @@ struct Rgb {
         *out << "0x" << std::hex << std::setw(6) << std::setfill('0') << std::uppercase << rgb.value;
     }
 };
-constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, yellow{0xFFFF55}, none{0xFFFFFFFF};
+constexpr Rgb shows(int colour) { return {platform::standard_palette[static_cast<std::size_t>(colour)]}; }
+constexpr Rgb black = shows(platform::colour::black), blue = shows(platform::colour::blue),
+              green = shows(platform::colour::green), red = shows(platform::colour::red),
+              yellow = shows(platform::colour::yellow), none{0xFFFFFFFF};
 
 // Opens the window of the real back-end, titled after the test, `scale` times 640 x 480 (0: the
 // largest that fits the desktop).
@@ -177,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindowTest,
 
 TEST_P(ScaledWindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    platform::setfillstyle(1, 4);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(100, 50, 199, 99);
-    platform::setbkcolor(1);
+    platform::setbkcolor(platform::colour::blue);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
 
     EXPECT_EQ(shot.width_px, 640 * factor_);
@@ -200,7 +204,7 @@ TEST_P(ScaledWindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
 
 TEST_P(ScaledWindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     platform::restorecrtmode();
-    platform::textcolor(4);
+    platform::textcolor(platform::colour::red);
     platform::cprintf("█");
     for (int row = 1; row < 25; ++row) platform::cprintf("\r\n");
     platform::cprintf("█");
@@ -219,14 +223,14 @@ TEST_P(ScaledWindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     EXPECT_EQ(at(text, 0, top_px + 400 * factor_), black);
 
     platform::setgraphmode(platform::getgraphmode());
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     const Shot graphics = shot_when([&](const Shot& s) { return pixel(s, 0, 0) == green; });
     EXPECT_EQ(pixel(graphics, 639, 479), green);
     EXPECT_EQ(graphics.height_px, 480 * factor_);
 }
 
 TEST_P(ScaledWindowTest, PaintsItselfAgainWhenShownAgain) {
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     ASSERT_TRUE(window_test::run("xdotool windowunmap --sync " + window_id_ + " windowmap --sync " + window_id_));
     show();  // nothing changed in the picture: only the window's own repaint shows it
@@ -237,14 +241,14 @@ TEST_P(ScaledWindowTest, PaintsItselfAgainWhenShownAgain) {
 // A picture after the first is painted where it differs from the one shown: changes at the
 // corners and edges and inside the bar land in their place, in one picture, and the rest stays.
 TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
-    platform::setbkcolor(1);
-    platform::setfillstyle(1, 4);
+    platform::setbkcolor(platform::colour::blue);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(100, 50, 199, 99);
     shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
 
-    platform::putpixel(0, 0, 2);
-    platform::putpixel(639, 0, 2);
-    platform::setcolor(2);
+    platform::putpixel(0, 0, platform::colour::green);
+    platform::putpixel(639, 0, platform::colour::green);
+    platform::setcolor(platform::colour::green);
     platform::line(0, 479, 639, 479);
     platform::line(150, 50, 150, 99);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == green && pixel(s, 320, 479) == green; });
@@ -296,7 +300,7 @@ TEST_F(SmallDisplayWindowTest, AFactorTooLargeGivesAWindowOnTheDisplayWhole) {
     EXPECT_EQ(field("Absolute upper-left Y"), 0);
     EXPECT_EQ(field("Width"), 1280);
     EXPECT_EQ(field("Height"), 1024);
-    platform::setbkcolor(1);
+    platform::setbkcolor(platform::colour::blue);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == blue; });
     EXPECT_EQ(shot.width_px, 1280);
     EXPECT_EQ(at(shot, 0, 32), blue);  // 640 x 480 twice, between bands of 32 above and below
@@ -348,8 +352,8 @@ protected:
 };
 
 TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor) {
-    platform::setbkcolor(1);
-    platform::setfillstyle(1, 4);
+    platform::setbkcolor(platform::colour::blue);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(0, 0, 9, 9);
     shot_when([&](const Shot& s) { return s.width_px == 640 && pixel(s, 5, 5) == red; });
     ASSERT_TRUE(window_test::focus(window_id_));
@@ -370,7 +374,7 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
 
     // The text screen, 640 x 400, five times is 3200 x 2000: bands of 320 and 80.
     platform::restorecrtmode();
-    platform::textcolor(4);
+    platform::textcolor(platform::colour::red);
     platform::cprintf("█");
     const Shot text = shot_when([&](const Shot& s) { return s.width_px == 3840 && at(s, 320, 80) == red; });
     EXPECT_EQ(at(text, 359, 159), red);  // the first cell's last pixel
@@ -385,7 +389,7 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
 }
 
 TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     ASSERT_TRUE(window_test::run("xdotool windowminimize --sync " + window_id_));
     show();

@@ -553,9 +553,7 @@ def test_package():
     print(f"# dynchar.exe: {os.path.getsize(EXE) // 1024} kB, DLLs {', '.join(sorted(dlls))}")
 
     version = ENV["DYNCHAR_VERSION"]
-    expected = {"dynchar.exe", "README.md", "README.uk.md", "LICENSE"}
-    if (pathlib.Path(ENV["DYNCHAR_SOURCE_DIR"]) / "THIRD-PARTY-NOTICES.md").exists():
-        expected.add("THIRD-PARTY-NOTICES.md")
+    expected = {"dynchar.exe", "README.md", "README.uk.md", "LICENSE", "THIRD-PARTY-NOTICES.txt"}
     with tempfile.TemporaryDirectory() as scratch:
         made = run([ENV["DYNCHAR_CPACK"], "--config", ENV["DYNCHAR_CPACK_CONFIG"], "-B", scratch], timeout_s=120)
         if made.returncode != 0:

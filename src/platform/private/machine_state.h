@@ -44,6 +44,8 @@ struct MachineState {
     Attribute attribute = normal_attribute;
     TextCursor cursor{0, 0};  // the console cursor, shared by printf and cprintf
     Rect scroll_region = Screen::whole_screen;  // what scrolls on the graphics screen
+    std::uint64_t console_scrolls = 0;          // how often it scrolled
+    std::string picture_description;            // what a saved picture shows, for its Description
 
     KeyQueue keys;
     InputStream input;

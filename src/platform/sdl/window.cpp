@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/environment.h"
 #include "platform/graphics.h"
 #include "platform/sdl/display_loss.h"
 
@@ -18,8 +18,7 @@ namespace {
 bool is_display_driver(const char* driver) {
     if (driver == nullptr) return false;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    return chosen != nullptr && chosen[0] != '\0';
+    return !environment("SDL_VIDEODRIVER").empty();
 }
 
 // The desktop's usable area (without its panels), else the whole display; nullopt when SDL
@@ -68,11 +67,7 @@ std::pair<int, int> size_in_room(const Room& room, int factor) {
 // print a complaint about XDG_RUNTIME_DIR on standard error. Unless the user chose drivers, try
 // every other driver, in SDL's own order.
 void skip_wayland_without_compositor() {
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-    if ((chosen != nullptr && chosen[0] != '\0') || (wayland_display != nullptr && wayland_display[0] != '\0')) {
-        return;
-    }
+    if (!environment("SDL_VIDEODRIVER").empty() || !environment("WAYLAND_DISPLAY").empty()) return;
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
@@ -86,8 +81,7 @@ void skip_wayland_without_compositor() {
 // The way the window is painted: the window surface, unless the user names a render driver or
 // the video driver has none (SDL 2's Wayland driver, for one).
 std::unique_ptr<Painter> make_painter(SDL_Window* window) {
-    const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
-    if (render_driver == nullptr || render_driver[0] == '\0') {
+    if (environment("SDL_RENDER_DRIVER").empty()) {
         if (auto painter = make_surface_painter(window)) return painter;
     }
     return make_renderer_painter(window);

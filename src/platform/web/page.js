@@ -1,8 +1,8 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
-// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
-// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
-// offers to start it again.
+// key presses a PC reports, downloads the picture the program hands it on PrintScreen, toggles
+// fullscreen on Alt+Enter, offers a strip of on-screen keys for tablets and phones, shows the
+// licences in a dialog, and, once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
@@ -29,6 +29,8 @@
     // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
     // typed as its code point, or a key without a character as keyFlag | scan code << 8 | code.
     const keyFlag = 0x1000000;
+    // PrintScreen: the program saves the picture it shows (without its notice) and says so.
+    const saveFlag = 0x2000000;
     const codes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
     const scanCodes = {
         ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
@@ -82,6 +84,25 @@
             for (const [name, value] of new URLSearchParams(location.hash.slice(1))) options.append(name, value);
             return options;
         },
+        // The same for the program (web_backend.cpp): name \x1f value, each pair ended by \x1e.
+        addressOptionsText() {
+            let text = '';
+            for (const [name, value] of page.addressOptions()) {
+                if (!/[\x1e\x1f]/.test(name + value)) text += name + '\x1f' + value + '\x1e';
+            }
+            return text;
+        },
+        describePictures(keyword, text) {
+            pictureTexts[keyword] = text;
+        },
+        record(header, line) {
+            if (!recordLines.length) recordLines.push(header);
+            const now = new Date();
+            recordLines.push(now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate()) + ' ' +
+                             twoDigits(now.getHours()) + ':' + twoDigits(now.getMinutes()) + ':' +
+                             twoDigits(now.getSeconds()) + line);
+            recordButton.hidden = false;
+        },
         open(title) {
             document.title = title;
             canvas.focus();
@@ -127,6 +148,17 @@
         inputWaitBegins() {
             canvas.dataset.inputWaits = String(++inputWaits);
         },
+        // The program's picture, without the notice the canvas may show over it.
+        savePicture(rgba, width, height, name) {
+            const picture = document.createElement('canvas');
+            picture.width = width;
+            picture.height = height;
+            picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+            savePictureAs(picture, name);
+        },
+        language() {
+            return document.documentElement.lang;
+        },
         programEnded() {
             if (inFullscreen()) leaveFullscreen();
             document.title = document.title + ' (ended)';
@@ -148,15 +180,16 @@
 
     function compileOnce() {
         if (!compiled && oneFile) {
-            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
-            // short has none, or a part of it.
+            // A data block of the module gzipped, in base64 text; atob skips the blanks and line
+            // ends in it. A file cut short has no block, or a part of one, which atob or the
+            // gzip's own check refuses.
             compiled = new Promise(resolve => {
                 if (!carriedModule) throw new Error('the page carries no module');
                 const text = atob(carriedModule.textContent);
                 const bytes = new Uint8Array(text.length);
                 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-                resolve(WebAssembly.compile(bytes));
-            });
+                resolve(new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+            }).then(module => WebAssembly.compile(module));
         }
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
@@ -253,7 +286,7 @@
 
     // Some systems report PrintScreen only as it is released.
     canvas.addEventListener('keyup', event => {
-        if (event.key === 'PrintScreen') savePicture();
+        if (event.key === 'PrintScreen') pushKey(saveFlag);
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -327,34 +360,122 @@
         if (enter) Promise.resolve(enter.call(root)).catch(() => {});
     }
 
-    function twoDigits(n) {
-        return String(n).padStart(2, '0');
-    }
-
-    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads.
-    function savePicture() {
-        const now = new Date();
-        const name = 'dynchar-' + now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
-                     twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.png';
-        canvas.toBlob(blob => {
+    // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.
+    function savePictureAs(picture, name) {
+        const chunkTexts = {...pictureTexts, 'Creation Time': new Date().toUTCString()};
+        picture.toBlob(blob => {
             if (!blob) return;
-            const link = document.createElement('a');
-            link.href = URL.createObjectURL(blob);
-            link.download = name;
-            document.body.appendChild(link);
-            link.click();
-            link.remove();
-            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');
     }
 
-    // The options the program reads from the address (main_web.cpp); any other name is ignored.
-    const addressOptionNames = ['exact'];
-    for (const name of new Set(page.addressOptions().keys())) {
-        if (!addressOptionNames.includes(name)) console.warn(`dynchar: the address option "${name}" is unknown and ignored`);
+    // --- The licences ---------------------------------------------------------------------------
+    // The link opens the notices (THIRD-PARTY-NOTICES.txt of the site, or the copy that
+    // dynchar.html carries) in a dialog over the program, which meanwhile gets no keys; Esc or the
+    // button closes it and gives the keys back. A browser without dialogs, or a notices file that
+    // cannot be fetched, opens them in a new tab.
+    const licencesLink = document.getElementById('licences');
+    const licencesDialog = document.getElementById('licences-dialog');
+    const licencesText = document.getElementById('licences-text');
+    const carriedLicences = document.getElementById('dynchar-licences');
+    document.getElementById('licences-close').textContent = texts.close;
+
+    function openLicencesInATab() {
+        window.open(licencesLink.href, '_blank', 'noopener');
     }
 
-    window.dynchar = {keyOf};  // for the page's tests
+    if (typeof licencesDialog.showModal === 'function') {
+        // The canvas keeps the focus until the dialog takes it, and gets it back from it.
+        licencesLink.addEventListener('pointerdown', event => event.preventDefault());
+        licencesLink.addEventListener('click', event => {
+            event.preventDefault();
+            const shown = licencesText.textContent
+                ? Promise.resolve()
+                : carriedLicences ? Promise.resolve().then(() => { licencesText.textContent = carriedLicences.textContent; })
+                : fetch(licencesLink.href).then(response => {
+                    if (!response.ok) throw new Error(response.statusText);
+                    return response.text();
+                }).then(text => {
+                    licencesText.textContent = text;
+                });
+            shown.then(() => {
+                if (!licencesDialog.open) licencesDialog.showModal();
+                licencesText.scrollTop = 0;
+            }).catch(openLicencesInATab);
+        });
+        licencesDialog.addEventListener('close', () => {
+            if (!canvas.hidden) canvas.focus();
+            else if (!restartButton.hidden) restartButton.focus();
+        });
+    }
+
+    function download(blob, name) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    }
+
+    // --- Text chunks of the pictures -----------------------------------------------------------
+    // What every saved picture says of itself (Software, Description), as the window program's do.
+    const pictureTexts = {};
+
+    const crcTable = Array.from({length: 256}, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+
+    function crc32(bytes) {
+        let c = 0xFFFFFFFF;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+        return (c ^ 0xFFFFFFFF) >>> 0;
+    }
+
+    // The PNG with a tEXt chunk for each keyword and text (Latin-1; other characters become "?"),
+    // right after its header chunk.
+    function withTexts(png, chunkTexts) {
+        const chunks = [];
+        for (const [keyword, text] of Object.entries(chunkTexts)) {
+            if (!text) continue;
+            const data = Array.from(keyword + '\0' + text, c => (c.codePointAt(0) < 256 ? c.codePointAt(0) : 63));
+            const body = new Uint8Array([0x74, 0x45, 0x58, 0x74, ...data]);  // "tEXt" and its data
+            const chunk = new Uint8Array(body.length + 8);
+            const view = new DataView(chunk.buffer);
+            view.setUint32(0, data.length);
+            chunk.set(body, 4);
+            view.setUint32(4 + body.length, crc32(body));
+            chunks.push(chunk);
+        }
+        const headerEnd = 8 + 25;  // the signature and the IHDR chunk
+        const out = new Uint8Array(png.length + chunks.reduce((n, c) => n + c.length, 0));
+        out.set(png.subarray(0, headerEnd), 0);
+        let at = headerEnd;
+        for (const chunk of chunks) {
+            out.set(chunk, at);
+            at += chunk.length;
+        }
+        out.set(png.subarray(headerEnd), at);
+        return out;
+    }
+
+    // --- The record ("?record") ----------------------------------------------------------------
+    // Kept in the page for as long as it is open, through every start again; offered as a file.
+    const recordLines = [];
+    const recordButton = document.getElementById('record');
+    recordButton.textContent = 'record.csv';
+    recordButton.title = texts.recordTitle;
+    recordButton.addEventListener('pointerdown', event => event.preventDefault());
+    recordButton.addEventListener('click', () => {
+        download(new Blob([recordLines.join('\n') + '\n'], {type: 'text/csv'}), 'record.csv');
+        canvas.focus();
+    });
+
+    // For the page's tests.
+    window.dynchar = {keyOf, withTexts, recordLines, pictureTexts: () => ({...pictureTexts})};
     showStrip();
     start();
 })();
