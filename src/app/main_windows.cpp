@@ -1,8 +1,9 @@
 // The Windows program's composition root: the menu, the title page and the study run, in a window
-// of the back-end and on the host of the table below. The command line is the window program's
-// (--scale, --fullscreen, --captures, --exact), given as UTF-16 by Windows and read as UTF-8 as
-// everywhere; --help, --version and a refused command line are told on the console the program
-// was started from, or in a message box.
+// of the back-end and on the host of the table below. The settings files and then the command line
+// (given as UTF-16 by Windows and read as UTF-8 as everywhere) choose how the window opens, where
+// its pictures go, which formulas draw the curves (--exact) and what a lab adds to the study;
+// --help, --version and a refused command line are told on the console the program was started
+// from, or in a message box.
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 
 #include "app/app.h"
 #include "app/options.h"
+#include "app/record_file.h"
+#include "app/settings_files.h"
 #include "platform/host/host.h"
 #include "platform/host/win32/wide_text.h"
 #include "platform/host/win32/win32_host.h"
@@ -36,8 +39,8 @@ constexpr int bad_command_line = 2;
 // In the language of the locale's messages (English unless it is Ukrainian).
 std::string usage() { return std::string(app::usage_text(app::message_language_of_environment())); }
 
-int refuse(const std::string& error) {
-    platform::win32::tell_user("dynchar: " + error + "\n" + usage(), true);
+int refuse(const platform::Bilingual& error) {
+    platform::win32::tell_user("dynchar: " + error.in(app::message_language_of_environment()) + "\n" + usage(), true);
     return bad_command_line;
 }
 
@@ -49,7 +52,11 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<const char*> pointers;
     for (const std::string& argument : arguments) pointers.push_back(argument.c_str());
 
-    const app::Options options = app::parse_options(argc, pointers.data());
+    const Port& port = ports[0];
+    std::unique_ptr<platform::Host> host = port.make_host();
+    app::Options settings;
+    std::vector<std::string> notices = app::read_settings(settings);
+    const app::Options options = app::parse_options(argc, pointers.data(), settings);
     switch (options.action) {
     case app::Action::help:
         platform::win32::tell_user(usage(), false);
@@ -62,20 +69,45 @@ int wmain(int argc, wchar_t** argv) {
     case app::Action::run:
         break;
     }
-    const Port& port = ports[0];
-    std::unique_ptr<platform::Host> host = port.make_host();
-    if (!options.captures_dir.empty()) {
-        if (const std::string why = host->unwritable_folder(options.captures_dir); !why.empty()) {
-            return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
+    // A --captures folder that cannot be used is an error on a console. Started from the Start
+    // menu, the program opens anyway, says so on the screen and saves its pictures where it would
+    // without the option.
+    std::string captures_dir = options.captures_dir;
+    platform::Bilingual notice_at_start;
+    if (!captures_dir.empty()) {
+        if (const platform::Bilingual why = host->unwritable_folder(captures_dir); !why.english.empty()) {
+            const platform::Bilingual refusal =
+                platform::Bilingual{"--captures: cannot save pictures in '" + captures_dir + "': ",
+                                    "--captures: у теці «" + captures_dir + "» не можна зберігати знімки: "} +
+                why;
+            if (!host->started_from_desktop()) return refuse(refusal);
+            notice_at_start = platform::Bilingual{"dynchar \u2014 ", "dynchar \u2014 "} + refusal +
+                              platform::Bilingual{"; pictures go to the usual folders", "; знімки підуть у звичні теки"};
+            captures_dir.clear();
         }
+    }
+    host->tidy_capture_folders(captures_dir);
+    if (!options.record.empty()) {
+        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
+            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+        }
+    }
+    study::LabOptions lab = app::lab_options(options);
+    if (!options.record.empty()) {
+        lab.record = [path = options.record](const study::DrawnCurve& curve) { app::append_record(path, curve); };
     }
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
-        .scale = options.scale,
-        .fullscreen = options.fullscreen,
-        .captures_dir = options.captures_dir,
-    }, *host);
+                                                                       .scale = options.scale,
+                                                                       .fullscreen = options.fullscreen,
+                                                                       .captures_dir = captures_dir,
+                                                                       .software = std::string("dynchar ") + DYNCHAR_VERSION,
+                                                                       .notice = notices.empty() ? std::string() : "dynchar \u2014 " + notices.front(),
+                                                                       .language = app::message_language_of_environment(),
+                                                                       .notice_at_start = notice_at_start,
+                                                                   },
+                                                                   *host);
     platform::attach(std::move(backend), std::move(host));
-    app::main(options.formulas);
+    app::main(lab, app::window_title(options));
     return 0;
 }

@@ -1,11 +1,15 @@
 #include "platform/win32/win32_backend.h"
 
+// windows.h first: the other Windows headers build on its types.
 #include <windows.h>
+
 #include <timeapi.h>
 
 #include <algorithm>
 #include <string>
 
+#include "platform/language.h"
+#include "platform/machine.h"
 #include "platform/picture.h"
 #include "platform/win32/window.h"
 
@@ -42,6 +46,11 @@ public:
         if (window_ == nullptr) return false;
         // Sleeps of the pace end within a millisecond of their deadline, not at the next 15.6 ms tick.
         timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
+        if (!settings_.notice_at_start.english.empty()) {
+            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
+        } else if (!settings_.notice.empty()) {
+            show_message(verbatim(settings_.notice), verbatim(settings_.notice), title_message_us);
+        }
         return true;
     }
 
@@ -51,8 +60,12 @@ public:
         timer_period_set_ = false;
     }
 
+    // The notice, while there is one, goes over a copy of the picture; the picture itself is
+    // kept for PrintScreen.
     void present(const ScreenState& state) override {
-        if (window_) window_->present(compose_picture(state));
+        if (!window_) return;
+        picture_ = compose_picture(state);
+        show_picture();
     }
 
     // Sleeps until a message arrives for the window or the deadline (or the end of a message in
@@ -115,7 +128,7 @@ private:
         for (const Input& input : window_->take_inputs()) {
             if (input.kind == Input::Kind::key) {
                 keys.push(input.key);  // a full buffer drops the key, as the PC's does
-            } else if (window_->shown().width_px > 0) {
+            } else if (picture_.width_px > 0) {
                 save_picture();
             }
         }
@@ -123,23 +136,58 @@ private:
         return window_->close_requested() ? WaitResult::quit : WaitResult::done;
     }
 
-    // The title says for a while what became of the picture; the screen itself shows nothing of it.
+    // The picture without the notice: what was presented last.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown());
-        window_->set_title(result.message);
-        title_message_until_us_ = now_us() + title_message_us;
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, picture_texts());
+        show_message(result.message, result.notice, title_message_us);
+    }
+
+    // For a while the title says what became of the picture, and the notice over the picture
+    // says it too, in the user's language.
+    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us) {
+        window_->set_title(line.in(settings_.language));
+        notice_ = notice.in(settings_.language);
+        title_message_until_us_ = now_us() + for_us;
+        show_picture();
+    }
+
+    void show_picture() {
+        if (picture_.width_px <= 0) return;
+        if (notice_.empty()) {
+            window_->present(picture_);
+            return;
+        }
+        Picture shown = picture_;
+        draw_notice(shown, notice_);
+        window_->present(std::move(shown));
+    }
+
+    // What a saved picture says of itself: the program, and what the screen shows.
+    PictureTexts picture_texts() const {
+        PictureTexts texts;
+        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
+        if (const std::string& description = platform::picture_description(); !description.empty()) {
+            texts.push_back({"Description", description});
+        }
+        return texts;
     }
 
     void restore_title_when_due() {
         if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
         title_message_until_us_ = 0;
-        if (window_) window_->set_title(title_);
+        if (!window_) return;
+        window_->set_title(title_);
+        notice_.clear();
+        show_picture();
     }
 
     const WindowSettings settings_;
     Host& host_;
     std::string title_;
-    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
+    // When the title shows a message and the notice is taken off the picture; 0 when neither.
+    std::int64_t title_message_until_us_ = 0;
+    std::string notice_;  // drawn over the picture while it is not empty
+    Picture picture_;     // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
     bool timer_period_set_ = false;
 };

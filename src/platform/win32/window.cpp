@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/graphics.h"
-#include "platform/win32/resources.h"
 #include "platform/host/win32/wide_text.h"
+#include "platform/win32/resources.h"
 
 namespace platform::win32 {
 namespace {

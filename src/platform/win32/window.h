@@ -18,7 +18,8 @@ namespace platform::win32 {
 
 // What the window procedure received for the program, in order.
 struct Input {
-    enum class Kind { key, save_picture } kind = Kind::key;
+    enum class Kind { key,
+                      save_picture } kind = Kind::key;
     Key key{};
 };
 

@@ -1,6 +1,8 @@
 #include "platform/host/win32/captures.h"
 
+// windows.h first: the other Windows headers build on its types.
 #include <windows.h>
+
 #include <shlobj.h>
 #include <wincodec.h>
 
@@ -12,8 +14,23 @@
 namespace platform::win32 {
 namespace {
 
-constexpr const char* saved = "dynchar \u2014 saved ";
-constexpr const char* cannot_save = "dynchar \u2014 cannot save: ";
+const Bilingual saved{"dynchar \u2014 saved ", "dynchar \u2014 збережено "};
+const Bilingual cannot_save{"dynchar \u2014 cannot save: ", "dynchar \u2014 не вдалося зберегти: "};
+
+// The errors a student meets when saving, in Ukrainian as well (the system's own text is in the
+// language of Windows).
+Bilingual reason(DWORD error, const std::string& text) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND: return {text, "немає такого файла чи теки"};
+    case ERROR_ACCESS_DENIED: return {text, "доступ заборонено"};
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return {text, "на пристрої не лишилося місця"};
+    case ERROR_WRITE_PROTECT: return {text, "носій захищено від запису"};
+    case ERROR_DIRECTORY: return {text, "це не тека"};
+    default: return verbatim(text);
+    }
+}
 
 // The system's text for an error code, without its final full stop and line end.
 std::string error_text(DWORD error) {
@@ -66,14 +83,23 @@ void start_com() {
 }
 
 // A new empty file of a unique name in the folder, for this program alone.
-bool make_temporary_file(const std::wstring& folder, std::wstring& path, std::string& why) {
+bool make_temporary_file(const std::wstring& folder, std::wstring& path, Bilingual& why) {
     wchar_t name[MAX_PATH + 16];
     if (GetTempFileNameW(folder.c_str(), L"dyn", 0, name) == 0) {
-        why = error_text(GetLastError());
+        const DWORD error = GetLastError();
+        why = reason(error, error_text(error));
         return false;
     }
     path = name;
     return true;
+}
+
+// The current folder's whole path, for a notice on the screen.
+std::string current_folder() {
+    wchar_t path[MAX_PATH + 1];
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH + 1, path);
+    if (length == 0 || length > MAX_PATH) return "the current folder";
+    return to_utf8(std::wstring_view(path, length));
 }
 
 std::wstring timestamp_name() {
@@ -89,14 +115,16 @@ std::wstring timestamp_name() {
 std::wstring unfinished;
 
 // Writes into the folder under a fresh name; the name written, or empty with `why` set.
-std::wstring write_into(const std::wstring& folder, const Picture& picture, std::string& why) {
+std::wstring write_into(const std::wstring& folder, const Picture& picture, const PictureTexts& texts, Bilingual& why) {
     std::wstring& temporary = unfinished;
     if (!make_temporary_file(folder, temporary, why)) return {};
     struct Forget {
         ~Forget() { unfinished.clear(); }
     } forget;
-    if (!write_png(temporary, picture, why)) {
+    std::string failure;
+    if (!write_png(temporary, picture, texts, failure)) {
         DeleteFileW(temporary.c_str());
+        why = verbatim(failure);
         return {};
     }
     const std::wstring stem = folder + L"\\" + timestamp_name();
@@ -106,18 +134,43 @@ std::wstring write_into(const std::wstring& folder, const Picture& picture, std:
         if (MoveFileExW(temporary.c_str(), path.c_str(), MOVEFILE_WRITE_THROUGH)) return path;
         const DWORD error = GetLastError();
         if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
-            why = error_text(error);
+            why = reason(error, error_text(error));
             break;
         }
     }
-    if (why.empty()) why = "every name for the picture is taken";
+    if (why.english.empty()) why = {"every name for the picture is taken", "усі назви для знімка зайнято"};
     DeleteFileW(temporary.c_str());
     return {};
 }
 
+// The texts as tEXt chunks, and the Creation Time (RFC 1123, UTC) after them. An encoder that
+// writes no text chunks leaves them out: the picture is what matters.
+void add_texts(IWICBitmapFrameEncode& frame, const PictureTexts& texts) {
+    Com<IWICMetadataQueryWriter> writer;
+    if (FAILED(frame.GetMetadataQueryWriter(writer.out()))) return;
+    PictureTexts all = texts;
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
+    static const char* const months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                         "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "%s, %02u %s %04u %02u:%02u:%02u GMT", days[now.wDayOfWeek % 7], now.wDay,
+                  months[(now.wMonth + 11) % 12], now.wYear, now.wHour, now.wMinute, now.wSecond);
+    all.push_back({"Creation Time", stamp});
+    for (const auto& [key, text] : all) {
+        const std::wstring name = L"/tEXt/{str=" + to_wide(key) + L"}";
+        PROPVARIANT value;
+        PropVariantInit(&value);
+        value.vt = VT_LPSTR;
+        value.pszVal = const_cast<char*>(text.c_str());
+        writer->SetMetadataByName(name.c_str(), &value);  // the string stays the caller's
+    }
+}
+
 }  // namespace
 
-bool write_png(const std::wstring& path, const Picture& picture, std::string& why) {
+bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, std::string& why) {
     const auto pixel_count = static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px);
     if (picture.width_px <= 0 || picture.height_px <= 0 || picture.rgb.size() != pixel_count) {
         why = "there is no picture";
@@ -152,6 +205,7 @@ bool write_png(const std::wstring& path, const Picture& picture, std::string& wh
     if (failed("the PNG encoder", encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return false;
     if (failed("CreateNewFrame", encoder->CreateNewFrame(frame.out(), properties.out()))) return false;
     if (failed("the PNG frame", frame->Initialize(properties.get()))) return false;
+    add_texts(*frame.get(), texts);
     if (failed("SetSize", frame->SetSize(static_cast<UINT>(picture.width_px), static_cast<UINT>(picture.height_px)))) {
         return false;
     }
@@ -170,14 +224,17 @@ void remove_unfinished_capture() {
     if (!unfinished.empty()) DeleteFileW(unfinished.c_str());
 }
 
-std::string unwritable_folder(const std::string& folder) {
+Bilingual unwritable_folder(const std::string& folder) {
     const std::wstring wide = to_wide(folder);
     const DWORD attributes = GetFileAttributesW(wide.c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) return error_text(GetLastError());
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return "not a folder";
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        const DWORD error = GetLastError();
+        return reason(error, error_text(error));
+    }
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {"not a folder", "це не тека"};
     // Whether a file can be made there is known only by making one.
     std::wstring probe;
-    std::string why;
+    Bilingual why;
     if (!make_temporary_file(wide, probe, why)) return why;
     DeleteFileW(probe.c_str());
     return {};
@@ -193,7 +250,7 @@ std::string pictures_folder() {
     return folder;
 }
 
-CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) {
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const PictureTexts& texts) {
     std::vector<std::string> folders;
     if (!chosen_folder.empty()) {
         folders.push_back(chosen_folder);
@@ -203,21 +260,30 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
     }
 
     CaptureResult result;
-    std::string why;
+    Bilingual reasons;  // every folder tried, each with its own reason
     for (std::size_t i = 0; i < folders.size(); ++i) {
         const std::string& folder = folders[i];
         if (i > 0) CreateDirectoryW(to_wide(folder).c_str(), nullptr);  // the Pictures folder, when it is not there yet
-        const std::wstring path = write_into(to_wide(folder), picture, why);
-        if (path.empty()) {
-            why = (folder == "." ? std::string("the current folder") : folder) + ": " + why;
-            continue;
+        Bilingual why = unwritable_folder(folder);
+        if (why.english.empty()) {
+            const std::wstring path = write_into(to_wide(folder), picture, texts, why);
+            if (!path.empty()) {
+                const std::string written = to_utf8(path);
+                const std::string name = written.substr(written.find_last_of('\\') + 1);
+                result.saved = true;
+                result.path = written;
+                result.message = saved + verbatim(written.starts_with(".\\") ? written.substr(2) : written);
+                result.notice = Bilingual{"Picture saved: ", "Знімок збережено: "} + verbatim(name) +
+                                Bilingual{" in ", " у теці "} + verbatim(folder == "." ? current_folder() : folder);
+                return result;
+            }
         }
-        result.saved = true;
-        result.path = to_utf8(path);
-        result.message = saved + (result.path.starts_with(".\\") ? result.path.substr(2) : result.path);
-        return result;
+        if (!reasons.english.empty()) reasons = reasons + verbatim("; ");
+        reasons = reasons + (folder == "." ? Bilingual{"the current folder", "поточна тека"} : verbatim(folder)) +
+                  verbatim(": ") + why;
     }
-    result.message = cannot_save + why;
+    result.message = cannot_save + reasons;
+    result.notice = Bilingual{"Cannot save the picture. ", "Не вдалося зберегти знімок. "} + reasons;
     return result;
 }
 

@@ -15,7 +15,8 @@ namespace platform::win32 {
 // is missing). NAME is the file's name in the current folder, its whole path elsewhere. The file
 // is written whole under a temporary name in the same folder before it gets its own. Paths are
 // UTF-8.
-CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture);
+// The picture carries `texts` (PNG text chunks), and its Creation Time after them.
+CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture, const PictureTexts& texts);
 
 // Removes the temporary file of a save in progress, if there is one: for an end of the process
 // in the middle of a save.
@@ -23,13 +24,14 @@ void remove_unfinished_capture();
 
 // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
 // empty when they can. Folders are UTF-8.
-std::string unwritable_folder(const std::string& folder);
+Bilingual unwritable_folder(const std::string& folder);
 
 // The user's Pictures folder (the known folder FOLDERID_Pictures), or empty.
 std::string pictures_folder();
 
 // Writes the picture as a PNG file at `path` through the Windows Imaging Component, replacing
-// what is there. False when it could not; `why` then says why.
-bool write_png(const std::wstring& path, const Picture& picture, std::string& why);
+// what is there, with the texts as PNG text chunks where the component writes them. False when it
+// could not; `why` then says why.
+bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, std::string& why);
 
 }  // namespace platform::win32

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/cp866.h"
-#include "platform/keys.h"
 #include "platform/host/win32/captures.h"
 #include "platform/host/win32/wide_text.h"
+#include "platform/keys.h"
 
 namespace platform::win32 {
 namespace {
@@ -86,10 +86,14 @@ public:
 
     [[noreturn]] void exit(int status) override { std::exit(status); }
 
-    std::string unwritable_folder(const std::string& folder) override { return win32::unwritable_folder(folder); }
-    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture) override {
-        return win32::save_capture(chosen_folder, picture);
+    Bilingual unwritable_folder(const std::string& folder) override { return win32::unwritable_folder(folder); }
+    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
+                               const PictureTexts& texts) override {
+        return win32::save_capture(chosen_folder, picture, texts);
     }
+    // Neither a console to start from nor redirected output: started from the Start menu or
+    // the Explorer.
+    bool started_from_desktop() override { return !is_usable(output_handle(true)); }
     [[noreturn]] void exit_at_once(int status) override {
         remove_unfinished_capture();
         std::_Exit(status);
