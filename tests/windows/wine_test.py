@@ -363,8 +363,9 @@ def same_picture(png, phases):
 
 
 def test_captures(display):
-    """Ctrl+F5 and PrintScreen write whole PNGs of the screen into the current folder, a folder
-    that cannot be written gives the title's message and the next folder, and nothing is lost."""
+    """Ctrl+F5 and PrintScreen write whole PNGs of the screen into the current folder (the notice
+    over the window's picture left out), a folder that cannot be written gives the title's message
+    and the next folder, and nothing is lost."""
     expected = Expected(["down"])
     menu, marked = expected.pictures[1], expected.pictures[2]
     program = Program(display, "captures")
@@ -376,6 +377,12 @@ def test_captures(display):
             raise Failure(f"Ctrl+F5 saved {name!r}, which is not a file in the current folder")
         if not same_picture(program.folder / name, menu):
             raise Failure(f"{name} is not the menu's picture (kept in {shutil.copy(program.folder / name, FAILURES)})")
+        # The notice stands over the window's picture for a while, and never in the file.
+        deadline = time.monotonic() + 2
+        while program.shot() == menu[0][0]:
+            if time.monotonic() > deadline:
+                raise Failure("no notice over the picture after Ctrl+F5")
+            time.sleep(0.02)
         program.press("down")
         program.await_picture(marked, "the second item marked")
         program.key("Print")
