@@ -29,6 +29,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
     # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
     packages+=(python3-debian)
+    # The Windows program: its cross compiler, wine to test it under, and its installer's compiler.
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 nsis)
 fi
 
 missing=()

@@ -89,20 +89,29 @@ bool valid(const Picture& picture) {
            picture.rgb.size() == static_cast<size_t>(picture.width_px) * static_cast<size_t>(picture.height_px);
 }
 
-// Writes all the bytes and closes the file (where NFS and FUSE report a full disk); false with
-// errno set when either fails.
-bool write_and_close(int fd, const std::vector<unsigned char>& bytes) {
+// Writes all the bytes; false with errno set when that fails (EIO for a write that takes none).
+bool write_all(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(fd);
-            errno = error;
+            if (written == 0) errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes all the bytes and closes the file (where NFS and FUSE report a full disk); false with
+// errno set when either fails.
+bool write_and_close(int fd, const std::vector<unsigned char>& bytes) {
+    if (!write_all(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
     }
     return close(fd) == 0 || errno == EINTR;
 }
@@ -165,16 +174,10 @@ Written save_unnamed(const std::string& folder, const std::vector<unsigned char>
                      const FileCalls& calls) {
     const int fd = calls.open_unnamed(folder);
     if (fd < 0) return {};
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(fd);
-            return {{}, error};
-        }
-        done += static_cast<std::size_t>(written);
+    if (!write_all(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        return {{}, error};
     }
     while (names.left()) {
         std::string path = names.next();
