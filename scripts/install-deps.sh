@@ -18,6 +18,9 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
     packages+=(locales)
+    # A FAT image mounted through FUSE, as a USB stick, for the tests of saving pictures (they
+    # skip where /dev/fuse cannot be used).
+    packages+=(fusefat dosfstools fuse)
     # The web build and its tests in two headless browsers, Chromium and Firefox. Node and npm
     # come from Debian only where none is installed.
     packages+=(emscripten chromium-headless-shell firefox-esr)
@@ -26,6 +29,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
     # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
     packages+=(python3-debian)
+    # The Windows program: its cross compiler, wine to test it under, and its installer's compiler.
+    packages+=(g++-mingw-w64-x86-64-posix wine wine64 nsis)
 fi
 
 missing=()

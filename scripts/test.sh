@@ -38,6 +38,13 @@ npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # longer than a minute, or what its file gives it, fails by its name. Each file is run by node
 # itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
 node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
+
+# The Windows program, cross-built with mingw-w64, under wine on a virtual X server of its own:
+# compared with the headless pictures and the curves of the ci build above.
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j "$jobs"
+bash scripts/with-xvfb.sh ctest --preset windows -j "$jobs" || status=1
+
 # The notices name every library the page carries (and the Windows program's, where it is built).
 timeout 120 tests/notices/notices_test.py --require-web || status=1
 

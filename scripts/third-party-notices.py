@@ -164,13 +164,13 @@ def notices():
         "Illinois/NCSA Open Source License:\n")
     add(block(emscripten.license("Expat")))
     add(block(emscripten.license("NCSA~Mozilla")))
-    add(carried_as(["dynchar.js", "libstubs.a"]))
+    add(carried_as(["dynchar.js", "libstubs.a", "libnoexit.a"]))
 
     add("\n## musl\n")
     add("The C library of the page (Emscripten's copy of musl, with Emscripten's own additions under "
         "the licences above).\n")
     add(block(musl))
-    add(carried_as(["libc.a"]))
+    add(carried_as(["libc.a", "libc-optz.a"]))
 
     add("\n## libc++, libc++abi and compiler-rt\n")
     add("The C++ library, its ABI library and the compiler's runtime functions of the page, from the "

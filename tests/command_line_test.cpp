@@ -95,11 +95,26 @@ TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
         const ProgramRun refused = program_run::run({"--no-such"}, program_run::Stdin::pipe_with_two_bytes,
                                                program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(refused.status, 2);
-        EXPECT_EQ(refused.err, "dynchar: unknown option '--no-such'\n" + c.expected);
+        // The line that names the fault speaks the usage's language too.
+        const std::string fault = &c.expected == &usage_uk ? "dynchar: невідомий параметр «--no-such»\n"
+                                                           : "dynchar: unknown option '--no-such'\n";
+        EXPECT_EQ(refused.err, fault + c.expected);
         const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes,
                                                program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(version.out, std::string("dynchar ") + DYNCHAR_VERSION + "\n");
     }
+}
+
+// A --captures folder that is missing, from the desktop (no terminal on any of the three standard
+// streams, a display named): the program goes on to open its window (here a display that is not
+// there, so it ends as without one) instead of refusing with status 2.
+TEST(CommandLine, AMissingCapturesFolderFromTheDesktopOpensTheProgramAnyway) {
+    const std::string missing = "/nonexistent/dynchar-pictures";
+    const ProgramRun run = program_run::run({"--captures", missing}, program_run::Stdin::pipe_with_two_bytes,
+                                            program_run::Stdout::pipe, {{"DISPLAY", ":31999"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\nPress any key to halt:\n");
+    EXPECT_EQ(run.err.find("--captures"), std::string::npos) << run.err;
 }
 
 // The window options are taken, and without a display the program ends as it does without them.

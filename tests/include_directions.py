@@ -4,10 +4,12 @@ their links.
 
     app -> study -> menu -> platform;  study -> model;  model -> nothing of the program
     platform (the core) -> nothing above it, no back-end and no host;  platform/private -> core only
-    platform/host (the host's interface) -> the core;  platform/host/posix -> that interface, the core
-    platform/sdl, platform/headless, platform/web (the back-ends) -> the core's public headers,
-        and the host's interface
-    the composition roots (src/app/main.cpp, main_web.cpp: one per program) -> anything
+    platform/host (the host's interface) -> the core;  platform/host/posix, platform/host/win32 ->
+        that interface, the core
+    platform/sdl, platform/headless, platform/web, platform/win32 (the back-ends) -> the core's
+        public headers, and the host's interface
+    the composition roots (src/app/main.cpp, main_web.cpp, main_windows.cpp: one per program) ->
+        anything
 
 Every #include "..." of every source file is read; an include that points up, sideways into a
 back-end, or into the core's private headers from outside the core is reported with its file
@@ -36,7 +38,10 @@ ALLOWED = {
     PRIVATE: {CORE},
     HOST: {CORE},
     "platform/host/posix": {HOST, CORE},
+    "platform/host/win32": {HOST, CORE},
     "platform/sdl": {HOST, CORE},
+    # The Windows window runs on the Windows host alone, whose UTF-16 conversions it uses.
+    "platform/win32": {"platform/host/win32", HOST, CORE},
     # The test back-end writes the picture of a failing test with the POSIX host's PNG writer.
     "platform/headless": {"platform/host/posix", HOST, CORE},
     "platform/web": {CORE},
@@ -49,6 +54,7 @@ ALLOWED = {
 COMPOSITION_ROOTS = {
     "app/main.cpp",      # the window program
     "app/main_web.cpp",  # the page
+    "app/main_windows.cpp",  # the Windows program
 }
 
 # Third-party headers and the folders that may include them.
@@ -56,6 +62,7 @@ THIRD_PARTY = {
     "SDL.h": {"platform/sdl"},
     "emscripten.h": {"platform/web"},
     "png.h": {"platform/host/posix"},
+    "windows.h": {"platform/win32", "platform/host/win32"},
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')

@@ -224,9 +224,15 @@ FolderFiles files_in(const std::string& folder) {
 // system has them) and hidden temporary names, which the handler removes. Every round waits
 // (with a deadline) until the writer has a picture saved and is stopped in the middle of
 // another one, so that the signal always comes during a write.
-class ScreenshotSignal : public ::testing::TestWithParam<bool> {
-protected:
-    void TearDown() override { platform::posix::name_temporary_png_files(false); }
+class ScreenshotSignal : public ::testing::TestWithParam<bool> {};
+
+// A file system without unnamed files (O_TMPFILE): every write takes a hidden temporary name.
+class NoUnnamedFiles : public platform::posix::FileCalls {
+public:
+    int open_unnamed(const std::string&) const override {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
 };
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "named" : "unnamed"; });
@@ -245,9 +251,10 @@ TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            platform::posix::name_temporary_png_files(named);
             platform::posix::install_signal_handlers();
-            for (;;) platform::posix::write_timestamped_png(folder, "dynchar", p);
+            const NoUnnamedFiles no_unnamed_files;
+            const platform::posix::FileCalls& calls = named ? no_unnamed_files : platform::posix::system_file_calls();
+            for (;;) platform::posix::save_png(folder, "dynchar", p, {}, calls);
         }
         // Stopped at random moments until it is in a write: in named mode while its hidden
         // temporary file is there, otherwise with one picture saved.

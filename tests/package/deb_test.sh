@@ -83,6 +83,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
     || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --no-net failed"; }
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.txt")
 [[ -z $man_warnings ]] || fail "man -l warns: $man_warnings"
+# On an ASCII-only terminal (LANG=C) too: the Cyrillic letters are named there.
+man_warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.ascii.txt")
+[[ -z $man_warnings ]] || fail "LC_ALL=C man -l warns: $man_warnings"
+tr -s " " <"$scratch/man.ascii.txt" | grep -q "short i, tse" || fail "LC_ALL=C man -l does not name the Cyrillic letters"
 grep -q "EXIT STATUS" "$scratch/man.txt" || fail "the manual page did not render"
 # The keys of the Ukrainian layout and the decimal comma come through as text.
 tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the manual page lacks the Ukrainian layout's keys"

@@ -161,12 +161,29 @@ inEachBrowser('the page', {timeout: 120000}, session => {
             assert.equal(await fullscreen(), false);
 
             await driver.pressPrintScreen();
+            // The notice: a blue box at the bottom of the canvas, naming the file, for about 3 s,
+            // looked for at once (the download below may take longer on a busy machine); the
+            // downloaded picture holds none of it.
+            const blueAt = (picture, x, y) => {
+                const i = (y * picture.width + x) * 4;
+                return picture.rgba[i] === 0x00 && picture.rgba[i + 1] === 0x00 && picture.rgba[i + 2] === 0xAA;
+            };
+            for (const started = Date.now(); !blueAt(await driver.picture(), 12, 470);) {
+                assert.ok(Date.now() - started < 2000, 'no notice on the canvas after PrintScreen');
+                await new Promise(resolve => setTimeout(resolve, 50));
+            }
             const files = await downloads.waitFor(1);
             assert.equal(files.length, 1, files.join(', '));
             assert.match(files[0], /^dynchar-\d{8}-\d{6}\.png$/);
             assert.equal(difference(downloads.picture(files[0]), expectedPictures([])[1]), null);
             // Neither reached the program: the menu still waits for its first key.
             assert.equal(await driver.waits(), 1);
+            const started = Date.now();
+            for (;;) {
+                if (difference(await driver.picture(), expectedPictures([])[1]) === null) break;
+                assert.ok(Date.now() - started < 5000, 'the notice is still on the canvas 5 s later');
+                await new Promise(resolve => setTimeout(resolve, 100));
+            }
         } finally {
             await downloads.close();
         }

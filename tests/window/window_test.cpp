@@ -406,7 +406,7 @@ TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
 // window's frame fits beside 1280 x 960 (a drag-like chain of small steps):
 // after every burst the window shows the program's own picture, scaled and centred, and not the
 // blank surface SDL made anew for the size it already had. DYNCHAR_RESIZE_ROUNDS sets the number
-// of bursts (scripts/stress-window.sh runs 50).
+// of bursts (scripts/stress-window.sh runs 50 by default).
 class ResizeStormWindowTest : public OwnDisplayWindowTest,
                               public ::testing::WithParamInterface<window_test::OwnDisplay::Manager> {
 protected:

@@ -1,8 +1,8 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
-// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
-// offers a strip of on-screen keys for tablets and phones, shows the licences in a dialog, and,
-// once the program has ended, offers to start it again.
+// key presses a PC reports, downloads the picture the program hands it on PrintScreen, toggles
+// fullscreen on Alt+Enter, offers a strip of on-screen keys for tablets and phones, shows the
+// licences in a dialog, and, once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
@@ -29,6 +29,8 @@
     // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
     // typed as its code point, or a key without a character as keyFlag | scan code << 8 | code.
     const keyFlag = 0x1000000;
+    // PrintScreen: the program saves the picture it shows (without its notice) and says so.
+    const saveFlag = 0x2000000;
     const codes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
     const scanCodes = {
         ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
@@ -96,9 +98,9 @@
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
             const now = new Date();
-            recordLines.push(now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate()) + ' ' +
-                             twoDigits(now.getHours()) + ':' + twoDigits(now.getMinutes()) + ':' +
-                             twoDigits(now.getSeconds()) + line);
+            const two = n => String(n).padStart(2, '0');
+            recordLines.push(now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
+                             two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds()) + line);
             recordButton.hidden = false;
         },
         open(title) {
@@ -146,6 +148,17 @@
         inputWaitBegins() {
             canvas.dataset.inputWaits = String(++inputWaits);
         },
+        // The program's picture, without the notice the canvas may show over it.
+        savePicture(rgba, width, height, name) {
+            const picture = document.createElement('canvas');
+            picture.width = width;
+            picture.height = height;
+            picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+            savePictureAs(picture, name);
+        },
+        language() {
+            return document.documentElement.lang;
+        },
         programEnded() {
             if (inFullscreen()) leaveFullscreen();
             document.title = document.title + ' (ended)';
@@ -167,15 +180,16 @@
 
     function compileOnce() {
         if (!compiled && oneFile) {
-            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
-            // short has none, or a part of it.
+            // A data block of the module gzipped, in base64 text; atob skips the blanks and line
+            // ends in it. A file cut short has no block, or a part of one, which atob or the
+            // gzip's own check refuses.
             compiled = new Promise(resolve => {
                 if (!carriedModule) throw new Error('the page carries no module');
                 const text = atob(carriedModule.textContent);
                 const bytes = new Uint8Array(text.length);
                 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-                resolve(WebAssembly.compile(bytes));
-            });
+                resolve(new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+            }).then(module => WebAssembly.compile(module));
         }
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
@@ -272,7 +286,7 @@
 
     // Some systems report PrintScreen only as it is released.
     canvas.addEventListener('keyup', event => {
-        if (event.key === 'PrintScreen') savePicture();
+        if (event.key === 'PrintScreen') pushKey(saveFlag);
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -350,13 +364,10 @@
         return String(n).padStart(2, '0');
     }
 
-    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads.
-    function savePicture() {
-        const now = new Date();
-        const name = 'dynchar-' + now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
-                     twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.png';
-        const chunkTexts = {...pictureTexts, 'Creation Time': now.toUTCString()};
-        canvas.toBlob(blob => {
+    // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.
+    function savePictureAs(picture, name) {
+        const chunkTexts = {...pictureTexts, 'Creation Time': new Date().toUTCString()};
+        picture.toBlob(blob => {
             if (!blob) return;
             blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Composes dynchar.html, the page as one file that needs nothing else: the site's index.html
-with the program's script (dynchar.js), its module (dynchar.wasm, base64) and the notices of
-what it carries (THIRD-PARTY-NOTICES.txt) in data blocks, and the icon as a data: address. The
-page's loader runs the carried script, and page.js compiles the carried module and shows the
-carried notices, instead of loading dynchar.js, dynchar.wasm and THIRD-PARTY-NOTICES.txt.
+with the program's script (dynchar.js), its module (dynchar.wasm gzipped, in base64: a half of
+the module's size) and the notices of what it carries (THIRD-PARTY-NOTICES.txt) in data blocks,
+and the icon as a data: address. The page's loader runs the carried script, and page.js unpacks
+and compiles the carried module and shows the carried notices, instead of loading dynchar.js,
+dynchar.wasm and THIRD-PARTY-NOTICES.txt.
 
     single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG NOTICES_TXT OUTPUT
 
@@ -13,6 +14,7 @@ and no OUTPUT is written.
 """
 
 import base64
+import gzip
 import os
 import re
 import sys
@@ -45,7 +47,8 @@ def read(path):
 def compose(index_html, dynchar_js, dynchar_wasm, icon_svg, notices_txt):
     page = read(index_html).decode("utf-8")
     script = read(dynchar_js).decode("utf-8")
-    module = base64.b64encode(read(dynchar_wasm)).decode("ascii")
+    # No time stamp in the gzip header, so that builds agree.
+    module = base64.b64encode(gzip.compress(read(dynchar_wasm), compresslevel=9, mtime=0)).decode("ascii")
     icon = base64.b64encode(read(icon_svg)).decode("ascii")
     notices = read(notices_txt).decode("utf-8")
 
@@ -54,7 +57,7 @@ def compose(index_html, dynchar_js, dynchar_wasm, icon_svg, notices_txt):
     # Type attributes that are no script language make the two blocks data: the browser runs
     # neither by itself.
     blocks = (data_block("dynchar-program", "text/x-dynchar-program", script) +
-              data_block("dynchar-wasm", "application/x-dynchar-wasm-base64", module) +
+              data_block("dynchar-wasm", "application/x-dynchar-wasm-gzip-base64", module) +
               data_block("dynchar-licences", "text/plain", notices))
     page = page.replace(MARKER, blocks.rstrip("\n"))
 
