@@ -20,6 +20,9 @@ void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal
 Backend& attached_backend();
 // The title of the window that initgraph opens ("dynchar" unless set).
 void set_window_title(std::string_view title);
+// What leaving the program would cost now, handed to the back-end (the study run: a study from
+// its request count until the menu is back).
+void set_leaving(Leaving leaving);
 
 // Read-only views: for back-ends and tests, and where the console cursor stands (row 0-29 on the
 // graphics screen, 0-24 on the text screen; column 0-79).

@@ -91,6 +91,21 @@ describe('on a tablet', {timeout: 120000}, () => {
         await driver.page.close();
     });
 
+    test('the ended page hides the keys; a tap on it starts again, the tap on Esc that ended the program does not', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.portrait, touch: true});
+        await driver.tap('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // Two frames later the tap's click has come and gone.
+        await driver.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.deepEqual(await layout(driver.page), {canvas: null, strip: null, toggle: null, scrolls: false, focused: false});
+        await driver.page.touchscreen.tap(100, 100);
+        await driver.waitForWait(2);
+        const shown = await layout(driver.page);
+        assert.ok(shown.canvas && shown.strip, 'the picture and the keys are back');
+        await assertShows(driver, expectedPictures([])[1], 'tablet-restarted');
+        await driver.page.close();
+    });
+
     test('taps neither zoom, scroll nor select: viewport, touch-action and user-select', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.landscape, touch: true});
         const styles = await driver.page.evaluate(() => ({

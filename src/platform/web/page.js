@@ -38,8 +38,8 @@
     };
     const keyBufferLength = 64;  // as the program's own buffer: further presses are dropped
 
-    // What a key going down asks for: {value} for the program, {fullscreen: true}, or null; and
-    // whether the browser's own action for it is to be prevented. The browser keeps its action
+    // What a key going down asks for: {value} for the program, {fullscreen: true}, {save: true}
+    // or null; and whether the browser's own action for it is to be prevented. The browser keeps its action
     // for every key held with Ctrl, Alt or Meta (Ctrl+R, Alt+Left ...) and for F1-F12 (F5, F11,
     // F12), which still reach the program.
     function keyOf(event) {
@@ -48,6 +48,9 @@
         const command = (event.ctrlKey || event.altKey || event.metaKey) && !altGraph;
         const key = event.key;
         if (key === 'Enter' && event.altKey && !altGraph) return {fullscreen: true, prevent: true};
+        // Ctrl+F5 saves the picture, as in the window, where desktops take PrintScreen for
+        // themselves; the browser's hard reload would lose the lesson.
+        if (key === 'F5' && event.ctrlKey && !event.altKey && !event.metaKey) return {save: true, prevent: true};
         if (codes.hasOwnProperty(key)) return {value: keyFlag | codes[key], prevent: !command};
         if (scanCodes.hasOwnProperty(key)) {
             return {value: keyFlag | scanCodes[key] << 8, prevent: !command && !/^F\d/.test(key)};
@@ -67,6 +70,9 @@
     let keys = [];
     let keyArrived = null;   // ends the program's wait for a key
     let inputWaits = 0;
+    // 'running' while a run has the keys, 'ended' once it has ended (Enter or a tap starts the
+    // next), 'failed' when the program could not be loaded.
+    let phase = 'running';
 
     function pushKey(value) {
         if (keys.length < keyBufferLength) keys.push(value);
@@ -127,21 +133,38 @@
         inputWaitBegins() {
             canvas.dataset.inputWaits = String(++inputWaits);
         },
+        // While a study is in progress, leaving the page (a reload, closing the tab) makes the
+        // browser ask first; at the menu it does not.
+        guardLeaving(studyInProgress) {
+            guardedLeaving = Boolean(studyInProgress);
+        },
         programEnded() {
             if (inFullscreen()) leaveFullscreen();
-            document.title = document.title + ' (ended)';
-            show(texts.ended, true);
+            guardedLeaving = false;
+            document.title = document.title + texts.endedTitle;
+            show(texts.ended, 'ended');
         },
     };
 
-    function show(text, withRestart) {
+    // The page's line in place of the picture, with neither the on-screen keys nor their toggle:
+    // the end of a run ('ended', with the button that starts the next) or a failure ('failed').
+    function show(text, shownPhase) {
+        phase = shownPhase;
         canvas.hidden = true;
         messageText.textContent = text;
         restartButton.textContent = texts.restart;
-        restartButton.hidden = !withRestart;
+        restartButton.hidden = shownPhase !== 'ended';
         message.hidden = false;
-        if (withRestart) restartButton.focus();
+        showStrip();
+        if (shownPhase === 'ended') restartButton.focus();
     }
+
+    let guardedLeaving = false;
+    window.addEventListener('beforeunload', event => {
+        if (!guardedLeaving) return;
+        event.preventDefault();
+        event.returnValue = '';  // older browsers ask only when it is set
+    });
 
     // --- Starting a run --------------------------------------------------------------------------
     let compiled = null;
@@ -172,11 +195,12 @@
     }
 
     function start() {
+        phase = 'running';
         keys = [];
         keyArrived = null;
         message.hidden = true;
         canvas.hidden = false;
-        fit();
+        showStrip();
         canvas.focus();
         createDynchar({
             page,
@@ -187,14 +211,20 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(oneFile ? texts.fileDamaged : texts.notLoaded, false);
+                        show(oneFile ? texts.fileDamaged : texts.notLoaded, 'failed');
                     });
                 return {};
             },
         });
     }
 
-    restartButton.addEventListener('click', start);
+    // On the ended page the button, or a click or a tap anywhere that began there, starts the
+    // next run: the tap on an on-screen Esc that ended the program is not one.
+    let pressedOnEndedPage = false;
+    document.addEventListener('pointerdown', () => { pressedOnEndedPage = phase === 'ended'; }, true);
+    document.addEventListener('click', event => {
+        if (phase === 'ended' && (pressedOnEndedPage || event.target === restartButton)) start();
+    });
 
     // --- Size ------------------------------------------------------------------------------------
     // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
@@ -217,20 +247,32 @@
     window.addEventListener('hashchange', () => location.reload());
 
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
-    canvas.addEventListener('keydown', event => {
+    // The keys are taken on the document, wherever the focus is (the canvas, the page beside it,
+    // a button clicked), so that no click leaves the program without them.
+    document.addEventListener('keydown', event => {
+        if (phase === 'ended') {
+            if (event.key === 'Enter' && !event.repeat) {
+                event.preventDefault();  // the button's own Enter would start a second run
+                start();
+            }
+            return;
+        }
+        if (phase !== 'running') return;
         const press = keyOf(event);
         if (!press) return;
         if (press.prevent) event.preventDefault();
         if (press.fullscreen) {
             if (!event.repeat) toggleFullscreen();
+        } else if (press.save) {
+            if (!event.repeat) savePicture();
         } else {
             pushKey(press.value);
         }
     });
 
     // Some systems report PrintScreen only as it is released.
-    canvas.addEventListener('keyup', event => {
-        if (event.key === 'PrintScreen') savePicture();
+    document.addEventListener('keyup', event => {
+        if (event.key === 'PrintScreen' && phase === 'running') savePicture();
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -271,8 +313,8 @@
     strip.addEventListener('contextmenu', event => event.preventDefault());
 
     function showStrip() {
-        strip.hidden = !(stripChosen ?? coarsePointer.matches);
-        stripToggle.hidden = coarsePointer.matches;
+        strip.hidden = phase !== 'running' || !(stripChosen ?? coarsePointer.matches);
+        stripToggle.hidden = phase !== 'running' || coarsePointer.matches;
         stripToggle.setAttribute('aria-pressed', String(!strip.hidden));
         fit();
     }
@@ -308,11 +350,17 @@
         return String(n).padStart(2, '0');
     }
 
-    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads.
+    let lastStamp = '', picturesInStamp = 0;
+
+    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads; a
+    // second picture within the same second is dynchar-YYYYMMDD-HHMMSS-2.png, then -3 ...
     function savePicture() {
         const now = new Date();
-        const name = 'dynchar-' + now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
-                     twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds()) + '.png';
+        const stamp = now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
+                      twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds());
+        picturesInStamp = stamp === lastStamp ? picturesInStamp + 1 : 1;
+        lastStamp = stamp;
+        const name = 'dynchar-' + stamp + (picturesInStamp > 1 ? '-' + picturesInStamp : '') + '.png';
         canvas.toBlob(blob => {
             if (!blob) return;
             const link = document.createElement('a');

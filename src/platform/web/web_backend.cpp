@@ -58,6 +58,10 @@ EM_JS(void, page_input_wait_begins, (), {
     Module.page.inputWaitBegins();
 });
 
+EM_JS(void, page_guard_leaving, (int study_in_progress), {
+    Module.page.guardLeaving(study_in_progress !== 0);
+});
+
 // The page says that the program has ended and offers to start it again, in a module of its
 // own: this one waits for ever and is dropped.
 EM_ASYNC_JS(void, page_program_ended, (int status), {
@@ -117,6 +121,8 @@ public:
     }
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
+
+    void leaving_changes(Leaving leaving) override { page_guard_leaving(leaving == Leaving::loses_study ? 1 : 0); }
 
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
