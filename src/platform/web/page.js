@@ -16,6 +16,10 @@
     const strip = document.getElementById('keys');
     const stripToggle = document.getElementById('keys-toggle');
     const context = canvas.getContext('2d');
+    // The program's picture at its own size (640 x 480, or 640 x 400 on the text screen): what is
+    // saved, and what the canvas shows, scaled by a whole factor where the canvas is drawn larger.
+    const picture = Object.assign(document.createElement('canvas'), {width: canvas.width, height: canvas.height});
+    const pictureContext = picture.getContext('2d');
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
@@ -93,12 +97,13 @@
             canvas.focus();
         },
         present(rgba, width, height) {
-            if (canvas.width !== width || canvas.height !== height) {
-                canvas.width = width;
-                canvas.height = height;
+            if (picture.width !== width || picture.height !== height) {
+                picture.width = width;
+                picture.height = height;
                 fit();
             }
-            context.putImageData(new ImageData(rgba, width, height), 0, 0);
+            pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+            paint();
         },
         takeKey() {
             return keys.length ? keys.shift() : -1;
@@ -227,17 +232,76 @@
     });
 
     // --- Size ------------------------------------------------------------------------------------
-    // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
-    // number of device pixels a picture pixel that fits; where that would make a picture pixel
-    // smaller than a CSS pixel (a phone), the picture fills the room instead.
+    // The picture gets the room beside the on-screen keys, where they are shown, and below the
+    // keys' toggle where it would stand on the picture. Its size is chosen in device pixels: a
+    // whole number of them a picture pixel wherever that fills at least 80 % of the room (the
+    // largest 4:3 box in it). Elsewhere (1366 x 768, a phone, 125 % or 150 % display scaling) the
+    // picture fills the room: the canvas is drawn at the next whole factor and the browser scales
+    // it down smoothly, so that every picture pixel comes out the same size, its edges soft,
+    // where a scaling by a factor like 1.6 would make every other column twice as wide.
+    const wholeFactorShare = 0.8;
+    const toggleGapPx = 4;  // CSS pixels between the toggle and the picture below it
+    let drawnScale = 1;     // canvas pixels a picture pixel, each way
+
+    // The picture's size and place in a room of CSS pixels, in device pixels; drawnScale 1 for a
+    // whole factor, else the factor the canvas is drawn at before the browser scales it down.
+    function sizeIn(roomWidth, roomHeight, ratio) {
+        const widthPx = Math.floor(roomWidth * ratio + 1e-6), heightPx = Math.floor(Math.max(roomHeight, 0) * ratio + 1e-6);
+        const fill = Math.min(widthPx / picture.width, heightPx / picture.height);
+        const whole = Math.floor(fill + 1e-9);
+        if (whole >= 1 && whole >= wholeFactorShare * fill) {
+            return {width: picture.width * whole, height: picture.height * whole, drawnScale: 1, roomWidth: widthPx, roomHeight: heightPx};
+        }
+        // Smoothly scaled, the picture may take a part of a device pixel: it keeps its 4:3 exactly.
+        return {width: picture.width * fill, height: picture.height * fill, drawnScale: whole + 1,
+                roomWidth: widthPx, roomHeight: heightPx};
+    }
+
     function fit() {
         document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
         const ratio = window.devicePixelRatio || 1;
-        const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
-        const whole = Math.floor(room * ratio + 1e-6);
-        const scale = whole >= ratio ? whole / ratio : room;
-        canvas.style.width = canvas.width * scale + 'px';
-        canvas.style.height = canvas.height * scale + 'px';
+        let size = sizeIn(stage.clientWidth, stage.clientHeight, ratio);
+        let bandPx = 0;  // device pixels kept free above and below the picture for the toggle
+        if (!stripToggle.hidden) {
+            const toggle = stripToggle.getBoundingClientRect(), room = stage.getBoundingClientRect();
+            const top = room.top + (size.roomHeight - size.height) / 2 / ratio;
+            const right = room.left + (size.roomWidth + size.width) / 2 / ratio;
+            if (top < toggle.bottom + toggleGapPx && right > toggle.left - toggleGapPx) {
+                const band = toggle.bottom + toggleGapPx - room.top;
+                size = sizeIn(stage.clientWidth, stage.clientHeight - 2 * band, ratio);
+                bandPx = Math.ceil(band * ratio);
+            }
+        }
+        drawnScale = size.drawnScale;
+        canvas.width = picture.width * drawnScale;
+        canvas.height = picture.height * drawnScale;
+        canvas.dataset.drawnScale = String(drawnScale);
+        canvas.style.imageRendering = drawnScale === 1 ? 'pixelated' : 'auto';
+        canvas.style.width = size.width / ratio + 'px';
+        canvas.style.height = size.height / ratio + 'px';
+        // On whole device pixels, so that no row or column of them is split between two picture pixels.
+        canvas.style.left = Math.floor((size.roomWidth - size.width) / 2) / ratio + 'px';
+        canvas.style.top = (bandPx + Math.floor((size.roomHeight - size.height) / 2)) / ratio + 'px';
+        paint();
+        fitLabels();
+    }
+
+    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels.
+    function paint() {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    }
+
+    // Each on-screen key's label in its key: a label wider than its key gets a smaller font.
+    function fitLabels() {
+        if (strip.hidden) return;
+        for (const button of strip.children) {
+            button.style.fontSize = '';
+            for (let tries = 0; tries < 4 && button.scrollWidth > button.clientWidth; ++tries) {
+                const size = parseFloat(getComputedStyle(button).fontSize);
+                button.style.fontSize = Math.floor(size * 0.95 * button.clientWidth / button.scrollWidth * 2) / 2 + 'px';
+            }
+        }
     }
 
     window.addEventListener('resize', fit);
@@ -361,7 +425,7 @@
         picturesInStamp = stamp === lastStamp ? picturesInStamp + 1 : 1;
         lastStamp = stamp;
         const name = 'dynchar-' + stamp + (picturesInStamp > 1 ? '-' + picturesInStamp : '') + '.png';
-        canvas.toBlob(blob => {
+        picture.toBlob(blob => {
             if (!blob) return;
             const link = document.createElement('a');
             link.href = URL.createObjectURL(blob);
