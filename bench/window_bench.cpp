@@ -24,8 +24,10 @@
 #include <thread>
 
 #include "app/title_page.h"
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
 
@@ -39,8 +41,8 @@ constexpr int columns = 505;
 constexpr double paced_s = 1.010;  // 505 x 2 ms
 constexpr auto settle = 500ms;     // after a screen is drawn, before its wait is measured
 constexpr auto measured_wait = 3s;
-constexpr std::uint32_t menu_background = 0x55FF55;  // light green, at (5, 5) of the menu
-constexpr std::uint32_t curve_colour = 0xAA00AA;     // magenta
+constexpr std::uint32_t menu_background = platform::standard_palette[platform::colour::lightgreen];  // at (5, 5)
+constexpr std::uint32_t curve_colour = platform::standard_palette[platform::colour::magenta];
 
 double seconds_since(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -199,7 +201,7 @@ WholeRun whole_run(const char* program) {
 
 // The share of a core taken while the curve is drawn.
 double draw_curve() {
-    platform::setcolor(14);
+    platform::setcolor(platform::colour::yellow);
     platform::moveto(100, 300);
     const auto start = Clock::now();
     const double cpu_before_s = cpu_seconds();
@@ -224,7 +226,7 @@ double whole_picture_ms() {
     constexpr int pictures = 40;
     double cpu_s = 0;
     for (int i = 0; i < pictures; ++i) {
-        platform::setbkcolor(i % 2 == 0 ? 1 : 0);
+        platform::setbkcolor(i % 2 == 0 ? platform::colour::blue : platform::colour::black);
         const double cpu_before_s = cpu_seconds();
         platform::delay(20);
         cpu_s += cpu_seconds() - cpu_before_s;
@@ -286,7 +288,9 @@ int main(int argc, char** argv) {
         std::printf("a whole run of %s: the menu did not show within 10 s\n", DYNCHAR_BINARY);
     }
 
-    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
+    std::unique_ptr<platform::Host> host = platform::posix::make_host();
+    std::unique_ptr<platform::Backend> backend = platform::sdl::make_backend({.scale = scale}, *host);
+    platform::attach(std::move(backend), std::move(host));
     platform::set_window_title(title);
     std::int16_t driver = platform::detect;
     std::int16_t mode = 0;

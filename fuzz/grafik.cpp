@@ -2,10 +2,10 @@
 // both zeros, denormals, huge values, values one ulp around each kind's limits). A byte before
 // them may swap in a value from a table of edge cases for each parameter (its bits 0 to 5) and
 // chooses the formulas (bit 6: the exact ones).
-// Whatever the values: nothing outside the plot area (130, 130) to (634, 474) changes; every
-// finite point inside it that a line reaches (one with a finite neighbour) is drawn; on return
-// the plot area is the viewport with clipping on, the colour is 5 and the position is the last
-// point drawn.
+// Whatever the values: nothing outside the plot area changes; every finite point inside it that a
+// line reaches (one with a finite neighbour) is drawn at the row the plot's own layout gives it
+// (study::curve_points); on return the plot area is the viewport with clipping on, the colour is
+// magenta and the position is the last point drawn.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,11 +17,12 @@
 #include <vector>
 
 #include "model/parameters.h"
-#include "model/response.h"
+#include "platform/colours.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
+#include "study/curve_points.h"
 #include "study/grafik.h"
 #include "require.h"
 #include "unrecorded.h"
@@ -30,8 +31,8 @@ namespace {
 
 using fuzz::require;
 
-constexpr platform::Rect plot_area{130, 130, 634, 474};
-constexpr int magenta = 5, yellow = 14, marker = 3;
+using platform::colour::magenta, platform::colour::yellow;
+constexpr int marker = platform::colour::cyan;  // what the screen holds before the plot
 
 bool in(const platform::Rect& r, int x, int y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
@@ -64,6 +65,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const model::ParameterSet parameters{values[0], values[1], values[2], values[3], values[4], values[5]};
     const model::Formulas formulas = (data[0] >> 6) & 1 ? model::Formulas::exact : model::Formulas::original;
 
+    const study::PlotLayout plot = study::plot_layout();
+    const platform::Rect plot_area{plot.x1, plot.y1, plot.x2, plot.y2};
     fuzz::start_graphics();
     platform::setfillstyle(1, marker);
     platform::bar(0, 0, 639, 479);
@@ -81,20 +84,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The points as the curve's columns give them: rows in plot coordinates, NaN where not finite.
-    const model::StepResponse response(parameters, formulas);
-    const int xm = plot_area.right - plot_area.left, ym = plot_area.bottom - plot_area.top;
-    const float xc = static_cast<float>(xm / 2), yc = static_cast<float>(ym / 2);
+    const int xm = plot.xm, ym = plot.ym;
     std::vector<double> rows;
-    for (int column = 0; column <= xm; ++column) {
-        const double t = static_cast<double>((static_cast<long double>(column) - xc) / 50);
-        const double yt = response.at(static_cast<float>(t));
-        if (!std::isfinite(yt)) {
-            rows.push_back(std::nan(""));
-            continue;
-        }
-        const float yj = static_cast<float>(yc - (50 * static_cast<long double>(yt) + 0.5L));
-        rows.push_back(std::trunc(static_cast<double>(yj)));
-    }
+    for (const study::CurvePoint& point : study::curve_points(plot, parameters, formulas)) rows.push_back(point.row);
+    require(rows.size() == static_cast<std::size_t>(xm) + 1, "a point for every column");
     int last_column = -1;
     for (int column = 0; column <= xm; ++column) {
         const double row = rows[static_cast<std::size_t>(column)];
@@ -112,7 +105,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(viewport.left == plot_area.left && viewport.top == plot_area.top && viewport.right == plot_area.right &&
                 viewport.bottom == plot_area.bottom && screen.clipping(),
             "the plot area is the viewport on return, clipping on");
-    require(platform::getcolor() == magenta, "the colour is 5 on return");
+    require(platform::getcolor() == magenta, "the colour is magenta on return");
     // The last point's row is the one drawn unless a row beyond 16 bits before it was limited,
     // which may move both ends of that segment.
     int expected_x = 0;

@@ -6,7 +6,9 @@ For each parameter set the program's own curve, column by column, comes from bui
 response of K / (T1 s + 1) (T2 = 0) or K / (T2^2 s^2 + T1 s + 1), with the input stepping from
 Xn to Xk at Q, at the same moments of time. Printed for each mode, as a Markdown table:
 
-  - the largest difference of the values after the step (the columns with t >= Q);
+  - the largest difference of the values after the step (the columns with t >= Q), and in the
+    exact mode before it too, where the element at rest stays at K Xn (the default mode draws
+    its formulas on before the step, as the original program did);
   - the largest difference of the rows there, both curves put on rows by the program's own
     mapping (curve_points --rows), rows beyond the plot area counted as just beyond its frame.
 
@@ -31,6 +33,7 @@ REPO = pathlib.Path(__file__).resolve().parent.parent
 TABLE = [
     [(1, 0), (0.5, 0)],
     [(3, 1), (5, 1)],
+    [(2, 1), (1, 0.5)],
     [(0.5, 1)],
     [(1, 1)],
     [(2, 1.2)],
@@ -44,7 +47,8 @@ KIND_NAMES = {
     "Damped": "damped",
 }
 
-MODES = [("default", []), ("exact", ["--exact"])]
+# Each mode: its name, the options of curve_points, and whether the columns before the step count.
+MODES = [("default", [], False), ("exact", ["--exact"], True)]
 
 
 class Curve:
@@ -78,19 +82,20 @@ def rows_of(tool, values):
 
 
 def peer_step(T1, T2, K, Xn, Xk, Q, times):
-    """scipy's response at the given times (all at or after Q): from K Xn to K Xk at Q."""
+    """scipy's response at the given times: from K Xn to K Xk at Q, at rest at K Xn before it."""
     denominator = [T1, 1.0] if T2 == 0 else [T2 * T2, T1, 1.0]
     system = signal.lti([1.0], denominator).to_ss()
     Yn, Yk = K * Xn, K * Xk
-    unit = [0.0 if tau == 0 else signal.step(system, T=[0.0, tau])[1][-1] for tau in times - Q]
+    unit = [0.0 if tau <= 0 else signal.step(system, T=[0.0, tau])[1][-1] for tau in times - Q]
     return Yn + (Yk - Yn) * np.array(unit)
 
 
-def compare(tool, mode_args, parameters):
-    """The largest difference of the values and of the rows after the step, and the kind."""
+def compare(tool, mode_args, before_too, parameters):
+    """The largest difference of the values and of the rows after the step (and before it, when
+    before_too), and the kind."""
     T1, T2, K, Xn, Xk, Q = parameters
     curve = Curve(tool, mode_args, parameters)
-    after = curve.t >= np.float32(Q)
+    after = np.full(curve.t.shape, True) if before_too else curve.t >= np.float32(Q)
     peer = peer_step(T1, T2, K, Xn, Xk, Q, curve.t[after])
     peer_rows = rows_of(tool, peer)
     # A point the program leaves out (not finite) is a difference as large as can be.
@@ -132,13 +137,14 @@ def main():
         sys.exit("compare-with-scipy: --set takes six numbers: T1 T2 K Xn Xk Q")
 
     failures = []
-    for mode, mode_args in MODES:
+    for mode, mode_args, before_too in MODES:
         print(f"\n{mode} mode" + (" (--exact)" if mode_args else " (the original program's formulas)") + "\n")
         first_column = "T1, T2" if options.set is None else "parameter set"
-        print(f"| {first_column} | kind | largest difference after the step | rows on screen |")
+        where = "before and after the step" if before_too else "after the step"
+        print(f"| {first_column} | kind | largest difference {where} | rows on screen |")
         print("|---|---|---|---|")
         for group in groups:
-            results = [compare(options.tool, mode_args, p) for p in group]
+            results = [compare(options.tool, mode_args, before_too, p) for p in group]
             kinds = {kind for kind, _, _ in results}
             values = max(v for _, v, _ in results)
             rows = max(r for _, _, r in results)

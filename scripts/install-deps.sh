@@ -13,7 +13,7 @@ packages+=(dpkg-dev file)
 packages+=(python3)
 if [[ "${1:-}" == "--tests" ]]; then
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev libx11-dev xvfb xauth x11-utils xdotool imagemagick
-               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev)
+               openbox shellcheck python3 x11-xkb-utils xkb-data clang-14 libclang-rt-14-dev clang-format-14)
     # The package test and its validators.
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.

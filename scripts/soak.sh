@@ -13,23 +13,9 @@ program=$(realpath "${2:-build/dynchar}")
 [[ -x $program ]] || { echo "soak: no program at $program (build it first)" >&2; exit 1; }
 if [[ -z ${DISPLAY:-} ]]; then exec bash scripts/with-xvfb.sh bash "$0" "$minutes" "$program"; fi
 
-work=$(mktemp -d)
-pid=
-cleanup() {
-    [[ -n $pid ]] && kill -KILL "$pid" 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-    echo "soak: FAIL: $*" >&2
-    exit 1
-}
-
-(cd "$work" && exec "$program") >"$work/stdout" 2>"$work/stderr" &
-pid=$!
-window=$(timeout 10 xdotool search --sync --name '^dynchar$' | head -n 1)
-[[ -n $window ]] || fail "no window appeared within 10 s"
-timeout 5 xdotool windowfocus --sync "$window" || fail "the window could not be focused"
+# shellcheck source=scripts/lib/window.sh
+source scripts/lib/window.sh
+start_in_window soak "$program"
 
 alive() { kill -0 "$pid" 2>/dev/null; }
 kib() { sed -n "s/^$1:[[:space:]]*\([0-9]*\) kB/\1/p" "/proc/$pid/status"; }
@@ -41,7 +27,7 @@ cpu_ns() { awk '{print $1}' "/proc/$pid/schedstat"; }  # time on a CPU so far
 pictures=0
 snap() {
     rm -f "$work"/dynchar-*.png
-    timeout 5 xdotool key Print
+    key Print
     local file=
     for _ in $(seq 100); do
         file=$(find "$work" -maxdepth 1 -name 'dynchar-*.png' | head -n 1)
@@ -56,12 +42,12 @@ snap() {
 }
 pixels_sum() { convert "$work/snap.png" rgb:- | md5sum; }
 colour_of() { convert "$work/snap.png" -format "%[hex:p{$1,$2}]" info:; }
-at_menu() { [[ $(colour_of 5 5) == 55FF55 ]]; }
+at_menu() { [[ $(colour_of 5 5) == "$lightgreen" ]]; }
 # The menu item whose markers are red: 1 "Program", 2 "Titulka", 3 "Exit".
 marked_item() {
     local item ys=(0 115 205 285)
     for item in 1 2 3; do
-        [[ $(colour_of 210 "${ys[item]}") == AA0000 ]] && { echo "$item"; return; }
+        [[ $(colour_of 210 "${ys[item]}") == "$red" ]] && { echo "$item"; return; }
     done
     echo 0
 }
@@ -92,7 +78,7 @@ random_keys() {
     for _ in $(seq "$count"); do keys+=("${keyset[RANDOM % ${#keyset[@]}]}"); done
     (( RANDOM % 10 == 0 )) && keys+=(Print)
     (( RANDOM % 25 == 0 )) && keys+=(alt+Return)
-    timeout 10 xdotool key --delay 30 "${keys[@]}"
+    key --delay 30 "${keys[@]}"
 }
 
 # The CPU share of the program over 2 s while it waits for a key, in per cent.
@@ -119,7 +105,7 @@ menu_turn() {
     else
         for _ in $(seq $(((marked - target + 3) % 3))); do keys+=(Up); done
     fi
-    timeout 10 xdotool key --delay 30 "${keys[@]}" Return
+    key --delay 30 "${keys[@]}" Return
     menu_turns=$((menu_turns + 1))
 }
 
@@ -131,7 +117,7 @@ while (( SECONDS < end )); do
     cycles=$((cycles + 1))
     # Esc only where it cannot end the program: everywhere but the menu, once all keys are handled.
     if ! at_menu && (( RANDOM % 4 == 0 )); then
-        timeout 5 xdotool key Escape
+        key Escape
         escapes=$((escapes + 1))
         settle
     fi
@@ -155,18 +141,13 @@ for _ in $(seq 60); do
     settle
     at_menu && break
     before=$(pixels_sum)
-    timeout 5 xdotool key Escape
+    key Escape
     settle
-    [[ $(pixels_sum) == "$before" ]] && timeout 5 xdotool key --delay 30 0 Return
+    [[ $(pixels_sum) == "$before" ]] && key --delay 30 0 Return
 done
 at_menu || fail "the menu did not come back"
-timeout 5 xdotool key Escape
-for _ in $(seq 100); do alive || break; sleep 0.1; done
-alive && fail "the program still runs 10 s after Esc at the menu"
-status=0
-wait "$pid" || status=$?
-pid=
-(( status == 0 )) || fail "Esc at the menu ended the program with status $status"
+key Escape
+expect_exit 0
 
 growth=$(awk -v a="$hwm_start" -v b="$hwm_end" 'BEGIN { printf "%.1f", 100 * (b - a) / a }')
 cpu_list=${cpu_samples[*]:-none}

@@ -29,6 +29,9 @@ bash scripts/fuzz.sh 20 || status=1
 # installs the pinned test packages from the lock file, running none of their scripts.
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
+# Every file of the fuzz and web builds (and of the web build's native tools) is compiled with the
+# project's warnings, as the ci build's are (its test compile_flags).
+python3 tests/compile_flags.py build-fuzz build-web build-web/native-tools || status=1
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # One file at a time, so that the page's pace is measured on a machine that runs nothing else,
 # all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes

@@ -26,4 +26,5 @@ if [[ $display == ":" ]] || ! xdpyinfo -display "$display" >/dev/null 2>&1; then
     exit 1
 fi
 
-DISPLAY="$display" "$@"
+# The server's process is named too, so that a caller can tell that it was stopped.
+DISPLAY="$display" WITH_XVFB_SERVER_PID=$xvfb_pid "$@"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/sdl/captures.h"
+#include "platform/host/posix/captures.h"
 
 namespace {
 
@@ -72,7 +72,7 @@ protected:
 };
 
 TEST_F(Captures, TheCurrentFolderTakesThePictureUnderItsOwnName) {
-    const platform::sdl::CaptureResult first = platform::sdl::save_capture("", small_picture());
+    const platform::CaptureResult first = platform::posix::save_capture("", small_picture());
     ASSERT_TRUE(first.saved) << first.message;
     const std::string name = fs::path(first.path).filename().string();
     EXPECT_TRUE(name.starts_with("dynchar-")) << name;
@@ -80,7 +80,7 @@ TEST_F(Captures, TheCurrentFolderTakesThePictureUnderItsOwnName) {
     EXPECT_TRUE(fs::exists(root_ / "work" / name));
 
     // Taken again within the second: a new name, the first file kept.
-    const platform::sdl::CaptureResult second = platform::sdl::save_capture("", small_picture());
+    const platform::CaptureResult second = platform::posix::save_capture("", small_picture());
     ASSERT_TRUE(second.saved) << second.message;
     EXPECT_NE(second.path, first.path);
     EXPECT_EQ(pngs_in(root_ / "work"), 2);
@@ -89,14 +89,14 @@ TEST_F(Captures, TheCurrentFolderTakesThePictureUnderItsOwnName) {
 TEST_F(Captures, AChosenFolderIsTheOnlyPlaceTried) {
     fs::create_directories(root_ / "shots");
     const std::string chosen = (root_ / "shots").string();
-    const platform::sdl::CaptureResult result = platform::sdl::save_capture(chosen, small_picture());
+    const platform::CaptureResult result = platform::posix::save_capture(chosen, small_picture());
     ASSERT_TRUE(result.saved) << result.message;
     EXPECT_EQ(fs::path(result.path).parent_path(), root_ / "shots");
     EXPECT_EQ(result.message, "dynchar \u2014 saved " + result.path);
     EXPECT_EQ(pngs_in(root_ / "work"), 0);
 
     fs::remove_all(root_ / "shots");
-    const platform::sdl::CaptureResult failed = platform::sdl::save_capture(chosen, small_picture());
+    const platform::CaptureResult failed = platform::posix::save_capture(chosen, small_picture());
     EXPECT_FALSE(failed.saved);
     EXPECT_EQ(failed.message, "dynchar \u2014 cannot save: " + chosen + ": No such file or directory");
     EXPECT_EQ(pngs_in(root_ / "work"), 0);
@@ -107,7 +107,7 @@ TEST_F(Captures, AnUnwritableCurrentFolderSendsThePictureToThePicturesFolder) {
     stand_in_a_removed_folder();
 
     // ~/Pictures, made when it is missing.
-    const platform::sdl::CaptureResult home = platform::sdl::save_capture("", small_picture());
+    const platform::CaptureResult home = platform::posix::save_capture("", small_picture());
     ASSERT_TRUE(home.saved) << home.message;
     EXPECT_EQ(fs::path(home.path).parent_path(), root_ / "home" / "Pictures");
     EXPECT_EQ(home.message, "dynchar \u2014 saved " + home.path);
@@ -118,15 +118,15 @@ TEST_F(Captures, AnUnwritableCurrentFolderSendsThePictureToThePicturesFolder) {
                                                         << "XDG_DESKTOP_DIR=\"$HOME/Desktop\"\n"
                                                         << "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n";
     setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
-    EXPECT_EQ(platform::sdl::pictures_folder(), (root_ / "home" / "Bilder").string());
-    const platform::sdl::CaptureResult listed = platform::sdl::save_capture("", small_picture());
+    EXPECT_EQ(platform::posix::pictures_folder(), (root_ / "home" / "Bilder").string());
+    const platform::CaptureResult listed = platform::posix::save_capture("", small_picture());
     ASSERT_TRUE(listed.saved) << listed.message;
     EXPECT_EQ(fs::path(listed.path).parent_path(), root_ / "home" / "Bilder");
 
     // XDG_PICTURES_DIR before everything else.
     fs::create_directories(root_ / "elsewhere");
     setenv("XDG_PICTURES_DIR", (root_ / "elsewhere").c_str(), 1);
-    const platform::sdl::CaptureResult variable = platform::sdl::save_capture("", small_picture());
+    const platform::CaptureResult variable = platform::posix::save_capture("", small_picture());
     ASSERT_TRUE(variable.saved) << variable.message;
     EXPECT_EQ(fs::path(variable.path).parent_path(), root_ / "elsewhere");
 }
@@ -134,7 +134,7 @@ TEST_F(Captures, AnUnwritableCurrentFolderSendsThePictureToThePicturesFolder) {
 TEST_F(Captures, WhenNoPlaceCanBeWrittenTheLineSaysWhy) {
     stand_in_a_removed_folder();
     setenv("XDG_PICTURES_DIR", (root_ / "no" / "such" / "folder").c_str(), 1);
-    const platform::sdl::CaptureResult result = platform::sdl::save_capture("", small_picture());
+    const platform::CaptureResult result = platform::posix::save_capture("", small_picture());
     EXPECT_FALSE(result.saved);
     EXPECT_EQ(result.message,
               "dynchar \u2014 cannot save: " + (root_ / "no" / "such" / "folder").string() + ": No such file or directory");

@@ -139,7 +139,7 @@ struct Limit {
 TEST_F(CurveLimits, EveryLimitOfTheModelsDrawsTheFrameAndReturnsNormally) {
     const Limit limits[] = {
         {"T1 = T2 = 0", set(0, 0, 1, 0, 1, 0), false},
-        {"second order, T1 twice T2", set(4, 2, 1, 0, 1, 0), false},
+        {"second order, T1 twice T2: the limit", set(4, 2, 1, 0, 1, 0), true},
         {"second order, T2 tiny", set(1, 1e-10f, 1, 0, 1, 0), false},
         {"second order, T2 tiny, both negative", set(-4, -1e-10f, 1, 0, 1, 0), false},
         {"second order, T2 small: noisy constants", set(1, 1e-4f, 1, 0, 1, 0), true},

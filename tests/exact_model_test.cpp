@@ -4,6 +4,7 @@
 // T1 / (2 T2)). Each is computed in double from T1 and T2 alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -104,6 +105,42 @@ TEST(ExactMode, ZeroFrequencyTakesTheLimitOfTheSineTerm) {
     }
 }
 
+// T1 = 2 T2 is the critically damped element: a double pole p = -1 / T with T = T1 / 2, and the
+// response y = 1 - (1 - p tau) e^(p tau). For T1, T2 < 0 (p = 1) it grows without bound.
+TEST(ExactMode, CriticalPairIsTheCriticallyDampedElement) {
+    for (const ParameterSet& s : {set(2, 1, 1, 0, 1, 0), set(1, 0.5f, 1, 0, 1, 0), set(4, 2, 2, 1, 3, 1),
+                                  set(-2, -1, 1, 0, 1, 0), set(3, 1.5f, -1, 0.5f, 2, -2)}) {
+        ASSERT_EQ(model::StepResponse(s, model::Formulas::exact).kind(), ElementKind::second_order);
+        const double p = -2.0 / s.T1;
+        const double Yn = double{s.K} * s.Xn, Yk = double{s.K} * s.Xk;
+        for (float tau : {0.0f, 0.02f, 0.5f, 1.0f, 2.0f, 3.7f, 5.04f}) {
+            const double unit = 1.0 - (1.0 - p * tau) * std::exp(p * tau);
+            const double expected = Yn + (Yk - Yn) * unit;
+            EXPECT_NEAR(exact_response(s, s.Q + tau), expected, 2e-6 * std::fabs(Yk - Yn) * std::max(1.0, std::fabs(unit)))
+                << "T1 = " << s.T1 << ", T2 = " << s.T2 << ", t - Q = " << tau;
+        }
+    }
+}
+
+// Before the step the true response rests at Yn, for every kind; where the element has no value
+// even at the step (no kind for T1 = T2 = 0, no root for T1 / T2 below -2, a T2 too small for
+// T_), it has none before it either. The original formulas are drawn on before the step.
+TEST(ExactMode, RestsAtYnBeforeTheStep) {
+    for (const ParameterSet& s : {set(1, 0, 2, 1, 3, 1), set(0.005f, 0, 1, 0, 1, 0), set(-1, 0, 1, 0.5f, 1, 0),
+                                  set(3, 1, 2, 1, 3, 1), set(2, 1, 1, -0.5f, 1, 0.5f), set(1, 2, 1, 0, 1, 0),
+                                  set(0, 1, 1, 0.25f, 1, 0), set(-1, 1, 1, 0, 1, 2), set(-2, 1, 1, 0, 1, 0)}) {
+        const double Yn = float(s.K * s.Xn);
+        for (float before : {-5.04f, -1.0f, -0.02f, -1e-6f}) {
+            EXPECT_EQ(exact_response(s, s.Q + before), Yn) << "T1 = " << s.T1 << ", T2 = " << s.T2 << ", t - Q = " << before;
+        }
+    }
+    for (const ParameterSet& s : {set(0, 0, 1, 0, 1, 0), set(-5, 1, 1, 0, 1, 0), set(1, 1e-10f, 1, 0, 1, 0)}) {
+        EXPECT_TRUE(std::isnan(exact_response(s, -1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
+        EXPECT_TRUE(std::isnan(exact_response(s, 1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
+    }
+    EXPECT_NEAR(model::StepResponse(set(1, 0, 1, 0, 1, 0)).at(-1), -1.71, 1e-6);
+}
+
 // At the step every exact response returns Yn, and the limits of the formulas stay theirs:
 // a NaN or an infinity is passed through, never trapped.
 TEST(ExactMode, AtTheStepAndAtTheLimits) {
@@ -111,9 +148,8 @@ TEST(ExactMode, AtTheStepAndAtTheLimits) {
     EXPECT_EQ(exact_response(set(1, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f);
     EXPECT_NEAR(exact_response(set(3, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f, 1e-6);
     EXPECT_TRUE(std::isnan(exact_response(set(0, 0, 1, 0, 1, 0), 1)));   // no kind fits
-    EXPECT_TRUE(std::isnan(exact_response(set(4, 2, 1, 0, 1, 0), 1)));   // T_ = T__
     EXPECT_TRUE(std::isnan(exact_response(set(-5, 1, 1, 0, 1, 0), 1)));  // no square root
-    EXPECT_TRUE(std::isinf(exact_response(set(0.005f, 0, 1, 0, 1, 0), -5)));  // e^1000
+    EXPECT_TRUE(std::isinf(exact_response(set(-0.005f, 0, 1, 0, 1, 0), 5)));  // e^1000
     // T1 = 0: T_T is infinite and the swing is undamped, 1 - cos(t / T2).
     EXPECT_NEAR(exact_response(set(0, 1, 1, 0, 1, 0), 2), 1.0 - std::cos(2.0), 1e-6);
 }

@@ -69,7 +69,7 @@ TEST_F(Grafik, ClearsAndDrawsOnlyThePlotArea) {
     grafik(flat_zero);
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
-            if (x < 130 || x > 634 || y < 130 || y > 474) {
+            if (!plot_rect::contains(x, y)) {
                 ASSERT_EQ(platform::current_screen().index_at(x, y), 2) << x << ", " << y;
             }
     EXPECT_EQ(at(1, 1), black);
@@ -215,11 +215,11 @@ class PauseWatcher : public platform::headless::Headless {
 public:
     struct Probe { int x, y; };  // screen coordinates
     explicit PauseWatcher(std::vector<Probe> probes) : Headless({}), probes_(std::move(probes)) {}
-    void pause_until(std::int64_t deadline_us, platform::KeyQueue& keys) override {
+    platform::WaitResult pause_until(std::int64_t deadline_us, platform::KeyQueue& keys) override {
         std::vector<int> colours;
         for (const Probe p : probes_) colours.push_back(platform::current_screen().index_at(p.x, p.y));
         seen.push_back(colours);
-        Headless::pause_until(deadline_us, keys);
+        return Headless::pause_until(deadline_us, keys);
     }
     std::vector<std::vector<int>> seen;  // per pause, the colour of each probe
 

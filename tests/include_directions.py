@@ -1,15 +1,24 @@
 #!/usr/bin/env python3
-"""Checks that the folders of src/ depend on each other one way down.
+"""Checks that the folders of src/ depend on each other one way down, in their #includes and in
+their links.
 
     app -> study -> menu -> platform;  study -> model;  model -> nothing of the program
-    platform (the core) -> nothing above it and no back-end;  platform/private -> core only
-    platform/sdl, platform/headless, platform/web (the back-ends) -> the core's public headers only
+    platform (the core) -> nothing above it, no back-end and no host;  platform/private -> core only
+    platform/host (the host's interface) -> the core;  platform/host/posix -> that interface, the core
+    platform/sdl, platform/headless, platform/web (the back-ends) -> the core's public headers,
+        and the host's interface
+    the composition roots (src/app/main.cpp, main_web.cpp: one per program) -> anything
 
 Every #include "..." of every source file is read; an include that points up, sideways into a
 back-end, or into the core's private headers from outside the core is reported with its file
 and line, and the test fails. Third-party headers are checked too: SDL only in platform/sdl.
 
-    include_directions.py SRC_FOLDER
+With the build folder given, its target_links.txt (the links CMake resolved, written by the
+top-level CMakeLists.txt) is checked by the same table: a library of one folder that links a
+library of a folder it may not include fails, such as a back-end that links the app. Only the
+programs built from the composition roots link a back-end and a host with the app.
+
+    include_directions.py SRC_FOLDER [BUILD_FOLDER]
 """
 
 import pathlib
@@ -18,23 +27,36 @@ import sys
 
 CORE = "platform"
 PRIVATE = "platform/private"
+HOST = "platform/host"
 
-# What each folder may include, besides itself.
+# What each folder may include and link, besides itself. A new back-end or host is one row.
 ALLOWED = {
     "model": set(),
     CORE: {PRIVATE},
     PRIVATE: {CORE},
-    "platform/sdl": {CORE},
-    "platform/headless": {CORE},
+    HOST: {CORE},
+    "platform/host/posix": {HOST, CORE},
+    "platform/sdl": {HOST, CORE},
+    # The test back-end writes the picture of a failing test with the POSIX host's PNG writer.
+    "platform/headless": {"platform/host/posix", HOST, CORE},
     "platform/web": {CORE},
     "menu": {CORE},
     "study": {"menu", "model", CORE},
-    # main() attaches the window back-end, or in the web build the page's.
-    "app": {"study", "menu", "model", CORE, "platform/sdl", "platform/web"},
+    "app": {"study", "menu", "model", CORE},
+}
+
+# The composition roots: each program's main, which picks its back-end and host.
+COMPOSITION_ROOTS = {
+    "app/main.cpp",      # the window program
+    "app/main_web.cpp",  # the page
 }
 
 # Third-party headers and the folders that may include them.
-THIRD_PARTY = {"SDL.h": {"platform/sdl"}, "emscripten.h": {"platform/web"}}
+THIRD_PARTY = {
+    "SDL.h": {"platform/sdl"},
+    "emscripten.h": {"platform/web"},
+    "png.h": {"platform/host/posix"},
+}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
@@ -44,7 +66,7 @@ def folder_of(relative: str) -> str:
     return str(pathlib.PurePosixPath(relative).parent)
 
 
-def problems(src: pathlib.Path):
+def include_problems(src: pathlib.Path):
     for path in sorted(src.rglob("*")):
         if path.suffix not in (".h", ".cpp"):
             continue
@@ -53,6 +75,7 @@ def problems(src: pathlib.Path):
         if here not in ALLOWED:
             yield f"{relative}: the folder {here}/ has no place in the order of folders"
             continue
+        root = relative in COMPOSITION_ROOTS
         lines = path.read_text(encoding="utf-8").splitlines()
         for number, line in enumerate(lines, start=1):
             match = INCLUDE.match(line)
@@ -67,19 +90,70 @@ def problems(src: pathlib.Path):
             target = folder_of(name)
             if not (src / name).is_file():
                 yield f'{relative}:{number}: "{name}" is no file below src/'
-            elif target != here and target not in ALLOWED[here]:
+            elif not root and target != here and target not in ALLOWED[here]:
                 yield f'{relative}:{number}: {here}/ must not include "{name}" ({target}/)'
 
 
+def targets_of(src: pathlib.Path, links: pathlib.Path):
+    """name -> (the folder below src/ it belongs to, the names it links). The folder is "ROOT" for
+    a program built from a composition root, and None for a target with no place in the order: a
+    test, a tool, or a program with sources outside src/."""
+    targets = {}
+    for line in links.read_text(encoding="utf-8").splitlines():
+        if not line.strip():
+            continue
+        name, kind, source_dir, sources, linked = (line.split("\t") + [""] * 5)[:5]
+        folders, outside = set(), False
+        for source in filter(None, sources.split(";")):
+            path = pathlib.Path(source_dir, source).resolve()
+            try:
+                relative = path.relative_to(src.resolve()).as_posix()
+            except ValueError:
+                outside = True  # a generated source of a library, or a test's or a tool's own
+                continue
+            folders.add("ROOT" if relative in COMPOSITION_ROOTS else folder_of(relative))
+        if not folders or (outside and kind == "EXECUTABLE"):
+            folder = None
+        elif "ROOT" in folders:
+            folder = "ROOT"
+        else:
+            # The core and its private part, say: the shallowest folder names the library.
+            folder = min(folders, key=lambda f: (f.count("/"), f))
+        targets[name] = (folder, [item for item in linked.split(";") if item])
+    return targets
+
+
+def link_problems(src: pathlib.Path, links: pathlib.Path):
+    if not links.is_file():
+        yield f"{links}: missing (configure the build with the top-level CMakeLists.txt)"
+        return
+    targets = targets_of(src, links)
+    for name, (here, linked) in sorted(targets.items()):
+        if here is None or here == "ROOT":
+            continue  # tests, tools and the programs may link any library
+        if here not in ALLOWED:
+            yield f"{name}: the folder {here}/ has no place in the order of folders"
+            continue
+        for other in linked:
+            if other not in targets:
+                continue  # a third-party library, or a flag
+            there = targets[other][0]
+            if there == "ROOT" or (there is not None and there != here and there not in ALLOWED[here]):
+                yield f"{name} ({here}/) must not link {other} ({there}/)"
+
+
 def main() -> int:
-    if len(sys.argv) != 2:
+    if len(sys.argv) not in (2, 3):
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
-    found = list(problems(pathlib.Path(sys.argv[1])))
+    src = pathlib.Path(sys.argv[1])
+    found = list(include_problems(src))
+    if len(sys.argv) == 3:
+        found += list(link_problems(src, pathlib.Path(sys.argv[2]) / "target_links.txt"))
     for problem in found:
         print(problem, file=sys.stderr)
     if found:
-        print(f"{len(found)} include(s) point the wrong way", file=sys.stderr)
+        print(f"{len(found)} include(s) or link(s) point the wrong way", file=sys.stderr)
         return 1
     return 0
 

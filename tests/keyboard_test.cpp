@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <utility>
+
 #include "platform/keyboard.h"
 
 namespace {
@@ -39,3 +42,20 @@ TEST(KeyQueue, AnExtendedKeyTakesOnePlace) {
 }
 
 }  // namespace
+
+// The one rule for typed text, which every back-end's typed characters go through.
+TEST(TypedKey, GivesTheCodePage866CodeAndNothingForControlCodesOrCharactersWithoutACode) {
+    const std::pair<char32_t, int> cases[] = {  // -1: no key
+        {U'a', 'a'},   {U' ', ' '},   {U'~', '~'},   {U'й', 0xA9},  {U'Ї', 0xF4},  {U'■', 0xFE},
+        {U'\u00A0', 0xFF},                                             // the no-break space
+        {U'←', -1},    {U'♪', -1},    {U'§', -1},    {U'☺', -1},    {U'⌂', -1},   // codes 27, 13, 21, 1, 127
+        {U'\r', -1},   {U'\x1b', -1}, {U'\x7f', -1}, {U'\u0085', -1}, {U'\0', -1},  // control characters
+        {U'€', -1},    {U'😀', -1},                                               // no code
+    };
+    for (const auto& [c, expected] : cases) {
+        SCOPED_TRACE(static_cast<std::uint32_t>(c));
+        const std::optional<Key> key = platform::typed_key(c);
+        EXPECT_EQ(key ? key->code : -1, expected);
+        EXPECT_EQ(key ? key->scan : 0, 0);
+    }
+}

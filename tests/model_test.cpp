@@ -3,6 +3,7 @@
 // numeric rules (the base 2.71, a as a factor, extended precision) that make those values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -50,8 +51,8 @@ TEST(OutputLevels, AreTheInputLevelsTimesK) {
     EXPECT_EQ(levels.Yk, 6.0f);
 }
 
-// The kind of every pair and the constants derived for it: T_ and T__ for SecondOrder, a and T_T
-// for Damped (nothing for FirstOrder). "limit n" marks the limits of the formulas listed in
+// The kind of every pair and the constants derived for it: T_ and T__ for second_order, a and T_T
+// for damped (nothing for first_order). "limit n" marks the limits of the formulas listed in
 // model/response.h.
 TEST(ClassifyElement, KindAndDerivedConstants) {
     const struct {
@@ -65,6 +66,7 @@ TEST(ClassifyElement, KindAndDerivedConstants) {
         {5, 1e-30f, ElementKind::second_order, inf, 0},  // a tiny T2 is not zero (and limit 3)
         {3, 1, ElementKind::second_order, 2.618034, 0.381966},
         {4, 2, ElementKind::second_order, 2, 2},  // quotient exactly 2.0 (and limit 2)
+        {-2, -1, ElementKind::second_order, -1, -1},
         {3.99f, 2, ElementKind::damped, 0.565332, 2.005013},
         {-4, -1, ElementKind::second_order, -0.267949, -3.732051},
         {-3.99f, -2, ElementKind::damped, 0.565332, -2.005013},
@@ -171,6 +173,61 @@ TEST(SecondOrderConstants, TermIsRoundedToDoubleBeforeTheRoot) {
     EXPECT_TRUE(agrees(k.T__, 1e-12));
 }
 
+// --- Critical damping: T1 = 2 T2, T_ = T__ --------------------------------------------------------
+
+// The design's second-order quotient (T_ b^(-tau / T_) - T__ b^(-tau / T__)) / (T_ - T__), in
+// double, for two distinct time constants.
+double quotient(double T_, double T__, double tau) {
+    return (T_ * std::pow(2.71, -tau / T_) - T__ * std::pow(2.71, -tau / T__)) / (T_ - T__);
+}
+
+// For T_ = T__ = T, f2 is the limit of its own formula as the constants meet: here the symmetric
+// difference of the quotient's neighbours T (1 +- 1e-4), whose error is of order 1e-8. Before the
+// step too, where the original formulas are drawn on.
+TEST(CriticalPair, SecondOrderCurveIsTheLimitOfItsFormula) {
+    const struct {
+        float T, Yn, Yk, Q;
+    } cases[] = {{1, 0, 1, 0}, {0.5f, 0, 1, 0}, {2, -1, 3, 1.5f}, {-1, 0, 1, 0}, {1, 2, -0.5f, -2}};
+    for (const auto& c : cases) {
+        for (float tau : {-1.5f, -0.2f, 0.0f, 0.02f, 0.5f, 1.0f, 3.0f, 5.0f}) {
+            const double h = 1e-4 * c.T;
+            const double unit = 1.0 - (quotient(c.T + h, c.T - h, tau) + quotient(c.T - h, c.T + h, tau)) / 2.0;
+            const double expected = c.Yn + (double{c.Yk} - c.Yn) * unit;
+            EXPECT_NEAR(model::f2(c.Q + tau, c.T, c.T, c.Yn, c.Yk, c.Q), expected, 1e-6 * std::max(1.0, std::fabs(expected)))
+                << "T = " << c.T << ", t - Q = " << tau;
+        }
+    }
+    EXPECT_EQ(model::f2(1.5f, 2, 2, -1, 3, 1.5f), -1.0f) << "exactly Yn at the step";
+    // 1 - (1 + ln 2.71) / 2.71; with e in both places 1 - 2 / e = 0.264241.
+    EXPECT_TRUE(agrees(model::StepResponse({.T1 = 2, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}).at(1), 0.263119));
+}
+
+// At every magnitude, exactly at T1 = 2 T2 and a unit in the last place to either side of it,
+// the pair that is second_order gets finite constants, equal ones only at T1 = 2 T2 itself, and a
+// finite curve at the step: the term T1^2 - 4 T2^2 is never a negative root's NaN.
+TEST(CriticalPair, NeighboursAtEveryMagnitudeHaveFiniteConstants) {
+    for (int exponent = -60; exponent <= 60; exponent += 3) {
+        for (float mantissa : {1.0f, 1.2345678f, 1.9999999f}) {
+            for (float sign : {1.0f, -1.0f}) {
+                const float T2 = sign * std::ldexp(mantissa, exponent);
+                const float twice = 2.0f * T2;
+                for (float T1 : {std::nextafter(twice, 0.0f), twice, std::nextafter(twice, 2.0f * twice)}) {
+                    SCOPED_TRACE(::testing::Message() << "T1 = " << T1 << ", T2 = " << T2);
+                    if (model::classify_element(T1, T2) != ElementKind::second_order) {
+                        EXPECT_LT(std::fabs(T1), std::fabs(twice));
+                        continue;
+                    }
+                    const model::SecondOrderConstants k = model::second_order_constants(T1, T2);
+                    EXPECT_TRUE(std::isfinite(k.T_) && std::isfinite(k.T__));
+                    EXPECT_EQ(k.T_ == k.T__, T1 == twice);
+                    const model::ParameterSet s{.T1 = T1, .T2 = T2, .K = 1, .Xn = 0.5f, .Xk = 1, .Q = 0};
+                    EXPECT_NEAR(model::StepResponse(s).at(0), 0.5f, 1e-6);
+                }
+            }
+        }
+    }
+}
+
 // A set's step response is the function of its kind, with the set's levels, step time and
 // derived constants in their places: the values of the named times above, reached from sets.
 TEST(StepResponse, IsTheFunctionOfTheKindWithTheSetsValues) {
@@ -228,7 +285,7 @@ TEST(Limits, EachReturnsAndPassesNonFiniteValuesThrough) {
         Points points;
     } cases[] = {
         {"1: T1 = T2 = 0", {0, 0, 1, 0, 1, 0}, ElementKind::damped, Points::AllNaN},
-        {"2: T1 = 2 T2, T_ = T__", {4, 2, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
+        {"2: T1 = 2 T2, T_ = T__: the limit", {4, 2, 1, 0, 1, 0}, ElementKind::second_order, Points::AllFinite},
         {"3: T2 tiny, T_ infinite", {1, 1e-9f, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
         {"3: T2 tiny, T__ infinite", {-1, -1e-9f, 1, 0, 1, 0}, ElementKind::second_order, Points::AllNaN},
         {"3: T2 small, constants mere noise",

@@ -222,6 +222,79 @@ TEST_F(StudyRun, FortyReentriesLeaveTheLegendAndThePlotWhole) {
     EXPECT_EQ(after.cursor_column, 0);
 }
 
+// --- Long answers ------------------------------------------------------------------------------
+
+// Everything but the prompts' region (the rows from 12 down, left of the plot area at x = 130).
+std::vector<std::uint8_t> outside_prompt_region(const Snapshot& s) {
+    std::vector<std::uint8_t> pixels;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            if (y < 192 || x >= plot_left) pixels.push_back(s.pixel(x, y));
+    return pixels;
+}
+
+// The longest answer (126 characters) on the bottom row wraps within the prompts' region, 16
+// columns wide, scrolling it, and Backspace takes it back the same way: the legend, the plot, its
+// frame and everything right of x = 130 stay as they were before the answer, pixel for pixel,
+// also after the next curve. A Tab's blank cells wrap and go back the same way.
+class LongAnswers : public StudyRun, public ::testing::WithParamInterface<std::string> {};
+INSTANTIATE_TEST_SUITE_P(StudyRun, LongAnswers,
+                         ::testing::Values(std::string(126, '7'), std::string("1\t2\t") + std::string(60, '3') + "\t\t4"));
+
+TEST_P(LongAnswers, StayInThePromptRegionOnTheBottomRow) {
+    const std::string answer = GetParam();
+    type("x1\rw");
+    type("1\r0\r1\r0\r0\r1\r");
+    for (int i = 0; i < 12; ++i) type("\r1\r");  // the re-entry prompts reach row 29
+    const auto asked = type("\r");
+    const auto answered = type(answer);
+    const auto erased = type(std::string(answer.size(), '\b'));
+    const auto redrawn = type("1\r");
+    type("\x1b");
+    run();
+    const Snapshot& before = look(asked);
+    ASSERT_TRUE(before.has_console_text(29, 0, "Xk=")) << before.console_text(29, 0, 10);
+    const Snapshot& full = look(answered);
+    EXPECT_TRUE(outside_prompt_region(full) == outside_prompt_region(before));
+    EXPECT_EQ(full.cursor_row, 29);
+    EXPECT_LE(full.cursor_column, 16);
+    if (answer.find('\t') == std::string::npos) {
+        // 13 characters behind the prompt, then 16 a row, and the last alone: the prompt went up
+        // 8 rows.
+        EXPECT_TRUE(full.has_console_text(21, 0, "Xk=7777777777777")) << full.console_text(21, 0, 20);
+        EXPECT_TRUE(full.has_console_text(28, 0, std::string(16, '7'))) << full.console_text(28, 0, 20);
+        EXPECT_TRUE(full.has_console_text(29, 0, "7 ")) << full.console_text(29, 0, 20);
+    }
+    const Snapshot& empty = look(erased);
+    EXPECT_TRUE(outside_prompt_region(empty) == outside_prompt_region(before));
+    EXPECT_EQ(empty.cursor_column, 3);
+    EXPECT_TRUE(empty.has_console_text(empty.cursor_row, 0, "Xk=" + std::string(13, ' ')));
+    const Snapshot& next = look(redrawn);
+    EXPECT_TRUE(outside_prompt_region(next) == outside_prompt_region(before));
+}
+
+// An answer on the first prompt's row that is longer than the region is wide goes on in the
+// next row; the legend and the caption above stay whole.
+TEST_F(StudyRun, ALongFirstAnswerWrapsBelowItsPrompt) {
+    const auto chosen = type("x1\rw");
+    type("0.100000000000001\r");
+    const auto curve = type("0\r1\r0\r0\r1\r");
+    type("\x1b");
+    run();
+    const Snapshot& s = look(curve);
+    EXPECT_TRUE(s.has_console_text(12, 0, "T1=0.10000000000")) << s.console_text(12, 0, 20);
+    EXPECT_TRUE(s.has_console_text(13, 0, "0001 ")) << s.console_text(13, 0, 20);
+    EXPECT_TRUE(s.has_console_text(14, 0, "T2=0")) << s.console_text(14, 0, 20);
+    // The legend and the caption: the rows above the plot, and left of it down to the prompts.
+    const auto legend = [](const Snapshot& shot) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < 192; ++y)
+            for (int x = 0; x < (y < plot_top ? 640 : plot_left); ++x) pixels.push_back(shot.pixel(x, y));
+        return pixels;
+    };
+    EXPECT_TRUE(legend(s) == legend(look(chosen)));
+}
+
 // --- Keys pressed while a curve is drawn ------------------------------------------------------
 
 // Keys wait in the buffer while a curve is drawn and are read afterwards, in order: Enter, the

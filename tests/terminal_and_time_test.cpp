@@ -15,8 +15,8 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
+#include "platform/host/posix/png_file.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
 
 namespace {
 
@@ -50,6 +50,42 @@ TEST(GraphicsStart, ClosegraphGoesBackToTheTerminal) {
     EXPECT_FALSE(pc.window_open());
     platform::printf("bye\n");
     EXPECT_EQ(pc.terminal_output(), "bye\n");
+}
+
+// Closing the window is a request the back-end reports from its wait; the core ends the program
+// as exit(0) does, the window closed first, whatever wait the program is in.
+TEST(GraphicsStart, ClosingTheWindowEndsTheProgramWithStatusZeroFromEveryWait) {
+    struct Wait {
+        const char* what;
+        void (*wait)();
+    };
+    const Wait waits[] = {
+        {"getch", [] { getch(); }},
+        {"delay", [] { delay(1000); }},
+        {"kbhit", [] { kbhit(); }},
+    };
+    for (const Wait& w : waits) {
+        SCOPED_TRACE(w.what);
+        auto& pc = headless::start_graphics();
+        pc.quit_at(0);
+        pc.type("x");  // a key the program never gets to read
+        int status = -1;
+        try {
+            w.wait();
+        } catch (const headless::ProgramExit& e) {
+            status = e.status;
+        }
+        EXPECT_EQ(status, 0);
+        EXPECT_FALSE(pc.window_open());
+    }
+}
+
+TEST(GraphicsStart, ClosingTheWindowDuringAPauseEndsItWhenTheUserClosesIt) {
+    auto& pc = headless::start_graphics();
+    pc.quit_at(250);
+    EXPECT_THROW(delay(1000), headless::ProgramExit);
+    EXPECT_EQ(pc.now_us(), 250'000);
+    EXPECT_FALSE(pc.window_open());
 }
 
 TEST(GraphicsStart, EveryErrorCodeHasItsText) {
@@ -141,13 +177,13 @@ TEST(Screenshot, NeverReplacesAFile) {
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::Picture p{2, 1, {0xFF0000, 0x00FF00}};
-    const std::string first = platform::write_timestamped_png(folder, "dynchar", p);
-    const std::string second = platform::write_timestamped_png(folder, "dynchar", p);
+    const std::string first = platform::posix::write_timestamped_png(folder, "dynchar", p);
+    const std::string second = platform::posix::write_timestamped_png(folder, "dynchar", p);
     ASSERT_FALSE(first.empty());
     ASSERT_FALSE(second.empty());
     EXPECT_NE(first, second);
-    EXPECT_FALSE(platform::write_png(first, p));
-    EXPECT_TRUE(platform::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
+    EXPECT_FALSE(platform::posix::write_png(first, p));
+    EXPECT_TRUE(platform::posix::write_timestamped_png(folder + "/missing", "dynchar", p).empty());
     std::filesystem::remove_all(folder);
 }
 
@@ -171,7 +207,7 @@ TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
     for (std::uint32_t& rgb : p.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
     // The moments of the signal spread over about three writes.
     const auto started = std::chrono::steady_clock::now();
-    ASSERT_FALSE(platform::write_timestamped_png(folder, "dynchar", p).empty());
+    ASSERT_FALSE(platform::posix::write_timestamped_png(folder, "dynchar", p).empty());
     const auto write_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
@@ -181,7 +217,7 @@ TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) platform::write_timestamped_png(folder, "dynchar", p);
+            for (;;) platform::posix::write_timestamped_png(folder, "dynchar", p);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
         kill(child, SIGTERM);

@@ -1,7 +1,10 @@
 // The program entry: the graphics mode, the main menu and its loop.
 #pragma once
 
+#include <string_view>
+
 #include "model/formulas.h"
+#include "study/lab.h"
 
 namespace app {
 
@@ -11,5 +14,9 @@ namespace app {
 // Every curve of the run is drawn with `formulas`; with the exact ones the window's title is
 // "dynchar (exact)", so that every picture of the window shows which curves it holds.
 void main(model::Formulas formulas = model::Formulas::original);
+
+// The same with what the lab options add to the study run, under the window's title given
+// (window_title() of the options, which names them).
+void main(const study::LabOptions& lab, std::string_view title);
 
 }  // namespace app

@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/colours.h"
+
 namespace app {
 
 namespace {
 
 // The drawing, in user units of a 256 x 256 square. The colours are the plot's.
 constexpr double canvas = 256.0;
-constexpr std::uint32_t black = 0x000000, white = 0xFFFFFF, yellow = 0xFFFF55, magenta = 0xAA00AA;
+constexpr std::uint32_t black = platform::standard_palette[platform::colour::black];
+constexpr std::uint32_t white = platform::standard_palette[platform::colour::white];
+constexpr std::uint32_t yellow = platform::standard_palette[platform::colour::yellow];
+constexpr std::uint32_t magenta = platform::standard_palette[platform::colour::magenta];
 
 struct Point {
     double x, y;

@@ -1,18 +1,36 @@
-// The program: the menu, the title page and the study run, on an SDL window. The command line
-// chooses how the window opens, where its pictures go, and (--exact) which formulas draw the
-// curves.
+// The window program's composition root: the menu, the title page and the study run, in a window
+// of the back-end and on the host of the table below. The settings files and then the command line
+// choose how the window opens, where its pictures go, which formulas draw the curves (--exact)
+// and what a lab adds to the study.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/app.h"
 #include "app/icon.h"
 #include "app/options.h"
+#include "app/record_file.h"
+#include "app/settings_files.h"
+#include "platform/host/host.h"
+#include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
-#include "platform/sdl/captures.h"
 #include "platform/sdl/sdl_backend.h"
+#include "platform/window_settings.h"
 
 namespace {
+
+// A window back-end and the host it runs on.
+struct Port {
+    std::unique_ptr<platform::Host> (*make_host)();
+    std::unique_ptr<platform::Backend> (*make_backend)(const platform::WindowSettings& settings, platform::Host& host);
+};
+
+// One row per system the program is built for; the program runs on the first.
+constexpr Port ports[] = {
+    {platform::posix::make_host, platform::sdl::make_backend},  // SDL2 on a POSIX system
+};
 
 // Exit status of a command line that was refused, before any window opens.
 constexpr int bad_command_line = 2;
@@ -25,6 +43,33 @@ void print_usage(std::FILE* stream) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
+// A folder or a record file of the settings that cannot be used is left out, and a notice says so:
+// settings never stop the program.
+void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
+    if (!settings.captures_dir.empty()) {
+        if (const std::string why = host.unwritable_folder(settings.captures_dir); !why.empty()) {
+            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " + why +
+                              "; they go where they go without a folder");
+            settings.captures_dir.clear();
+        }
+    }
+    if (!settings.record.empty()) {
+        if (const std::string why = app::unwritable_record(settings.record); !why.empty()) {
+            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
+                              "; no record is kept");
+            settings.record.clear();
+        }
+    }
+}
+
+// The first notice, and how many more there are, for the window's title.
+std::string title_notice(const std::vector<std::string>& notices) {
+    if (notices.empty()) return {};
+    std::string text = "dynchar \u2014 " + notices.front();
+    if (notices.size() > 1) text += " (and " + std::to_string(notices.size() - 1) + " more, on standard error)";
+    return text;
+}
+
 int refuse(const std::string& error) {
     std::fprintf(stderr, "dynchar: %s\n", error.c_str());
     print_usage(stderr);
@@ -34,7 +79,12 @@ int refuse(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const app::Options options = app::parse_options(argc, argv);
+    const Port& port = ports[0];
+    std::unique_ptr<platform::Host> host = port.make_host();
+    app::Options settings;
+    std::vector<std::string> notices = app::read_settings(settings);
+    drop_unusable(settings, *host, notices);
+    const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
         print_usage(stdout);
@@ -48,17 +98,35 @@ int main(int argc, char** argv) {
         break;
     }
     if (!options.captures_dir.empty()) {
-        if (const std::string why = platform::sdl::unwritable_folder(options.captures_dir); !why.empty()) {
+        if (const std::string why = host->unwritable_folder(options.captures_dir); !why.empty()) {
             return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
         }
     }
+    if (!options.record.empty()) {
+        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
+            return refuse("--record: cannot write '" + options.record + "': " + why);
+        }
+    }
+    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
 
-    platform::attach(platform::sdl::make_backend({
+    study::LabOptions lab = app::lab_options(options);
+    if (!options.record.empty()) {
+        lab.record = [path = options.record](const study::DrawnCurve& curve) {
+            if (const std::string why = app::append_record(path, curve); !why.empty()) {
+                std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+            }
+        };
+    }
+
+    std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
         .fullscreen = options.fullscreen,
         .captures_dir = options.captures_dir,
         .icon = app::icon_picture(window_icon_px),
-    }), platform::sdl::make_terminal());
-    app::main(options.formulas);
+        .software = std::string("dynchar ") + DYNCHAR_VERSION,
+        .notice = title_notice(notices),
+    }, *host);
+    platform::attach(std::move(backend), std::move(host));
+    app::main(lab, app::window_title(options));
     return 0;
 }

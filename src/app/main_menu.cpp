@@ -1,8 +1,8 @@
 #include <cstdint>
 
 #include "app/app.h"
-#include "menu/menu_picture.h"
 #include "app/title_page.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
@@ -22,13 +22,16 @@ namespace code = platform::code;
 // are those scan codes, move the selection too.
 namespace scan = platform::scan;
 
-// The menu items.
-constexpr std::int16_t program = 1, titulka = 2, exit_item = 3;
+namespace item = menu::item;
 
 }  // namespace
 
 void main(model::Formulas formulas) {
-    if (formulas == model::Formulas::exact) platform::set_window_title("dynchar (exact)");
+    main(study::LabOptions{.formulas = formulas}, formulas == model::Formulas::exact ? "dynchar (exact)" : "dynchar");
+}
+
+void main(const study::LabOptions& lab, std::string_view title) {
+    platform::set_window_title(title);
     std::int16_t gdriver = platform::detect;
     std::int16_t gmode = 0;
     platform::initgraph(&gdriver, &gmode, driver_directory);
@@ -41,9 +44,9 @@ void main(model::Formulas formulas) {
         platform::exit(1);
     }
 
-    std::int16_t q = program;
+    std::int16_t q = item::program;
     menu::fon();
-    menu::menu(program);
+    menu::menu(item::program);
 
     // Every value of getch is taken by itself: the 0 in front of a scan code only redraws the
     // markers, and the scan code that follows acts as the character with that code would.
@@ -51,19 +54,19 @@ void main(model::Formulas formulas) {
     // nothing is drawn after them.
     for (;;) {
         const auto ch = static_cast<std::int16_t>(platform::getch());
-        if (ch == code::esc || (ch == code::enter && q == exit_item)) break;
-        if (ch == code::enter && q == titulka) {
+        if (ch == code::esc || (ch == code::enter && q == item::exit)) break;
+        if (ch == code::enter && q == item::titulka) {
             Titul();
             continue;
         }
-        if (ch == code::enter && q == program) {
-            study::pokaz(formulas);
+        if (ch == code::enter && q == item::program) {
+            study::pokaz(lab);
             continue;
         }
         if (ch == scan::up) {
-            q = q == program ? exit_item : static_cast<std::int16_t>(q - 1);
+            q = q == item::program ? item::exit : static_cast<std::int16_t>(q - 1);
         } else if (ch == scan::down) {
-            q = q == exit_item ? program : static_cast<std::int16_t>(q + 1);
+            q = q == item::exit ? item::program : static_cast<std::int16_t>(q + 1);
         }
         menu::menu(q);
     }

@@ -1,8 +1,9 @@
 #include "app/message_language.h"
 
 #include <cctype>
-#include <cstdlib>
 #include <string>
+
+#include "platform/environment.h"
 
 namespace app {
 
@@ -27,11 +28,6 @@ bool is_ukrainian(std::string_view locale) {
     return is_utf8(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
 }
 
-std::string_view variable(const char* name) {
-    const char* value = std::getenv(name);
-    return value == nullptr ? std::string_view() : std::string_view(value);
-}
-
 }  // namespace
 
 MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages,
@@ -45,7 +41,8 @@ MessageLanguage message_language(std::string_view lc_all, std::string_view lc_me
 }
 
 MessageLanguage message_language_of_environment() {
-    return message_language(variable("LC_ALL"), variable("LC_MESSAGES"), variable("LANG"));
+    return message_language(platform::environment("LC_ALL"), platform::environment("LC_MESSAGES"),
+                            platform::environment("LANG"));
 }
 
 }  // namespace app

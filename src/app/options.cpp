@@ -1,86 +1,218 @@
 #include "app/options.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
+#include <span>
 
 namespace app {
 
 namespace {
 
-constexpr std::string_view usage = R"(Usage: dynchar [OPTION]...
-Shows the step response of a linear element on a 640 x 480 plot, driven by the keyboard.
-
-  --scale N       show the screen N times as large, N a whole number from 1 to 16
-                  (by default the largest that fits the desktop)
-  --fullscreen    start in fullscreen (Alt+Enter leaves it)
-  --captures DIR  save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR
-                  (by default the current folder, or the pictures folder when the
-                  current one cannot be written)
-  --exact         draw the true step responses of the elements (base e, and the
-                  damped element's own frequency) in place of the original
-                  program's formulas; the window's title then says so
-  --help          show this help and exit
-  --version       show the version and exit
-)";
-
-// The same for a Ukrainian locale (printed only where the terminal takes UTF-8).
-constexpr std::string_view usage_uk = R"(Використання: dynchar [ПАРАМЕТР]...
-Показує перехідну характеристику лінійної ланки на графіку 640 × 480.
-Програмою керують з клавіатури.
-
-  --scale N        показувати екран у N разів більшим, N — ціле від 1 до 16
-                   (типово — найбільше, що вміщується на робочому столі)
-  --fullscreen     почати в повноекранному режимі (Alt+Enter виходить із нього)
-  --captures ТЕКА  зберігати знімки, зроблені клавішею PrintScreen або Ctrl+F5,
-                   у теці ТЕКА (типово — у поточній теці або, якщо в неї не
-                   можна записувати, у теці зображень)
-  --exact          малювати справжні перехідні характеристики ланок (основа e
-                   і власна частота коливальної ланки) замість формул
-                   оригінальної програми; заголовок вікна тоді про це каже
-  --help           показати цю довідку й завершити роботу
-  --version        показати версію й завершити роботу
-)";
-
-// What an option does to the options read so far; an error text, or empty when it was taken.
-using Apply = std::string (*)(Options&, std::string_view value);
-
-struct OptionSpec {
-    std::string_view name;  // with its leading "--"
-    bool takes_value;
-    Apply apply;
+// What an option's value is.
+enum class Value {
+    none,   // a switch
+    whole,  // a whole number in [min, max]
+    text,   // a folder or a file
 };
 
-std::string take_scale(Options& options, std::string_view value) {
-    int scale = 0;
-    const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), scale);
-    if (value.empty() || result != std::errc() || end != value.data() + value.size() || scale < 1 ||
-        scale > max_scale) {
-        return "--scale needs a whole number from 1 to " + std::to_string(max_scale) + ", not '" +
-               std::string(value) + "'";
+// Where an option may be given.
+enum Place : unsigned { command_line = 1, settings_file = 2, page_address = 4, everywhere = 7 };
+
+// The value as it was given: the number for Value::whole, the text for Value::text, whether a
+// switch is on.
+struct Given {
+    bool on = true;
+    int number = 0;
+    std::string_view text;
+    Source source = Source::command_line;
+};
+
+// What an option sets. A switch, not a pointer to a function: the page's program waits by
+// unwinding every function that may call through a pointer, and the options need none of that.
+enum class Effect { help, version, scale, fullscreen, captures, exact, grid, overlay, measure, time_scale,
+                    value_scale, record, lab };
+
+struct OptionEntry {
+    std::string_view name;  // without its leading "--"
+    Value value;
+    int min, max;                   // for Value::whole
+    std::string_view value_name;    // in the usage: "N", "DIR"
+    std::string_view value_name_uk;
+    unsigned places;
+    std::string_view help;  // lines of the usage, separated by "\n"
+    std::string_view help_uk;
+    Effect effect;
+};
+
+void apply(Options& o, Effect effect, const Given& g) {
+    const model::Formulas formulas = g.on ? model::Formulas::exact : model::Formulas::original;
+    switch (effect) {
+        case Effect::help: o.action = Action::help; break;
+        case Effect::version: o.action = Action::version; break;
+        case Effect::scale: o.scale = g.number; break;
+        case Effect::fullscreen: o.fullscreen = g.on; break;
+        case Effect::captures: o.captures_dir = g.text; break;
+        case Effect::exact: o.formulas = formulas; break;
+        case Effect::grid: o.grid = g.on; break;
+        case Effect::overlay: o.overlay = g.on; break;
+        case Effect::measure: o.measure = g.on; break;
+        case Effect::time_scale: o.time_scale = g.number; break;
+        case Effect::value_scale: o.value_scale = g.number; break;
+        // In the page the record is kept in the page, whatever the value.
+        case Effect::record: o.record = g.source == Source::page_address ? "record.csv" : g.text; break;
+        case Effect::lab:
+            o.formulas = formulas;
+            o.grid = o.overlay = o.measure = g.on;
+            break;
     }
-    options.scale = scale;
-    return {};
 }
 
-std::string take_captures(Options& options, std::string_view value) {
-    if (value.empty()) return "--captures needs a folder";
-    options.captures_dir = value;
-    return {};
-}
-
-constexpr OptionSpec option_table[] = {
-    {"--help", false, [](Options& o, std::string_view) { o.action = Action::help; return std::string(); }},
-    {"--version", false, [](Options& o, std::string_view) { o.action = Action::version; return std::string(); }},
-    {"--scale", true, take_scale},
-    {"--fullscreen", false, [](Options& o, std::string_view) { o.fullscreen = true; return std::string(); }},
-    {"--captures", true, take_captures},
-    {"--exact", false, [](Options& o, std::string_view) { o.formulas = model::Formulas::exact; return std::string(); }},
+constexpr OptionEntry option_table[] = {
+    {"help", Value::none, 0, 0, "", "", command_line, "show this help and exit", "показати цю довідку й завершити роботу",
+     Effect::help},
+    {"version", Value::none, 0, 0, "", "", command_line, "show the version and exit",
+     "показати версію й завершити роботу", Effect::version},
+    {"scale", Value::whole, 1, max_scale, "N", "N", command_line | settings_file,
+     "show the screen N times as large, N a whole number from 1 to 16\n"
+     "(by default the largest that fits the desktop)",
+     "показувати екран у N разів більшим, N — ціле від 1 до 16\n"
+     "(типово — найбільше, що вміщується на робочому столі)",
+     Effect::scale},
+    {"fullscreen", Value::none, 0, 0, "", "", command_line | settings_file, "start in fullscreen (Alt+Enter leaves it)",
+     "почати в повноекранному режимі (Alt+Enter виходить із нього)",
+     Effect::fullscreen},
+    {"captures", Value::text, 0, 0, "DIR", "ТЕКА", command_line | settings_file,
+     "save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR\n"
+     "(by default the current folder, or the pictures folder when the\n"
+     "current one cannot be written)",
+     "зберігати знімки, зроблені клавішею PrintScreen або Ctrl+F5,\n"
+     "у теці ТЕКА (типово — у поточній теці або, якщо в неї не\n"
+     "можна записувати, у теці зображень)",
+     Effect::captures},
+    {"exact", Value::none, 0, 0, "", "", everywhere,
+     "draw the true step responses of the elements (base e, and the\n"
+     "damped element's own frequency) in place of the original\n"
+     "program's formulas; the window's title then says so",
+     "малювати справжні перехідні характеристики ланок (основа e\n"
+     "і власна частота коливальної ланки) замість формул\n"
+     "оригінальної програми; заголовок вікна тоді про це каже",
+     Effect::exact},
+    {"grid", Value::none, 0, 0, "", "", everywhere, "number the ticks and draw a dotted grid of their units",
+     "підписати поділки числами й намалювати пунктирну сітку",
+     Effect::grid},
+    {"overlay", Value::none, 0, 0, "", "", everywhere,
+     "keep a request's earlier curves, each in a colour of its own\n"
+     "(the newest magenta), its prompt on the left in that colour",
+     "залишати попередні криві запиту, кожну своїм кольором (нову —\n"
+     "пурпуровим), а її запрошення ліворуч — тим самим кольором",
+     Effect::overlay},
+    {"measure", Value::none, 0, 0, "", "", everywhere,
+     "after each curve, its step characteristics (rise, peak and\n"
+     "settling times, overshoot, period) on the plot and on\n"
+     "standard output",
+     "після кожної кривої — її показники (час наростання, піку й\n"
+     "встановлення, перерегулювання, період) на графіку й у\n"
+     "стандартний вивід",
+     Effect::measure},
+    {"time-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
+     "N columns a unit of time, N from 5 to 50 (by default 50)",
+     "N стовпчиків на одиницю часу, N від 5 до 50 (типово 50)",
+     Effect::time_scale},
+    {"value-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
+     "N rows a unit of value, N from 5 to 50 (by default 50)",
+     "N рядків на одиницю значення, N від 5 до 50 (типово 50)",
+     Effect::value_scale},
+    {"record", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
+     "append a CSV line for every curve to FILE (a header first when\n"
+     "the file is new); in the page: keep it for a download",
+     "дописувати рядок CSV про кожну криву до ФАЙЛУ (спершу\n"
+     "заголовок, якщо файл новий); на сторінці — зберігати для\n"
+     "завантаження",
+     Effect::record},
+    {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
+     "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
 };
 
-const OptionSpec* find_option(std::string_view name) {
-    for (const OptionSpec& entry : option_table) {
+// What reading an option needs of its row, without the texts of the usage: made from the table
+// when the program is compiled, so that a program that prints no usage (the page) carries none.
+struct OptionRule {
+    std::string_view name;
+    Value value;
+    int min, max;
+    unsigned places;
+    Effect effect;
+};
+
+constexpr auto option_rules = [] {
+    std::array<OptionRule, std::size(option_table)> rules{};
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const OptionEntry& e = option_table[i];
+        rules[i] = {e.name, e.value, e.min, e.max, e.places, e.effect};
+    }
+    return rules;
+}();
+
+const OptionRule* find_option(std::string_view name) {
+    for (const OptionRule& entry : option_rules) {
         if (entry.name == name) return &entry;
     }
     return nullptr;
+}
+
+unsigned place_of(Source source) {
+    switch (source) {
+        case Source::command_line: return command_line;
+        case Source::settings_file: return settings_file;
+        case Source::page_address: return page_address;
+    }
+    return 0;
+}
+
+std::string spelled(std::string_view name, Source source) {
+    return (source == Source::command_line ? "--" : "") + std::string(name);
+}
+
+// The switch's state from a settings line or the page's address.
+std::optional<bool> switch_state(std::string_view value) {
+    for (std::string_view on : {"", "1", "yes", "on", "true"}) {
+        if (value == on) return true;
+    }
+    for (std::string_view off : {"0", "no", "off", "false"}) {
+        if (value == off) return false;
+    }
+    return std::nullopt;
+}
+
+// Takes a value the entry accepts into `given`, or says why not.
+std::string take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
+    const std::string name = spelled(entry.name, source);
+    switch (entry.value) {
+        case Value::none:
+            if (const std::optional<bool> on = switch_state(value)) {
+                given.on = *on;
+                return {};
+            }
+            return name + " is a switch: 1, yes, on or true, or 0, no, off or false, not '" + std::string(value) + "'";
+        case Value::whole: {
+            int number = 0;
+            const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
+            if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
+                number > entry.max) {
+                return name + " needs a whole number from " + std::to_string(entry.min) + " to " +
+                       std::to_string(entry.max) + ", not '" + std::string(value) + "'";
+            }
+            given.number = number;
+            return {};
+        }
+        case Value::text:
+            if (value.empty() && source != Source::page_address) {
+                return name + (entry.name == "captures" ? " needs a folder" : " needs a file");
+            }
+            given.text = value;
+            return {};
+    }
+    return {};
 }
 
 Options refused(std::string error) {
@@ -90,43 +222,141 @@ Options refused(std::string error) {
     return options;
 }
 
+// The usage in one language, from the table.
+std::string usage_of(MessageLanguage language) {
+    const bool uk = language == MessageLanguage::ukrainian;
+    std::string text = uk ? "Використання: dynchar [ПАРАМЕТР]...\n"
+                            "Показує перехідну характеристику лінійної ланки на графіку 640 × 480.\n"
+                            "Програмою керують з клавіатури.\n\n"
+                          : "Usage: dynchar [OPTION]...\n"
+                            "Shows the step response of a linear element on a 640 x 480 plot, driven by the keyboard.\n\n";
+    auto columns = [](std::string_view s) {
+        return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    };
+    auto head = [&](const OptionEntry& e) {
+        const std::string_view value = uk ? e.value_name_uk : e.value_name;
+        return "--" + std::string(e.name) + (value.empty() ? "" : " " + std::string(value));
+    };
+    std::size_t width = 0;
+    for (const OptionEntry& e : option_table) width = std::max(width, columns(head(e)));
+    const std::string indent(2 + width + 2, ' ');
+    // --help and --version close the list, as usual.
+    auto add = [&](const OptionEntry& e) {
+        const std::string first = head(e);
+        text += "  " + first + std::string(width + 2 - columns(first), ' ');
+        std::string_view help = uk ? e.help_uk : e.help;
+        for (std::size_t line = 0; !help.empty(); ++line) {
+            const std::size_t end = help.find('\n');
+            text += (line == 0 ? "" : indent) + std::string(help.substr(0, end)) + "\n";
+            help = end == std::string_view::npos ? std::string_view() : help.substr(end + 1);
+        }
+    };
+    for (const OptionEntry& e : std::span(option_table).subspan(2)) add(e);
+    add(option_table[0]);
+    add(option_table[1]);
+    text += uk ? "\nНалаштування для всієї лабораторії: dynchar/dynchar.conf у $XDG_CONFIG_DIRS\n"
+                 "(типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config), по\n"
+                 "параметру в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
+                 "переважає їх.\n"
+               : "\nLab-wide settings: dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default\n"
+                 "/etc/xdg), then in $XDG_CONFIG_HOME (by default ~/.config), one option a\n"
+                 "line without its \"--\" (\"exact\", \"time-scale = 25\"); the command line\n"
+                 "overrides them.\n";
+    return text;
+}
+
 }  // namespace
 
-Options parse_options(int argc, const char* const* argv) {
-    Options options;
+std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
+                          Source source) {
+    const OptionRule* entry = find_option(name);
+    if (entry == nullptr) return "unknown option '" + spelled(name, source) + "'";
+    if ((entry->places & place_of(source)) == 0) {
+        return spelled(name, source) + (source == Source::page_address ? " is not an option of the page"
+                                                                        : " is not a setting");
+    }
+    Given given{.source = source};
+    if (entry->value == Value::text && source == Source::page_address) {
+        if (value && switch_state(*value) == false) {
+            options.record.clear();
+            return {};
+        }
+    } else if (entry->value != Value::none && !value) {
+        return spelled(name, source) + " needs a value";
+    }
+    if (std::string error = take(*entry, value.value_or(""), source, given); !error.empty()) return error;
+    apply(options, entry->effect, given);
+    return {};
+}
+
+Options parse_options(int argc, const char* const* argv, Options options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
             if (i + 1 < argc) return refused("unexpected argument '" + std::string(argv[i + 1]) + "'");
             break;
         }
-        if (!argument.starts_with("-") || argument == "-") {
+        if (!argument.starts_with("--") || argument == "--") {
+            const std::string_view name = argument.substr(0, argument.find('='));
+            if (argument.starts_with("-") && argument != "-") return refused("unknown option '" + std::string(name) + "'");
             return refused("unexpected argument '" + std::string(argument) + "'");
         }
 
         const std::size_t equals = argument.find('=');
-        const std::string_view name = argument.substr(0, equals);
-        const OptionSpec* entry = find_option(name);
-        if (entry == nullptr) return refused("unknown option '" + std::string(name) + "'");
+        const std::string_view name = argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
+        const OptionRule* entry = find_option(name);
+        if (entry == nullptr || (entry->places & command_line) == 0) {
+            return refused("unknown option '--" + std::string(name) + "'");
+        }
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (!entry->takes_value) return refused(std::string(name) + " takes no value");
+            if (entry->value == Value::none) return refused("--" + std::string(name) + " takes no value");
             value = argument.substr(equals + 1);
-        } else if (entry->takes_value) {
-            if (i + 1 >= argc) return refused(std::string(name) + " needs a value");
+        } else if (entry->value != Value::none) {
+            if (i + 1 >= argc) return refused("--" + std::string(name) + " needs a value");
             value = argv[++i];
         }
-        if (std::string error = entry->apply(options, value); !error.empty()) return refused(std::move(error));
+        Given given;
+        if (std::string error = take(*entry, value, Source::command_line, given); !error.empty()) {
+            return refused(std::move(error));
+        }
+        apply(options, entry->effect, given);
         if (options.action != Action::run) return options;
     }
     return options;
 }
 
-std::string_view usage_text() { return usage; }
+std::string window_title(const Options& options) {
+    std::string named;
+    auto name = [&](bool in_force, const std::string& text) {
+        if (in_force) named += (named.empty() ? "" : ", ") + text;
+    };
+    name(options.formulas == model::Formulas::exact, "exact");
+    name(options.grid, "grid");
+    name(options.overlay, "overlay");
+    name(options.measure, "measure");
+    name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
+    name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
+    name(!options.record.empty(), "record");
+    return named.empty() ? "dynchar" : "dynchar (" + named + ")";
+}
+
+study::LabOptions lab_options(const Options& options) {
+    return {.formulas = options.formulas,
+            .grid = options.grid,
+            .overlay = options.overlay,
+            .measure = options.measure,
+            .time_scale_px = options.time_scale,
+            .value_scale_px = options.value_scale};
+}
+
+std::string_view usage_text() { return usage_text(MessageLanguage::english); }
 
 std::string_view usage_text(MessageLanguage language) {
-    return language == MessageLanguage::ukrainian ? usage_uk : usage;
+    static const std::string english = usage_of(MessageLanguage::english);
+    static const std::string ukrainian = usage_of(MessageLanguage::ukrainian);
+    return language == MessageLanguage::ukrainian ? ukrainian : english;
 }
 
 }  // namespace app

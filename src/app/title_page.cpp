@@ -85,7 +85,7 @@ void Titul() {
 
     platform::setgraphmode(platform::getgraphmode());
     menu::fon();
-    menu::menu(2);
+    menu::menu(menu::item::titulka);
 }
 
 }  // namespace app

@@ -31,6 +31,10 @@ double exponential(double x) { return std::pow(base, x); }
 // The base of the exact mode's exponentials.
 double natural_exponential(double x) { return std::exp(x); }
 
+// The natural logarithms of the two bases, for the second-order curve of a critical pair.
+const double log_base = std::log(base);
+constexpr double log_natural_base = 1.0;
+
 // The square root of a term of the time constants, taken as the term to the power 0.5 in double.
 double root(double term) { return std::pow(term, 0.5); }
 
@@ -47,11 +51,18 @@ float first_order(float t, float T, float Yn, float Yk, float Q, Exponential pow
     return static_cast<float>((1.0L - P) * d + Yn);
 }
 
-float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power) {
+float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power, double log_base) {
     const extended elapsed = extended{t} - Q;
+    if (T_ == T__) {
+        // A critical pair (T1 = 2 * T2): the limit of the quotient below as T__ meets T_ = T,
+        // which is the derivative of T * b^(-elapsed / T) by T: (1 + ln(b) * elapsed / T) * b^(-elapsed / T).
+        const extended x = elapsed / T_;
+        const extended w = (1.0L + log_base * x) * power(static_cast<double>(-x));
+        return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
+    }
     const extended A = extended{T_} * power(static_cast<double>(-elapsed / T_));
     const extended B = extended{T__} * power(static_cast<double>(-elapsed / T__));
-    // The reciprocal first, then the product: 1 / 0 when T_ = T__.
+    // The reciprocal first, then the product.
     const extended w = (A - B) * (1.0L / (extended{T_} - T__));
     return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
 }
@@ -72,7 +83,11 @@ ElementKind classify_element(float T1, float T2) {
 
 SecondOrderConstants second_order_constants(float T1, float T2) {
     // Rounded to double before the root: for |T2| below about 5e-9 * |T1| this leaves T1^2 alone.
-    const double r = root(static_cast<double>(square(T1) - 4.0L * square(T2)));
+    // The term is 0 for a critical pair (T1 = 2 * T2), which gives T_ = T__ = T1 / 2, and never
+    // negative for a second_order pair; should rounding ever make it so, it counts as 0, the
+    // critical pair it is next to, rather than a NaN root.
+    const extended term = square(T1) - 4.0L * square(T2);
+    const double r = root(static_cast<double>(term < 0.0L ? 0.0L : term));
     const float T_ = static_cast<float>(2.0L * square(T2) / (T1 - extended{r}));
     const float T__ = static_cast<float>(2.0L * square(T2) / (extended{r} + T1));
     return {T_, T__};
@@ -89,7 +104,7 @@ DampedConstants damped_constants(float T1, float T2) {
 float f1(float t, float T, float Yn, float Yk, float Q) { return first_order(t, T, Yn, Yk, Q, exponential); }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-    return second_order(t, T_, T__, Yn, Yk, Q, exponential);
+    return second_order(t, T_, T__, Yn, Yk, Q, exponential, log_base);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float a) {
@@ -116,7 +131,7 @@ float f1(float t, float T, float Yn, float Yk, float Q) {
 }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
-    return second_order(t, T_, T__, Yn, Yk, Q, natural_exponential);
+    return second_order(t, T_, T__, Yn, Yk, Q, natural_exponential, log_natural_base);
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
@@ -143,22 +158,31 @@ StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
             damped_ = damped_constants(set.T1, set.T2);
         }
     }
+    if (formulas_ == Formulas::exact) {
+        // Yn, or not finite where the formula has no value even at the step (T1 = T2 = 0, T1 / T2
+        // below -2, a T2 too small for T_): such a curve then has no flat start either.
+        const float at_step = exact_at(Q_);
+        before_step_ = std::isfinite(at_step) ? levels_.Yn : at_step;
+    }
 }
 
 float StepResponse::at(float t) const {
-    if (formulas_ == Formulas::exact) {
-        switch (kind_) {
-            case ElementKind::first_order: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
-            case ElementKind::second_order:
-                return exact::f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
-            case ElementKind::damped:
-                return exact::f3(t, exact_damped_.T_T, levels_.Yn, levels_.Yk, Q_, exact_damped_.omega);
-        }
-    }
+    if (formulas_ == Formulas::exact) return t < Q_ ? before_step_ : exact_at(t);
     switch (kind_) {
         case ElementKind::first_order: return f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
         case ElementKind::second_order: return f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
         case ElementKind::damped: return f3(t, damped_.T_T, levels_.Yn, levels_.Yk, Q_, damped_.a);
+    }
+    return std::numeric_limits<float>::quiet_NaN();
+}
+
+float StepResponse::exact_at(float t) const {
+    switch (kind_) {
+        case ElementKind::first_order: return exact::f1(t, T1_, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::second_order:
+            return exact::f2(t, second_order_.T_, second_order_.T__, levels_.Yn, levels_.Yk, Q_);
+        case ElementKind::damped:
+            return exact::f3(t, exact_damped_.T_T, levels_.Yn, levels_.Yk, Q_, exact_damped_.omega);
     }
     return std::numeric_limits<float>::quiet_NaN();
 }

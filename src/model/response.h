@@ -20,26 +20,29 @@
 // 0.632121). Only the exact mode (namespace exact, below) uses e.
 //
 // The web build (WebAssembly) has no 64-bit significand: its long double is IEEE binary128 (113
-// bits, in software), and the arithmetic runs in that. It draws the same pictures, as a test
-// shows over the examples and 100,000 random sets (tests/web/curves.test.mjs): the rows of 97.3 %
-// of the curves are identical, and the model's values of 99.7 %. The rest differ in three ways:
-// - Rows far beyond the plot area (12,246 rows beyond 16 bits, 394 more outside the area) differ
-//   in their last bits: the plot forms yc - (my * yt + 0.5) at extended precision, and the x87
-//   rounds to 64 bits before the float, binary128 rounds once. The picture is the same.
-// - Values in the noise of limit 3 below and of cancellations like it differ (260 sets); only in
-//   one set did that move a row in the area: T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2
-//   is rounded to 64 bits before its root on the x87 and not on binary128, and the constants are
-//   the noise of that rounding in either.
+// bits, in software), and the arithmetic runs in that. What a caller may rely on: it draws the
+// same pictures, except where the formulas give rounding noise in every precision
+// (tests/web/curves.test.mjs compares the two builds over the examples and random sets, and
+// prints how many differ and how). Where its values differ, they differ in three ways:
+// - Rows far beyond the plot area differ in their last bits: the plot forms
+//   yc - (my * yt + 0.5) at extended precision, and the x87 rounds to 64 bits before the float,
+//   binary128 rounds once. The picture is the same.
+// - Values in the noise of limit 3 below and of cancellations like it differ (critical pairs, too,
+//   whose values cancel to noise near 1e-19 where Yk or Yn is 0). Such a difference can move a row
+//   in the area, as for T2 = -4.8e-8 with T1 = -1.6, where T1^2 - 4 * T2^2 is rounded to 64 bits
+//   before its root on the x87 and not on binary128, and the constants are the noise of that
+//   rounding in either.
 // - A damped element whose phase a * (t - Q) reaches 4e12 rad (T1 = 0, a step 4e8 before the
 //   plot): the x87 rounds the product twice, binary128 once, and at such a phase a unit in the last
-//   place of a double is 5e-4 rad; the oscillation drawn is rounding noise in either (one set).
+//   place of a double is 5e-4 rad; the oscillation drawn is rounding noise in either.
 //
 // Limits. No function checks its arguments or reports anything, and none traps: beyond the
 // limits of the formulas the IEEE 754 arithmetic gives infinities and NaNs, and these are
 // returned as they are. Callers must leave out of a curve every point that is not finite.
 // 1. T1 = T2 = 0: the quotient T1 / T2 is NaN, which is not at least 2.0, so the kind is damped;
 //    then T_T is NaN, and so is every value of f3.
-// 2. second_order with T1 exactly twice T2: T_ = T__ = T1 / 2, and every value of f2 is NaN.
+// 2. second_order with T1 exactly twice T2 (critical damping): T_ = T__ = T1 / 2, where the quotient
+//    of f2 would divide 0 by 0; f2 takes its limit instead (below), and the curve is drawn.
 // 3. second_order with |T2| below about 5e-9 * |T1|: T_ (or T__ when T1 < 0) is infinite, and every
 //    value of f2 is NaN; a little above that limit the constants are finite but mere rounding noise.
 // 4. damped with T1 = 0: T_T is infinite; f3 then gives the undamped 1 - cos(a * (t - Q)) swing
@@ -96,7 +99,10 @@ DampedConstants damped_constants(float T1, float T2);
 float f1(float t, float T, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - (T_ * 2.71^(-(t - Q) / T_) - T__ * 2.71^(-(t - Q) / T__)) / (T_ - T__)),
-// with the reciprocal 1 / (T_ - T__) formed first. Yn to within rounding at t = Q.
+// with the reciprocal 1 / (T_ - T__) formed first. Yn to within rounding at t = Q. For T_ = T__ = T
+// (T1 = 2 * T2) it is the limit of that formula as the two meet,
+// y = Yn + (Yk - Yn) * (1 - (1 + ln(2.71) * (t - Q) / T) * 2.71^(-(t - Q) / T)), so that the curve is
+// continuous with those of T1 a little above 2 * T2; exactly Yn at t = Q.
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - 2.71^(-(t - Q) / T_T) * (cos(a * (t - Q)) + (sin(a * (t - Q)) / T_T) * a)):
@@ -113,9 +119,11 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
 //   omega = sqrt(4 * T2^2 - T1^2) / (2 * T2^2), where `a` is that root / 2 * T2^2 (the same only
 //   for T2 = 1), and its sine term is sin(omega * (t - Q)) / (omega * T_T), where f3 has
 //   a * sin(a * (t - Q)) / T_T: the exact curve leaves the step with a slope of 0.
-// Like f1, f2 and f3 they evaluate the same formula before the step, and their limits are those
-// listed at the top, with one mended: for omega = 0 (T1 = -2 * T2, critical damping) the sine
-// term takes its limit (t - Q) / T_T, where the formula would divide 0 by 0.
+// Like f1, f2 and f3 they evaluate the same formula before the step (StepResponse holds the curve
+// at Yn there), and their limits are those listed at the top, with one more mended: for omega = 0
+// (T1 = -2 * T2, critical damping) the sine term takes its limit (t - Q) / T_T, where the formula
+// would divide 0 by 0. exact::f2 of a critical pair is the critically damped response
+// 1 - (1 + (t - Q) / T) * e^(-(t - Q) / T) between the levels.
 namespace exact {
 
 struct DampedConstants {
@@ -131,7 +139,8 @@ DampedConstants damped_constants(float T1, float T2);
 float f1(float t, float T, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - (T_ * e^(-(t - Q) / T_) - T__ * e^(-(t - Q) / T__)) / (T_ - T__)),
-// with the constants of second_order_constants.
+// with the constants of second_order_constants; for T_ = T__ = T its limit,
+// y = Yn + (Yk - Yn) * (1 - (1 + (t - Q) / T) * e^(-(t - Q) / T)).
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T_T) * (cos(omega * (t - Q)) + sin(omega * (t - Q)) / (omega * T_T))).
@@ -143,16 +152,23 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float omega);
 // holds when it is made (in the order above), and the kind's function at any time t, of the
 // formulas chosen. The one place that chooses among f1, f2 and f3 (or their exact counterparts)
 // and knows the order of their arguments.
+//
+// Before the step (t < Q) the original formulas are drawn on, as the original program does; the
+// exact mode gives the true step response there, which rests at Yn. A curve of the exact mode
+// that has no finite value at the step itself (limits 1, 3 and 5) has none before it either, so
+// that an undefined element draws no curve at all.
 class StepResponse {
 public:
     explicit StepResponse(const ParameterSet& set, Formulas formulas = Formulas::original);
 
     ElementKind kind() const { return kind_; }
-    // y at the time t: f1, f2 or f3 (exact::f1, f2 or f3) with the constants of the kind. Not
-    // always finite (see the limits above).
+    // y at the time t: f1, f2 or f3 (exact::f1, f2 or f3, or Yn before the step) with the
+    // constants of the kind. Not always finite (see the limits above).
     float at(float t) const;
 
 private:
+    float exact_at(float t) const;  // exact::f1, f2 or f3 at t, before the step too
+
     Formulas formulas_;
     ElementKind kind_;
     OutputLevels levels_;
@@ -161,6 +177,7 @@ private:
     SecondOrderConstants second_order_{};
     DampedConstants damped_{};
     exact::DampedConstants exact_damped_{};
+    float before_step_ = 0.0f;  // the exact mode's value before the step: Yn, or not finite
 };
 
 }  // namespace model

@@ -1,11 +1,13 @@
 // What the platform core needs of the machine it runs on: a Backend (the window, its keys and
-// the clock) and a Terminal (the one the program was started from). Two back-ends exist: the
-// SDL window (platform/sdl) and an in-memory one for tests (platform/headless). The screen
-// memory, the console, the key buffer and the palette live in the core and are the same for all.
+// the clock) and a Terminal (the one the program was started from, and the end of the process).
+// The back-ends are folders of platform/: the SDL window (sdl/), the page (web/) and an
+// in-memory one for tests (headless/). The screen memory, the console, the key buffer and the
+// palette live in the core and are the same for all.
 //
 // A new back-end writes the seven calls of Backend (input_wait_begins and leaving_changes are
-// optional) and the three of Terminal, and turns a ScreenState into pixels with compose_picture
-// (platform/picture.h) when it needs them.
+// optional) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
+// needs them; the program's composition root (src/app/) makes it, with a Terminal (usually the
+// host's, platform/host/host.h), and attaches both (machine.h).
 #pragma once
 
 #include <cstdint>
@@ -30,7 +32,8 @@ struct TextCursor {
 };
 
 // What is on the screen now, handed to the back-end. Nothing is composed into RGB until a
-// back-end asks for it with compose_picture.
+// back-end asks for it with compose_picture. The references are valid only during the call the
+// state is handed to: a back-end that repaints later keeps a picture of its own, not the state.
 struct ScreenState {
     Mode mode;
     const Screen& screen;    // 640 x 480 palette indices and the background colour
@@ -39,20 +42,33 @@ struct ScreenState {
     bool blink_visible;      // the phase of blinking cells and of the text screen's cursor
 };
 
+// How a wait of the back-end ended. On quit (the user closed the window) the core ends the
+// program as exit(0) does; a back-end never ends it itself.
+enum class WaitResult {
+    done,  // a key came, the deadline passed, or the wait returned early
+    quit,  // the user asked to end the program (closed the window)
+};
+
+// The core calls these from one thread. Keys go into the core's KeyQueue with push(), which drops
+// a key while the queue is full (keyboard.h): a back-end hands over what it has and drops nothing
+// of its own.
 class Backend {
 public:
     virtual ~Backend() = default;
 
-    virtual bool open_window(std::string_view title) = 0;  // false when no usable display is there
+    // false when no usable display is there. After close_window the core may open the window
+    // again (closegraph, then initgraph), and a back-end must allow that.
+    virtual bool open_window(std::string_view title) = 0;
     virtual void close_window() = 0;
     // Shows the state now (never waits for the display's refresh) and keeps it for repaints.
+    // Called only while the window is open.
     virtual void present(const ScreenState& state) = 0;
     // Hands over every key waiting, then sleeps until a key arrives or the clock reaches
     // deadline_us (no deadline when negative). May return early; the core calls it again.
-    virtual void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) = 0;
+    [[nodiscard]] virtual WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) = 0;
     // Hands over every key waiting and keeps the window live until the clock reaches deadline_us
     // (a deadline in the past: only hand over keys). May return early; the core calls it again.
-    virtual void pause_until(std::int64_t deadline_us, KeyQueue& keys) = 0;
+    [[nodiscard]] virtual WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) = 0;
     virtual std::int64_t now_us() = 0;               // a steady clock
     virtual std::int64_t refresh_interval_us() = 0;  // the display's refresh period
     // Optional: called once each time the program starts waiting for a key, after present().
@@ -60,9 +76,12 @@ public:
     // Optional: told each time leaving starts or stops losing a study (a page then asks before
     // it is closed or reloaded). Harmless until told otherwise.
     virtual void leaving_changes(Leaving) {}
+    // Optional: what a picture saved now is to say it shows (platform::set_picture_description).
+    virtual void picture_description_changed(std::string_view) {}
 };
 
 // The terminal the program was started from, used while no window is open, and the process end.
+// Only the core calls exit (platform::exit), after it has closed the window.
 class Terminal {
 public:
     virtual ~Terminal() = default;

@@ -1,5 +1,7 @@
-// The sixteen colours of the palette, by name, and what each shows. Every colour number in the
-// program, its tests and its scripts comes from here (scripts/lib/window.sh reads the table).
+// The sixteen colours of the palette, by name, and what each shows. Every colour the program
+// draws, and every colour its tests, benchmarks and scripts look for, is named here
+// (scripts/lib/window.sh reads the table); only the tests of the drawing primitives use bare
+// palette indices, as the values they store and read back.
 #pragma once
 
 #include <array>

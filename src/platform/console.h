@@ -50,6 +50,12 @@ void delay(int ms);
 // its console text sets it; set_scroll_region(0, 639), the whole screen, is what the platform
 // starts with, and mode changes keep it. The text screen always scrolls whole.
 void set_scroll_region(int top_row, int right_px);
+// How often the graphics screen's console has scrolled: a row written n scrolls ago now stands
+// n rows higher (or has left the scroll region).
+std::uint64_t console_scrolls();
+// Shows the text of a console row of the graphics screen in another colour: in the pixel columns
+// 0 to right_px of the row, every pixel that is not colour 0 takes `colour`.
+void recolour_console_row(int row, int right_px, int colour);
 
 // --- Line input ----------------------------------------------------------------------------
 // All reads share one line-buffered input stream. When a read needs more text, a line is typed:

@@ -31,7 +31,7 @@ void echo_code(MachineState& m, std::uint8_t code) {
         m.terminal->write(utf8);
         return;
     }
-    write_code(m, code, Pen::console);
+    echo_typed_code(m, code);
 }
 
 void echo_erase(MachineState& m) {
@@ -39,7 +39,7 @@ void echo_erase(MachineState& m) {
         m.terminal->write("\b \b");
         return;
     }
-    erase_last(m);
+    erase_typed(m);
 }
 
 // How many blank cells the echo of a typed Tab takes: up to the next tab stop in the window, one
@@ -117,7 +117,7 @@ int getch() { return next_key(machine()); }
 bool kbhit() {
     MachineState& m = machine();
     if (!m.window_open) return false;
-    if (m.keys.empty()) m.backend->pause_until(0, m.keys);
+    if (m.keys.empty()) pause_until(m, 0);
     return !m.keys.empty();
 }
 

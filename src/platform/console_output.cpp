@@ -28,6 +28,7 @@ void next_row(MachineState& m) {
         m.text.scroll_up();
     } else {
         m.screen.scroll_up(m.scroll_region, font::large_height_px);
+        ++m.console_scrolls;
     }
 }
 
@@ -115,6 +116,33 @@ void erase_last(MachineState& m) {
     put_cell(m, ' ', Pen::console);
 }
 
+namespace {
+
+// How many columns a typed line may use on the cursor's row: those wholly inside the scroll
+// region when the row lies in it, else the whole row.
+int typed_columns(const MachineState& m) {
+    if (m.mode != Mode::graphics || m.cursor.row * font::large_height_px < m.scroll_region.top) return columns;
+    return std::clamp((m.scroll_region.right + 1) / font::cell_width_px, 1, columns);
+}
+
+}  // namespace
+
+void echo_typed_code(MachineState& m, std::uint8_t code) {
+    if (code != '\n' && m.cursor.column >= typed_columns(m)) {
+        m.cursor.column = 0;
+        next_row(m);
+    }
+    write_code(m, code, Pen::console);
+}
+
+void erase_typed(MachineState& m) {
+    if (m.cursor.column == 0 && m.cursor.row > 0) {
+        --m.cursor.row;
+        m.cursor.column = typed_columns(m);
+    }
+    erase_last(m);
+}
+
 int printf(const char* format, ...) {
     va_list args;
     va_start(args, format);
@@ -134,6 +162,20 @@ int cprintf(const char* format, ...) {
 void set_scroll_region(int top_row, int right_px) {
     const int top_px = std::clamp(top_row, 0, graphics_rows - 1) * font::large_height_px;
     machine().scroll_region = Rect{0, top_px, std::clamp(right_px, 0, Screen::width - 1), Screen::height - 1};
+}
+
+std::uint64_t console_scrolls() { return machine().console_scrolls; }
+
+void recolour_console_row(int row, int right_px, int colour) {
+    MachineState& m = machine();
+    if (row < 0 || row >= graphics_rows) return;
+    const int right = std::clamp(right_px, 0, Screen::width - 1);
+    for (int y = row * font::large_height_px; y < (row + 1) * font::large_height_px; ++y) {
+        for (int x = 0; x <= right; ++x) {
+            if (m.screen.index_at(x, y) != colour::black) m.screen.set_index(x, y, static_cast<std::uint8_t>(colour & 15));
+        }
+    }
+    m.screen.touch();
 }
 
 void textmode(int /*mode*/) {

@@ -2,9 +2,11 @@
 // program was written against. Every operation works on the one screen of the running program
 // (see machine.h for how a back-end is attached).
 //
-// Coordinates are signed 16-bit pixels. Once a viewport is set they count from its top-left
-// corner, and with clipping on nothing is drawn outside it. Nothing a caller passes (huge,
-// negative, reversed corners) writes outside the screen.
+// Coordinates are pixels, any int. The program's own drawing keeps them within 16 bits, as the
+// original's 16-bit ints were (the plot limits its rows to that range, study/curve_rows.h). Once
+// a viewport is set they count from its top-left corner, and with clipping on nothing is drawn
+// outside it. Nothing a caller passes (huge, negative, reversed corners) writes outside the
+// screen.
 #pragma once
 
 #include <cstdint>

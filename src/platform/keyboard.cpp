@@ -1,6 +1,15 @@
 #include "platform/keyboard.h"
 
+#include "platform/cp866.h"
+
 namespace platform {
+
+std::optional<Key> typed_key(char32_t c) {
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) return std::nullopt;
+    const std::optional<std::uint8_t> code = cp866::from_unicode(c);
+    if (!code || *code < 0x20 || *code == code::del) return std::nullopt;
+    return Key::character(*code);
+}
 
 bool KeyQueue::push(Key key) {
     if (count_ == capacity) return false;

@@ -4,10 +4,17 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "platform/keys.h"
 
 namespace platform {
+
+// The key a typed character gives, for every back-end's typed text: its code page 866 code. None
+// for a control character (U+0000-U+001F, U+007F-U+009F), a character without a code, and one
+// whose code is a control code (1-31, 127): those codes are glyphs on the screen but keys to the
+// program, so "←" would act as Esc, "♪" as Enter and "§" as Ctrl+U.
+std::optional<Key> typed_key(char32_t c);
 
 // Holds up to `capacity` key presses. A press that arrives while it is full is dropped (as the
 // PC's own buffer does), so the keys already waiting keep their order. getch takes a key without

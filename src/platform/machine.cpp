@@ -46,6 +46,20 @@ std::uint64_t present_count() { return machine().shown.presents; }
 void set_window_title(std::string_view title) { machine().window_title = std::string(title); }
 void set_leaving(Leaving leaving) { machine().backend->leaving_changes(leaving); }
 
+void write_terminal_line(std::string_view line) {
+    MachineState& m = machine();
+    m.terminal->write(std::string(line) + "\n");
+}
+
+void set_picture_description(std::string_view text) {
+    MachineState& m = machine();
+    if (m.picture_description == text) return;
+    m.picture_description = std::string(text);
+    m.backend->picture_description_changed(text);
+}
+
+const std::string& picture_description() { return machine().picture_description; }
+
 ScreenState current_state() {
     const MachineState& m = machine();
     return screen_state(m, blink_visible_at(m.backend->now_us()));

@@ -2,12 +2,14 @@
 // text screen, the console cursor, the key buffer and the clock that all platform operations
 // share.
 //
-// A back-end is attached before the program starts (the program's main attaches the SDL window,
-// tests attach the headless back-end); attaching another starts everything afresh.
+// A back-end is attached before the program starts (a program's composition root attaches its
+// window and host, tests attach the headless back-end); attaching another starts everything
+// afresh. The machine owns both from then on, and is never destroyed: only exit() ends it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "platform/backend.h"
@@ -23,6 +25,15 @@ void set_window_title(std::string_view title);
 // What leaving the program would cost now, handed to the back-end (the study run: a study from
 // its request count until the menu is back).
 void set_leaving(Leaving leaving);
+
+// Writes a line (no line end) and a line end to the terminal the program was started from
+// (standard output; in the page its console), whatever the screen shows.
+void write_terminal_line(std::string_view line);
+
+// What the screen shows, in words, for the Description of a picture saved from it; empty when
+// there is nothing to say. The back-end is told of every change.
+void set_picture_description(std::string_view text);
+const std::string& picture_description();
 
 // Read-only views: for back-ends and tests, and where the console cursor stands (row 0-29 on the
 // graphics screen, 0-24 on the text screen; column 0-79).

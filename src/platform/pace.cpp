@@ -51,6 +51,14 @@ void show_picture_when_due(MachineState& m) {
     if (picture_changed(m, blink_visible)) present_now(m, now_us, blink_visible);
 }
 
+void wait_for_input(MachineState& m, std::int64_t deadline_us) {
+    if (m.backend->wait_for_input(deadline_us, m.keys) == WaitResult::quit) platform::exit(0);
+}
+
+void pause_until(MachineState& m, std::int64_t deadline_us) {
+    if (m.backend->pause_until(deadline_us, m.keys) == WaitResult::quit) platform::exit(0);
+}
+
 void wait_for_key(MachineState& m) {
     if (!m.keys.empty()) return;
     show_picture(m);
@@ -61,7 +69,7 @@ void wait_for_key(MachineState& m) {
             const std::int64_t now_us = m.backend->now_us();
             deadline_us = (now_us / blink_half_period_us + 1) * blink_half_period_us;
         }
-        m.backend->wait_for_input(deadline_us, m.keys);
+        wait_for_input(m, deadline_us);
         show_picture(m);
     }
     // Time spent waiting for the user is no pause the next delay must catch up with.
@@ -77,7 +85,7 @@ void delay(int ms) {
     for (;;) {
         show_picture_when_due(m);
         if (now_us >= m.pace.deadline_us) return;
-        m.backend->pause_until(m.pace.deadline_us, m.keys);
+        pause_until(m, m.pace.deadline_us);
         now_us = m.backend->now_us();
     }
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/backend.h"
@@ -15,6 +17,10 @@ struct Picture {
     int height_px = 0;
     std::vector<std::uint32_t> rgb;
 };
+
+// What a saved picture says of itself, keyword and text, in order: "Software", "Creation Time",
+// "Description" ... (PNG text chunks). Keywords are Latin-1, 1 to 79 characters; texts UTF-8.
+using PictureTexts = std::vector<std::pair<std::string, std::string>>;
 
 // The picture the window shows for the state: the graphics screen in the colours its indices show
 // now, or the text screen's cells, blinking ones and the cursor (an underline in the two bottom

@@ -55,10 +55,14 @@ public:
     void text8(int x, int y, std::string_view cp866);
 
     // --- Screen memory, in screen coordinates ---
+    // The drawing operations above count their change (changes()); of these, fill_span_rect and
+    // scroll_up count theirs, and set_index counts none: a caller that sets pixels one by one
+    // calls touch() once when it is done.
     std::uint8_t index_at(int x, int y) const { return pixels_[y * width + x]; }
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
     // Fills a screen rectangle with a colour index. Callers must do clipping.
     void fill_span_rect(Rect r, std::uint8_t colour);
+    // One pixel, uncounted. Callers must do clipping.
     void set_index(int x, int y, std::uint8_t colour) { pixels_[y * width + x] = colour; }
     // Moves the pixels of the screen rectangle `area` up by `rows_px` within it, filling its
     // bottom `rows_px` rows with colour 0; the rest of the picture stays. Callers must do clipping.

@@ -7,10 +7,10 @@
 
 namespace study {
 
-PlotLayout plot_layout() {
+PlotLayout plot_layout(int time_scale_px, int value_scale_px) {
     PlotLayout p{};
-    p.mx = 50;
-    p.my = 50;
+    p.mx = static_cast<std::int16_t>(time_scale_px);
+    p.my = static_cast<std::int16_t>(value_scale_px);
     p.t1t = p.my;
     const auto xmax = static_cast<std::int16_t>(platform::getmaxx());
     const auto ymax = static_cast<std::int16_t>(platform::getmaxy());

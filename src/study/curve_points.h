@@ -27,8 +27,9 @@ struct PlotLayout {
     float xc, yc;                 // column of time 0 and row of value 0: where the axes cross
 };
 
-// From getmaxx() and getmaxy(), which need no graphics mode.
-PlotLayout plot_layout();
+// From getmaxx() and getmaxy(), which need no graphics mode. A lab may choose other scales (5 to
+// 50); the area and the axes stay where they are, and t1t stays my.
+PlotLayout plot_layout(int time_scale_px = 50, int value_scale_px = 50);
 
 // One column's point of the curve.
 struct CurvePoint {

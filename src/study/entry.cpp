@@ -1,7 +1,6 @@
 #include "study/entry.h"
 
 #include <array>
-#include <cstddef>
 
 #include "platform/console.h"
 #include "platform/machine.h"
@@ -38,37 +37,46 @@ void ask_again(const char* prompt) {
 
 }  // namespace
 
-void ask(const char* prompt, float* value) {
+int ask(const char* prompt, float* value) {
     platform::printf("%s", prompt);
     for (;;) {
         const int result = platform::scanf("%f", value);
-        if (result != 0) return;  // 1: a number; -1: the input is over, no number can come
+        // 1: a number; -1: the input is over, no number can come. A typed line left the cursor at
+        // column 0 of the row below the prompt (the last row, when the line scrolled the console);
+        // an answer from text left over leaves it behind the prompt.
+        if (result != 0) return platform::cursor_column() == 0 ? platform::cursor_row() - 1 : platform::cursor_row();
         ask_again(prompt);
     }
 }
 
 const Parameter* investigated_parameter(int A) {
     const ParameterKey* key = parameter_key(A);
-    return key != nullptr ? &base_order[key->investigated] : nullptr;
+    if (key == nullptr) return nullptr;
+    for (const Parameter& parameter : base_order) {
+        if (parameter.value == key->investigated) return &parameter;
+    }
+    return nullptr;
 }
 
-void enter_parameters(const Parameter& investigated, ParameterSet& parameters) {
+int enter_parameters(const Parameter& investigated, ParameterSet& parameters) {
     const char* line_ends = first_prompt_line_ends;
     auto enter = [&](const Parameter& parameter) {
         platform::printf("%s", line_ends);
         line_ends = "";
-        ask(parameter.prompt, &(parameters.*parameter.value));
+        return ask(parameter.prompt, &(parameters.*parameter.value));
     };
     for (const Parameter& parameter : base_order) {
         if (&parameter != &investigated) enter(parameter);
     }
-    enter(investigated);
+    const int row = enter(investigated);
     platform::printf("\r");
+    return row;
 }
 
-void reenter_parameter(const Parameter& investigated, ParameterSet& parameters) {
-    ask(investigated.prompt, &(parameters.*investigated.value));
+int reenter_parameter(const Parameter& investigated, ParameterSet& parameters) {
+    const int row = ask(investigated.prompt, &(parameters.*investigated.value));
     platform::printf("\r");
+    return row;
 }
 
 }  // namespace study

@@ -23,16 +23,19 @@ inline constexpr int first_prompt_row = 12;
 
 // The six prompts of a request, in the order T1, T2, K, Xn, Xk, Q with the investigated parameter
 // taken out and asked last, then "\r". The first prompt carries six line ends: a request begins
-// with the cursor on row 6, so it stands on row 12 and the others on the rows below.
-void enter_parameters(const Parameter& investigated, model::ParameterSet& parameters);
+// with the cursor on row 6, so it stands on row 12 and the others on the rows below. Returns the
+// console row that holds the investigated parameter's prompt and answer, as it stands now.
+int enter_parameters(const Parameter& investigated, model::ParameterSet& parameters);
 
-// The prompt of the investigated parameter alone, at the cursor, its number, then "\r".
-void reenter_parameter(const Parameter& investigated, model::ParameterSet& parameters);
+// The prompt of the investigated parameter alone, at the cursor, its number, then "\r". Returns
+// the row of that prompt, as it stands now.
+int reenter_parameter(const Parameter& investigated, model::ParameterSet& parameters);
 
 // Prints `prompt` and reads one number into *value. When the front of the input is not a number,
 // the rest of that line is thrown away and the prompt is printed again without its leading line
 // ends, at the start of the next row; nothing else changes. *value keeps what it held when the
-// input has ended for good (a terminal's end of input), so no read repeats forever.
-void ask(const char* prompt, float* value);
+// input has ended for good (a terminal's end of input), so no read repeats forever. Returns the
+// console row of the prompt that was answered, as it stands now.
+int ask(const char* prompt, float* value);
 
 }  // namespace study

@@ -3,13 +3,16 @@
 #include <cmath>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "model/response.h"
 #include "platform/colours.h"
 #include "platform/console.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "study/curve_points.h"
 #include "study/curve_rows.h"
+#include "study/plot_marks.h"
 
 namespace study {
 namespace {
@@ -40,40 +43,37 @@ void draw_tick_pair(float c, float xc, float yc, float Z) {
     platform::line(pixel(xc - 3.0), pixel(value_tick_y), pixel(xc + 3.0), pixel(value_tick_y));
 }
 
-}  // namespace
+// Which ticks a curve brings with it as it grows.
+enum class Ticks {
+    none,      // a kept curve, drawn again at once
+    original,  // the tick pairs of the 50 x 50 plot
+    scaled,    // ticks that follow other scales
+};
 
-void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
-    // mx, my, the area's corners, the axes' crossing point and the tick constants.
-    const PlotLayout plot = plot_layout();
-    std::int16_t tt = 0;  // columns since the last tick
-    platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
-
-    // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
-    platform::clearviewport();
-    const model::StepResponse response(parameters, formulas);
-
-    platform::setcolor(colour::white);
-    platform::outtextxy(100, 130, title_of(response.kind()));
-    platform::setcolor(colour::white);
-    platform::rectangle(0, 0, plot.xm, plot.ym);
-    platform::line(0, pixel(plot.yc), plot.xm, pixel(plot.yc));
-    platform::line(pixel(plot.xc), 0, pixel(plot.xc), plot.ym);
-
-    // The curve grows column by column. Each tick pair is drawn before its column's point, so
-    // the order decides what covers what. A point whose value is not finite is left out, and the
-    // curve starts again at the next finite point without a line across the gap.
+// Draws the curve column by column in `colour`; with ticks, pausing 2 ms before each column. Each
+// tick is drawn before its column's point, so the order decides what covers what. A point whose
+// value is not finite is left out, and the curve starts again at the next finite point without a
+// line across the gap. Returns the points.
+std::vector<CurvePoint> draw_curve(const PlotLayout& plot, const model::StepResponse& response, int colour,
+                                   Ticks ticks) {
+    std::vector<CurvePoint> points;
+    std::int16_t tt = 0;         // columns since the last tick
     bool joined = false;         // whether the previous column left a point to draw from
     double previous_row = 0.0;   // that point's row, truncated but not limited
     for (float xi = 0.0f; xi <= plot.xm; xi += 1.0f) {
-        platform::delay(2);
+        if (ticks != Ticks::none) platform::delay(2);
         ++tt;
-        if (tt == plot.t1t) {
+        if (ticks == Ticks::original && tt == plot.t1t) {
             platform::setcolor(colour::yellow);
             draw_tick_pair(xi, plot.xc, plot.yc, plot.Z);
             tt = 0;
+        } else if (ticks == Ticks::scaled) {
+            platform::setcolor(colour::yellow);
+            draw_scaled_ticks(plot, static_cast<int>(xi));
         }
         const CurvePoint point = curve_point(plot, response, xi);
-        platform::setcolor(colour::magenta);
+        points.push_back(point);
+        platform::setcolor(colour);
         if (std::isnan(point.row)) {
             joined = false;
             continue;
@@ -89,6 +89,49 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
         }
         joined = true;
         previous_row = point.row;
+    }
+    return points;
+}
+
+}  // namespace
+
+void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
+    grafik(parameters, PlotStyle{.formulas = formulas});
+}
+
+void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
+    // mx, my, the area's corners, the axes' crossing point and the tick constants.
+    const PlotLayout plot = plot_layout(style.time_scale_px, style.value_scale_px);
+    platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
+
+    // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.
+    platform::clearviewport();
+    const model::StepResponse response(parameters, style.formulas);
+
+    const std::string_view title = title_of(response.kind());
+    constexpr int title_x = 100, title_y = 130;
+    if (style.grid) {
+        const int title_right = title_x + static_cast<int>(platform::cp866::from_utf8(title).size()) * 8 - 1;
+        draw_grid_and_numbers(plot, {title_x - 2, title_y - 2, title_right + 2, title_y + 9});
+    }
+    platform::setcolor(colour::white);
+    platform::outtextxy(title_x, title_y, title);
+    platform::setcolor(colour::white);
+    platform::rectangle(0, 0, plot.xm, plot.ym);
+    platform::line(0, pixel(plot.yc), plot.xm, pixel(plot.yc));
+    platform::line(pixel(plot.xc), 0, pixel(plot.xc), plot.ym);
+
+    std::vector<std::vector<CurvePoint>> curves;
+    for (const KeptCurve& kept : style.earlier) {
+        curves.push_back(draw_curve(plot, model::StepResponse(kept.parameters, style.formulas), kept.colour, Ticks::none));
+    }
+    const bool original_ticks = plot.mx == design_scale_px && plot.my == design_scale_px;
+    curves.push_back(draw_curve(plot, response, colour::magenta, original_ticks ? Ticks::original : Ticks::scaled));
+    if (!style.measured.empty()) {
+        const int x = platform::getx(), y = platform::gety();
+        platform::setcolor(colour::magenta);
+        draw_measured_lines(plot, style.measured, curves);
+        platform::moveto(x, y);
     }
 }
 

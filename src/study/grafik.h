@@ -2,8 +2,12 @@
 // column in the plot area, (130, 130) to (634, 474) on the screen.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "model/formulas.h"
 #include "model/parameters.h"
+#include "study/lab.h"
 
 namespace study {
 
@@ -19,5 +23,26 @@ inline constexpr int plot_left_px = 130;
 // when no point had a finite value). The curve is that of `formulas`; the title, the frame, the
 // axes, the ticks and the pace are the same for both.
 void grafik(const model::ParameterSet& parameters, model::Formulas formulas = model::Formulas::original);
+
+// A curve drawn again, at once, below the new one: a request's earlier curve kept for comparison.
+struct KeptCurve {
+    model::ParameterSet parameters;
+    int colour;
+};
+
+// What a lab adds to a plot. The default is the plot above, pixel for pixel.
+struct PlotStyle {
+    model::Formulas formulas = model::Formulas::original;
+    bool grid = false;                      // the dotted grid and the numbers, before any curve
+    int time_scale_px = design_scale_px;    // mx; the ticks follow it
+    int value_scale_px = design_scale_px;   // my
+    std::vector<KeptCurve> earlier;         // drawn first, in their colours, without pauses
+    std::vector<std::string> measured;      // drawn last, in MAGENTA, where the curves cross least
+};
+
+// The same plot with what the style adds: the grid and the numbers after the clearing, the earlier
+// curves after the axes, the ticks at the style's scales, and the measured lines after the
+// curve. Returns as grafik above does.
+void grafik(const model::ParameterSet& parameters, const PlotStyle& style);
 
 }  // namespace study

@@ -2,6 +2,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
+
+#include "model/measure.h"
+#include "model/response.h"
+#include "platform/machine.h"
 
 #include "menu/menu_picture.h"
 #include "model/parameters.h"
@@ -12,6 +17,7 @@
 #include "platform/machine.h"
 #include "study/entry.h"
 #include "study/grafik.h"
+#include "study/lab_texts.h"
 #include "study/legend.h"
 
 namespace study {
@@ -102,16 +108,116 @@ std::int16_t request_count() {
     }
 }
 
+// The colours of a request's earlier curves when they are kept (the newest is MAGENTA): none is
+// the background, the frame's and the axes' WHITE, the ticks' YELLOW, the grid's DARKGRAY or the
+// numbers' LIGHTGRAY. With all of them taken, the oldest curve goes.
+constexpr std::array<int, 7> kept_colours{colour::lightgreen, colour::lightcyan, colour::lightred, colour::lightblue,
+                                          colour::lightmagenta, colour::cyan, colour::brown};
+
+// A curve of the request that is on the plot, its colour once it is no longer the newest, and the
+// console row of the prompt whose answer drew it (-1 when it had none), as it stood when the
+// console had scrolled `scrolls` times.
+struct ShownCurve {
+    DrawnCurve drawn;
+    int kept_colour;
+    int prompt_row;
+    std::uint64_t scrolls;
+};
+
+// The curves of one request: each new one drawn, with the earlier ones kept when the lab keeps
+// them, measured, written to the terminal and the record, and named for saved pictures.
+class Request {
+public:
+    explicit Request(const LabOptions& lab) : lab_(lab) {}
+    ~Request() { platform::set_picture_description(""); }
+    Request(const Request&) = delete;
+    Request& operator=(const Request&) = delete;
+
+    void draw(const model::ParameterSet& parameters, int prompt_row) {
+        const PlotStyle style = take(parameters, prompt_row);
+        grafik(parameters, style);
+        tell();
+    }
+
+private:
+    // The new curve among those shown, its prompt in its colour and the earlier ones' in theirs,
+    // and what the plot is to show. Kept out of draw, which waits while the curve grows: the
+    // page's program unwinds and rewinds every function that waits, at a cost for each call in it.
+    [[gnu::noinline]] PlotStyle take(const model::ParameterSet& parameters, int prompt_row) {
+        const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row,
+                               platform::console_scrolls()};
+        if (!lab_.overlay) shown_.clear();
+        if (shown_.size() > kept_colours.size()) {
+            recolour_prompt(shown_.front(), colour::lightgray);
+            shown_.erase(shown_.begin());
+        }
+        if (!shown_.empty()) shown_.back().kept_colour = free_colour();
+        PlotStyle style{.formulas = lab_.formulas,
+                        .grid = lab_.grid,
+                        .time_scale_px = lab_.time_scale_px,
+                        .value_scale_px = lab_.value_scale_px};
+        for (const ShownCurve& earlier : shown_) style.earlier.push_back({earlier.drawn.parameters, earlier.kept_colour});
+        if (lab_.measure) style.measured = measured_lines(curve.drawn);
+        if (lab_.overlay) {
+            for (const ShownCurve& earlier : shown_) recolour_prompt(earlier, earlier.kept_colour);
+            recolour_prompt(curve, colour::magenta);
+        }
+        shown_.push_back(curve);
+        return style;
+    }
+
+    // The drawn curve to the terminal, the record and the description of pictures.
+    [[gnu::noinline]] void tell() const {
+        const DrawnCurve& drawn = shown_.back().drawn;
+        if (lab_.measure) platform::write_terminal_line(measured_terminal_line(drawn));
+        if (lab_.record) lab_.record(drawn);
+        std::vector<DrawnCurve> on_screen;
+        for (const ShownCurve& s : shown_) on_screen.push_back(s.drawn);
+        platform::set_picture_description(picture_description(on_screen));
+    }
+
+    model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
+        if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
+        model::StepCharacteristics c;
+        c.kind = model::classify_element(parameters.T1, parameters.T2);
+        if (parameters.T1 == 0.0f && parameters.T2 == 0.0f) c.outcome = model::StepCharacteristics::Outcome::no_element;
+        return c;
+    }
+
+    // The first colour that no earlier curve holds; there are at most as many as colours.
+    int free_colour() const {
+        for (int c : kept_colours) {
+            bool taken = false;
+            for (const ShownCurve& s : shown_) taken = taken || s.kept_colour == c;
+            if (!taken) return c;
+        }
+        return kept_colours.back();
+    }
+
+    static constexpr int no_colour = -1;  // the newest curve's: it is MAGENTA
+
+    // The prompt's row where it still stands on the screen, in the colour.
+    static void recolour_prompt(const ShownCurve& curve, int colour) {
+        if (curve.prompt_row < 0) return;
+        const auto moved = static_cast<long long>(platform::console_scrolls() - curve.scrolls);
+        const long long row = curve.prompt_row - moved;
+        if (row >= first_prompt_row) platform::recolour_console_row(static_cast<int>(row), plot_left_px - 1, colour);
+    }
+
+    const LabOptions& lab_;
+    std::vector<ShownCurve> shown_;  // oldest first
+};
+
 // While a curve is shown: Enter asks for the investigated parameter again and draws the new
 // curve, Esc ends the request, and every other code is ignored, each half of a key without a
 // character code by itself. On the no-prompt path (no investigated parameter) Enter is ignored.
-void review(const Parameter* investigated, model::ParameterSet& parameters, model::Formulas formulas) {
+void review(const Parameter* investigated, model::ParameterSet& parameters, Request& request) {
     for (;;) {
         const int A2 = platform::getch();
         if (A2 == code::esc) return;
         if (A2 == code::enter && investigated != nullptr) {
-            reenter_parameter(*investigated, parameters);
-            grafik(parameters, formulas);
+            const int row = reenter_parameter(*investigated, parameters);
+            request.draw(parameters, row);
         }
     }
 }
@@ -126,7 +232,9 @@ void end_of_request(std::int16_t N, std::int16_t ii) {
 
 }  // namespace
 
-void pokaz(model::Formulas formulas) {
+void pokaz(model::Formulas formulas) { pokaz(LabOptions{.formulas = formulas}); }
+
+void pokaz(const LabOptions& lab) {
     model::ParameterSet parameters = starting_values();
     // Past the last row the console moves only the prompts: the rows from the first prompt's
     // down, left of the plot area. However many re-entries there are, the legend, the caption
@@ -141,15 +249,18 @@ void pokaz(model::Formulas formulas) {
         const int A = Vubir();
         if (A == code::esc) break;
         const Parameter* investigated = investigated_parameter(A);
-        if (investigated != nullptr) enter_parameters(*investigated, parameters);
-        grafik(parameters, formulas);
-        review(investigated, parameters, formulas);
+        const int row = investigated != nullptr ? enter_parameters(*investigated, parameters) : -1;
+        {
+            Request request(lab);
+            request.draw(parameters, row);
+            review(investigated, parameters, request);
+        }
         end_of_request(N, ii);
     }
     reset_screen();
     platform::set_scroll_region(0, platform::getmaxx());
     menu::fon();
-    menu::menu(1);
+    menu::menu(menu::item::program);
     platform::set_leaving(platform::Leaving::harmless);
 }
 

@@ -9,7 +9,10 @@ developers' section marked "-" in the table is left out). Besides:
 - the READMEs link to each other at the top, and every local link and picture of README.uk.md
   names a file of the repository;
 - the manual pages hold as many entries (.TP, .IP) under each heading, and the Ukrainian page
-  names every option the English one names.
+  names every option the English one names;
+- every user page docs/NAME.md has its translation docs/NAME.uk.md (docs/development.md, for
+  developers, excepted), with headings at the same levels in the same order, as many tables,
+  rows and pictures, and links to files that exist.
 
 Usage: translations_test.py [REPOSITORY]   (the default is the folder above tests/)
 """
@@ -156,14 +159,57 @@ def check_manual(root):
     return faults
 
 
+ENGLISH_ONLY_PAGES = {"development.md"}
+TABLE_ROW = re.compile(r"^\s*\|")
+PICTURE = re.compile(r"!\[[^\]]*\]\(([^)\s]+)\)")
+
+
+def page_shape(text):
+    """What a page and its translation share: heading levels, table rows, pictures."""
+    rows = sum(1 for line in text.splitlines() if TABLE_ROW.match(line))
+    return [level for level, _ in markdown_headings(text)], rows, PICTURE.findall(text)
+
+
+def check_user_pages(root):
+    faults = []
+    docs = root / "docs"
+    for english_path in sorted(docs.glob("*.md")):
+        if english_path.name.endswith(".uk.md") or english_path.name in ENGLISH_ONLY_PAGES:
+            continue
+        ukrainian_path = english_path.with_name(english_path.stem + ".uk.md")
+        if not ukrainian_path.exists():
+            faults.append(f"docs/{english_path.name} has no translation docs/{ukrainian_path.name}")
+            continue
+        english = english_path.read_text(encoding="utf-8")
+        ukrainian = ukrainian_path.read_text(encoding="utf-8")
+        (levels, rows, pictures), (levels_uk, rows_uk, pictures_uk) = page_shape(english), page_shape(ukrainian)
+        if levels != levels_uk:
+            faults.append(f"docs/{ukrainian_path.name} has headings at levels {levels_uk}, "
+                          f"docs/{english_path.name} at {levels}")
+        if rows != rows_uk:
+            faults.append(f"docs/{ukrainian_path.name} has {rows_uk} table rows, "
+                          f"docs/{english_path.name} {rows}")
+        if pictures != pictures_uk:
+            faults.append(f"docs/{ukrainian_path.name} shows the pictures {pictures_uk}, "
+                          f"docs/{english_path.name} {pictures}")
+        for path, text in ((english_path, english), (ukrainian_path, ukrainian)):
+            for target in LOCAL_LINK.findall(text):
+                if re.match(r"^[a-z]+:", target) or target.startswith("#"):
+                    continue
+                if not (docs / target.split("#")[0]).exists():
+                    faults.append(f"docs/{path.name} links to {target}, which does not exist")
+    return faults
+
+
 def main():
     root = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
-    faults = check_readme(root) + check_manual(root)
+    faults = check_readme(root) + check_manual(root) + check_user_pages(root)
     for fault in faults:
         print(fault)
     if faults:
         return 1
-    print("README.uk.md and dynchar.uk.1.in have a counterpart for every section of the English ones")
+    print("README.uk.md, dynchar.uk.1.in and the user pages in docs/ have a counterpart for every "
+          "section of the English ones")
     return 0
 
 

@@ -11,7 +11,9 @@ trap 'rm -rf "$work"' EXIT
 runs=4
 for i in $(seq "$runs"); do
     # Each run names its display, stays a while and then asks its server again.
-    bash "$with_xvfb" sh -c 'echo "$DISPLAY" >"$1"; sleep 2; xdpyinfo >/dev/null 2>&1 && exit 7' sh "$work/$i" &
+    # Each run also names its server's process.
+    bash "$with_xvfb" sh -c 'echo "$DISPLAY $WITH_XVFB_SERVER_PID" >"$1"; sleep 2;
+                             xdpyinfo >/dev/null 2>&1 && exit 7' sh "$work/$i" &
 done
 failures=0
 for job in $(jobs -p); do
@@ -19,11 +21,15 @@ for job in $(jobs -p); do
     status=$?
     [[ $status == 7 ]] || { echo "FAIL: a run ended with status $status, not the command's 7" >&2; failures=1; }
 done
-distinct=$(cat "$work"/* | sort -u | wc -l)
+distinct=$(cut -d' ' -f1 "$work"/* | sort -u | wc -l)
 [[ $distinct == "$runs" ]] || { echo "FAIL: $runs runs used $distinct displays: $(cat "$work"/*)" >&2; failures=1; }
-while read -r display; do
-    if xdpyinfo -display "$display" >/dev/null 2>&1; then
-        echo "FAIL: the server on $display was left running" >&2
+# By the process, not the display: another run on this machine may have taken a freed number.
+while read -r display pid; do
+    if [[ -z $pid ]]; then
+        echo "FAIL: the run on $display was not told its server's process" >&2
+        failures=1
+    elif [[ $(ps -o comm= -p "$pid" 2>/dev/null) == Xvfb ]]; then
+        echo "FAIL: the server on $display (process $pid) was left running" >&2
         failures=1
     fi
 done < <(cat "$work"/*)

@@ -9,7 +9,7 @@
 
 #include "platform/colours.h"
 #include "platform/headless/headless.h"
-#include "platform/png_file.h"
+#include "platform/host/posix/png_file.h"
 
 namespace menu_screen {
 
@@ -108,7 +108,7 @@ inline void save_if_failed(const Snapshot& s, const std::string& name) {
     if (!::testing::Test::HasFailure()) return;
     const std::string file = failure_png(name);
     std::filesystem::remove(file);
-    platform::write_png(file, s.picture());
+    platform::posix::write_png(file, s.picture());
 }
 
 }  // namespace menu_screen

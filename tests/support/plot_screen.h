@@ -11,11 +11,13 @@
 #include "platform/machine.h"
 #include "study/grafik.h"
 #include "menu_screen.h"
+#include "plot_rect.h"
 #include "study_screen.h"
 
 namespace plot_screen {
 
-inline constexpr int area_left = 130, area_top = 130, last_column = 504, last_row = 344;
+inline constexpr int area_left = plot_rect::left, area_top = plot_rect::top;
+inline constexpr int last_column = plot_rect::last_column, last_row = plot_rect::last_row;
 
 inline model::ParameterSet set(float T1, float T2, float K, float Xn, float Xk, float Q) {
     return {.T1 = T1, .T2 = T2, .K = K, .Xn = Xn, .Xk = Xk, .Q = Q};

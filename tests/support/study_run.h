@@ -17,6 +17,7 @@
 #include "platform/headless/headless.h"
 #include "study/pokaz.h"
 #include "menu_screen.h"
+#include "plot_rect.h"
 
 namespace study_run {
 
@@ -36,7 +37,8 @@ inline constexpr const char* remaining_message = "\n\n\n\n\nЗалишилось
 inline constexpr const char* introduction_title = "Динамiчна характеристика перетворювачiв iнформацii";  // also the legend's first line
 
 // The plot area on the screen, both corners included.
-inline constexpr int plot_left = 130, plot_top = 130, plot_right = 634, plot_bottom = 474;
+inline constexpr int plot_left = plot_rect::left, plot_top = plot_rect::top, plot_right = plot_rect::right,
+                     plot_bottom = plot_rect::bottom;
 
 // The text without the line ends that lead it.
 inline std::string without_line_ends(std::string_view text) {
@@ -95,7 +97,7 @@ protected:
             if (c == '/') c = '_';
         pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
         menu::fon();
-        menu::menu(1);
+        menu::menu(menu::item::program);
     }
 
     void TearDown() override {

@@ -22,8 +22,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/parameters.h"
@@ -210,8 +210,11 @@ public:
     bool open_window(std::string_view) override { return true; }
     void close_window() override {}
     void present(const platform::ScreenState&) override {}
-    void wait_for_input(std::int64_t, platform::KeyQueue&) override { std::abort(); }  // grafik reads no key
-    void pause_until(std::int64_t deadline_us, platform::KeyQueue&) override { now_us_ = std::max(now_us_, deadline_us); }
+    platform::WaitResult wait_for_input(std::int64_t, platform::KeyQueue&) override { std::abort(); }  // grafik reads no key
+    platform::WaitResult pause_until(std::int64_t deadline_us, platform::KeyQueue&) override {
+        now_us_ = std::max(now_us_, deadline_us);
+        return platform::WaitResult::done;
+    }
     std::int64_t now_us() override { return now_us_; }
     std::int64_t refresh_interval_us() override { return 16'667; }
     void write(std::string_view) override {}

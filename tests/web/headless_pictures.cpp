@@ -13,7 +13,7 @@
 
 #include "app/app.h"
 #include "platform/headless/headless.h"
-#include "platform/png_file.h"
+#include "platform/host/posix/png_file.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ const std::map<std::string, platform::Key> named_keys = {
 
 bool write(const std::string& path, const platform::Picture& picture) {
     std::remove(path.c_str());
-    if (platform::write_png(path, picture)) return true;
+    if (platform::posix::write_png(path, picture)) return true;
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     return false;
 }

@@ -84,6 +84,18 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         await driver.page.close();
     });
 
+    test('characters whose code page 866 codes are control codes type nothing: ← ♪ § at the menu', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        // As Esc, Enter and Ctrl+U they would end the program, start the study and be a key; the
+        // Down after them is the first key the program gets.
+        for (const character of ['←', '♪', '§']) await driver.sendKey(character);
+        await driver.play(['down']);
+        assert.equal(await driver.page.title(), 'dynchar');
+        await assertShows(driver, expectedPictures(['down'])[2], 'control-glyphs-menu');
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
     test('keys: codes, scan codes and which browser actions are prevented', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url);
         // [event, value handed to the program or null, default prevented, fullscreen]
@@ -201,6 +213,28 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         await driver.play(['up']);
         await driver.sendKey('enter');
         assert.deepEqual(await ended(), endedPage);
+        assert.deepEqual(driver.errors, []);
+        await driver.page.close();
+    });
+
+    test('a held Enter on "Start again" starts one run, and its repeats do not reach it', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url);
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // The first press clicks the button; the ones that follow are the key's auto-repeat.
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.waitForWait(2);
+        for (let n = 0; n < 8; ++n) await driver.page.keyboard.down('Enter');
+        await driver.page.keyboard.up('Enter');
+        // Keys are handled in order: a Down after the repeats finds the menu of the new run.
+        await driver.sendKey('down');
+        await driver.waitForWait(3);
+        await assertShows(driver, expectedPictures(['down'])[2], 'restarted-held-enter');
+        assert.equal(await driver.waits(), 3);
+        // A new press of the key after its release reaches the program.
+        await driver.sendKey('enter');
+        await driver.waitForWait(4);
+        await assertShows(driver, expectedPictures(['down', 'enter'])[3], 'restarted-title');
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });

@@ -29,8 +29,7 @@ inEachBrowser('the page in one file', {timeout: 120000}, session => {
         const expected = expectedPictures(keys);
         await playAndCompare(driver, expected, keys, 'one-file-study');
         assert.equal(await driver.waits(), expected.length - 1, 'every picture of the headless run was compared');
-        // Firefox's WebDriver BiDi reports no requests for file:// addresses, only for others.
-        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:')), driver.inFirefox ? [] : [fileUrl]);
+        assert.deepEqual(driver.requests.filter(url => !url.startsWith('data:') && url !== fileUrl), []);
         assert.deepEqual(await driver.page.evaluate(() => performance.getEntriesByType('resource').map(entry => entry.name)
                                                         .filter(name => !name.startsWith('data:'))), []);
         assert.deepEqual(driver.errors, []);
@@ -47,8 +46,12 @@ inEachBrowser('the page in one file', {timeout: 120000}, session => {
         assert.equal(warnings.length, 1, warnings.join('\n'));
         assert.match(warnings[0], /"exakt"/);
         // A fragment typed into the address bar loads the page again with it.
-        await Promise.all([page.waitForNavigation(), page.evaluate(() => { location.hash = ''; })]);
-        await page.waitForFunction(() => Number(document.getElementById('screen').dataset.inputWaits ?? 0) >= 1, {timeout: 10000});
+        await page.evaluate(() => {
+            window.beforeTheFragment = true;
+            location.hash = '';
+        });
+        await page.waitForFunction(() => !window.beforeTheFragment && Number(document.getElementById('screen')?.dataset.inputWaits ?? 0) >= 1,
+                                   {timeout: 10000});
         assert.equal(await page.title(), 'dynchar');
         await page.close();
     });

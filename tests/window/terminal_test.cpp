@@ -17,7 +17,7 @@
 
 #include "platform/console.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "support/window_port.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST(Terminal, GetchTakesOneKeyWithoutEchoAndRestoresTheTerminalRightAfter) {
     ASSERT_GE(pty.slave, 0);
     ASSERT_TRUE(cooked(pty.settings()));
     Redirect input(pty.slave, STDIN_FILENO);
-    platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+    window_port::attach();
 
     std::atomic<bool> first_read{false};
     std::thread typist([&] {
@@ -111,7 +111,7 @@ TEST(Terminal, GetchReadsBytesFromAPipeAnd26AtItsEnd) {
     close(fds[1]);
     {
         Redirect input(fds[0], STDIN_FILENO);
-        platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+        window_port::attach();
         EXPECT_EQ(platform::getch(), 'x');
         EXPECT_EQ(platform::getch(), '\n');
         EXPECT_EQ(platform::getch(), 26);
@@ -129,7 +129,7 @@ TEST(Terminal, PrintfWritesItsBytesToStandardOutputAtOnce) {
     std::string written(64, '\0');
     {
         Redirect output(fds[1], STDOUT_FILENO);
-        platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+        window_port::attach();
         platform::printf("Помилка: %d\n", -2);
         const ssize_t count = read(fds[0], written.data(), written.size());
         written.resize(count < 0 ? 0 : static_cast<std::size_t>(count));
@@ -153,7 +153,7 @@ TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndAsByTheSignal) {
             const rlimit no_core{0, 0};  // SIGQUIT dumps core by default
             setrlimit(RLIMIT_CORE, &no_core);
             dup2(pty.slave, STDIN_FILENO);
-            platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+            window_port::attach();
             std::thread([&pty, signal_number] {
                 pty.await_raw();
                 kill(getpid(), signal_number);

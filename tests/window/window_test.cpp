@@ -13,12 +13,14 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/machine.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/picture.h"
 #include "study/entry.h"
 #include "study/legend.h"
+#include "support/window_port.h"
 #include "x11_tools.h"
 
 namespace {
@@ -34,12 +36,15 @@ struct Rgb {
         *out << "0x" << std::hex << std::setw(6) << std::setfill('0') << std::uppercase << rgb.value;
     }
 };
-constexpr Rgb black{0x000000}, blue{0x0000AA}, green{0x00AA00}, red{0xAA0000}, yellow{0xFFFF55}, none{0xFFFFFFFF};
+constexpr Rgb shows(int colour) { return {platform::standard_palette[static_cast<std::size_t>(colour)]}; }
+constexpr Rgb black = shows(platform::colour::black), blue = shows(platform::colour::blue),
+              green = shows(platform::colour::green), red = shows(platform::colour::red),
+              yellow = shows(platform::colour::yellow), none{0xFFFFFFFF};
 
 // Opens the window of the real back-end, titled after the test, `scale` times 640 x 480 (0: the
 // largest that fits the desktop).
 bool open_window(const std::string& title, int scale = 0) {
-    platform::attach(platform::sdl::make_backend({.scale = scale}), platform::sdl::make_terminal());
+    window_port::attach({.scale = scale});
     platform::set_window_title(title);
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
@@ -176,9 +181,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindowTest,
 
 TEST_P(ScaledWindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
     EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    platform::setfillstyle(1, 4);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(100, 50, 199, 99);
-    platform::setbkcolor(1);
+    platform::setbkcolor(platform::colour::blue);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
 
     EXPECT_EQ(shot.width_px, 640 * factor_);
@@ -199,7 +204,7 @@ TEST_P(ScaledWindowTest, ShowsTheScreenScaledByTheLargestWholeFactorThatFits) {
 
 TEST_P(ScaledWindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     platform::restorecrtmode();
-    platform::textcolor(4);
+    platform::textcolor(platform::colour::red);
     platform::cprintf("█");
     for (int row = 1; row < 25; ++row) platform::cprintf("\r\n");
     platform::cprintf("█");
@@ -218,14 +223,14 @@ TEST_P(ScaledWindowTest, LetterboxesTheTextScreenInTheSameWindow) {
     EXPECT_EQ(at(text, 0, top_px + 400 * factor_), black);
 
     platform::setgraphmode(platform::getgraphmode());
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     const Shot graphics = shot_when([&](const Shot& s) { return pixel(s, 0, 0) == green; });
     EXPECT_EQ(pixel(graphics, 639, 479), green);
     EXPECT_EQ(graphics.height_px, 480 * factor_);
 }
 
 TEST_P(ScaledWindowTest, PaintsItselfAgainWhenShownAgain) {
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     ASSERT_TRUE(window_test::run("xdotool windowunmap --sync " + window_id_ + " windowmap --sync " + window_id_));
     show();  // nothing changed in the picture: only the window's own repaint shows it
@@ -236,14 +241,14 @@ TEST_P(ScaledWindowTest, PaintsItselfAgainWhenShownAgain) {
 // A picture after the first is painted where it differs from the one shown: changes at the
 // corners and edges and inside the bar land in their place, in one picture, and the rest stays.
 TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
-    platform::setbkcolor(1);
-    platform::setfillstyle(1, 4);
+    platform::setbkcolor(platform::colour::blue);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(100, 50, 199, 99);
     shot_when([&](const Shot& s) { return pixel(s, 150, 70) == red && pixel(s, 5, 5) == blue; });
 
-    platform::putpixel(0, 0, 2);
-    platform::putpixel(639, 0, 2);
-    platform::setcolor(2);
+    platform::putpixel(0, 0, platform::colour::green);
+    platform::putpixel(639, 0, platform::colour::green);
+    platform::setcolor(platform::colour::green);
     platform::line(0, 479, 639, 479);
     platform::line(150, 50, 150, 99);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 150, 70) == green && pixel(s, 320, 479) == green; });
@@ -295,11 +300,48 @@ TEST_F(SmallDisplayWindowTest, AFactorTooLargeGivesAWindowOnTheDisplayWhole) {
     EXPECT_EQ(field("Absolute upper-left Y"), 0);
     EXPECT_EQ(field("Width"), 1280);
     EXPECT_EQ(field("Height"), 1024);
-    platform::setbkcolor(1);
+    platform::setbkcolor(platform::colour::blue);
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == blue; });
     EXPECT_EQ(shot.width_px, 1280);
     EXPECT_EQ(at(shot, 0, 32), blue);  // 640 x 480 twice, between bands of 32 above and below
     EXPECT_EQ(at(shot, 0, 31), black);
+}
+
+// Under openbox on a 1280 x 1024 desktop, whose frame adds a title bar and borders: the whole
+// window, frame included, lies on the desktop, for the default size (640 x 480: twice that and
+// the frame would not fit) and for a factor far too large (the largest window that fits).
+class FramedWindowTest : public OwnDisplayWindowTest, public ::testing::WithParamInterface<int> {
+protected:
+    void SetUp() override { open_on_own_display(1280, 1024, window_test::OwnDisplay::Manager::openbox, GetParam()); }
+};
+INSTANTIATE_TEST_SUITE_P(Scales, FramedWindowTest, ::testing::Values(0, 16),
+                         [](const auto& info) { return info.param == 0 ? "desktop" : "x" + std::to_string(info.param); });
+
+TEST_P(FramedWindowTest, TheWindowWithItsFrameLiesOnTheDesktop) {
+    const auto info = window_test::run("xwininfo -id " + window_id_);
+    const auto extents = window_test::run("xprop -id " + window_id_ + " _NET_FRAME_EXTENTS");
+    ASSERT_TRUE(info && extents);
+    const auto field = [&](const std::string& name) {
+        const std::size_t at = info->find(name + ":");
+        return at == std::string::npos ? -99999 : std::stoi(info->substr(at + name.size() + 1));
+    };
+    int left = 0, right = 0, top = 0, bottom = 0;
+    ASSERT_EQ(std::sscanf(extents->c_str(), "_NET_FRAME_EXTENTS(CARDINAL) = %d, %d, %d, %d", &left, &right, &top, &bottom), 4)
+        << *extents;
+    EXPECT_GT(top, 0);  // openbox's title bar
+    const int x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+    const int width = field("Width"), height = field("Height");
+    EXPECT_GE(x - left, 0);
+    EXPECT_GE(y - top, 0);
+    EXPECT_LE(x + width + right, 1280);
+    EXPECT_LE(y + height + bottom, 1024);
+    if (GetParam() == 0) {
+        EXPECT_EQ(width, 640);
+        EXPECT_EQ(height, 480);
+    } else {
+        EXPECT_EQ(width, 1280 - left - right);
+        EXPECT_EQ(height, 1024 - top - bottom);
+    }
 }
 
 // On a 3840 x 2160 display with a window manager, which makes the window fullscreen and
@@ -310,8 +352,8 @@ protected:
 };
 
 TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor) {
-    platform::setbkcolor(1);
-    platform::setfillstyle(1, 4);
+    platform::setbkcolor(platform::colour::blue);
+    platform::setfillstyle(1, platform::colour::red);
     platform::bar(0, 0, 9, 9);
     shot_when([&](const Shot& s) { return s.width_px == 640 && pixel(s, 5, 5) == red; });
     ASSERT_TRUE(window_test::focus(window_id_));
@@ -332,7 +374,7 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
 
     // The text screen, 640 x 400, five times is 3200 x 2000: bands of 320 and 80.
     platform::restorecrtmode();
-    platform::textcolor(4);
+    platform::textcolor(platform::colour::red);
     platform::cprintf("█");
     const Shot text = shot_when([&](const Shot& s) { return s.width_px == 3840 && at(s, 320, 80) == red; });
     EXPECT_EQ(at(text, 359, 159), red);  // the first cell's last pixel
@@ -347,7 +389,7 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
 }
 
 TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
-    platform::setbkcolor(2);
+    platform::setbkcolor(platform::colour::green);
     shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     ASSERT_TRUE(window_test::run("xdotool windowminimize --sync " + window_id_));
     show();
@@ -356,6 +398,87 @@ TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
     const Shot shot = shot_when([&](const Shot& s) { return pixel(s, 320, 240) == green; });
     EXPECT_EQ(pixel(shot, 0, 0), green);
     EXPECT_EQ(pixel(shot, 639, 479), green);
+}
+
+// Bursts of changes of size, without a window manager on a 1280 x 1024 display (a jump to
+// 800 x 600 and back, as xdotool does it) and under openbox on a 1600 x 1200 one, where the
+// window's frame fits beside 1280 x 960 (a drag-like chain of small steps):
+// after every burst the window shows the program's own picture, scaled and centred, and not the
+// blank surface SDL made anew for the size it already had. DYNCHAR_RESIZE_ROUNDS sets the number
+// of bursts (scripts/stress-window.sh runs 50).
+class ResizeStormWindowTest : public OwnDisplayWindowTest,
+                              public ::testing::WithParamInterface<window_test::OwnDisplay::Manager> {
+protected:
+    void SetUp() override {
+        if (GetParam() == window_test::OwnDisplay::Manager::none) {
+            open_on_own_display(1280, 1024, GetParam(), 2);
+        } else {
+            open_on_own_display(1600, 1200, GetParam(), 2);
+        }
+    }
+
+    // The first pixel of the shot that is not the program's picture shown as the painter shows
+    // it; empty when the whole window is.
+    static std::string difference_from_program(const Shot& shot) {
+        const platform::Picture picture = platform::compose_picture(platform::current_state());
+        if (shot.rgb.empty() || picture.width_px <= 0) return "no picture";
+        const int factor = std::max(1, std::min(shot.width_px / picture.width_px, shot.height_px / picture.height_px));
+        const int left_px = (shot.width_px - picture.width_px * factor) / 2;
+        const int top_px = (shot.height_px - picture.height_px * factor) / 2;
+        for (int y = 0; y < shot.height_px; ++y) {
+            for (int x = 0; x < shot.width_px; ++x) {
+                const int px = x < left_px ? -1 : (x - left_px) / factor;
+                const int py = y < top_px ? -1 : (y - top_px) / factor;
+                const bool inside = px >= 0 && py >= 0 && px < picture.width_px && py < picture.height_px;
+                const std::uint32_t expected =
+                    inside ? picture.rgb[static_cast<std::size_t>(py) * picture.width_px + px] & 0xFFFFFF : 0;
+                if (shot.at(x, y) != expected) {
+                    return "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(shot.width_px) +
+                           " x " + std::to_string(shot.height_px);
+                }
+            }
+        }
+        return {};
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Managers, ResizeStormWindowTest,
+                         ::testing::Values(window_test::OwnDisplay::Manager::none,
+                                           window_test::OwnDisplay::Manager::openbox),
+                         [](const auto& info) {
+                             return info.param == window_test::OwnDisplay::Manager::none ? "no_manager" : "openbox";
+                         });
+
+TEST_P(ResizeStormWindowTest, ShowsTheProgramsPictureAfterEveryBurstOfResizes) {
+    platform::setbkcolor(1);
+    platform::setfillstyle(1, 4);
+    platform::bar(100, 50, 539, 429);
+    platform::setcolor(14);
+    platform::outtextxy(8, 8, "resize");
+    shot_when([&](const Shot& s) { return difference_from_program(s).empty(); });
+    const char* asked = std::getenv("DYNCHAR_RESIZE_ROUNDS");
+    const int rounds = asked != nullptr && std::atoi(asked) > 0 ? std::atoi(asked) : 8;
+    const std::string& id = window_id_;
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("burst " + std::to_string(round + 1));
+        std::string burst = "xdotool";
+        if (GetParam() == window_test::OwnDisplay::Manager::none) {
+            burst += " windowsize " + id + " 800 600 windowsize " + id + " 1280 960";
+        } else {
+            for (int step = 1; step <= 6; ++step) {
+                burst += " windowsize " + id + " " + std::to_string(1280 - 24 * step) + " " + std::to_string(960 - 18 * step);
+            }
+            for (int step = 5; step >= 0; --step) {
+                burst += " windowsize " + id + " " + std::to_string(1280 - 24 * step) + " " + std::to_string(960 - 18 * step);
+            }
+        }
+        ASSERT_TRUE(window_test::run(burst));
+        // The picture changes a little between bursts, as a curve or a typed answer does.
+        platform::putpixel(320 + round % 200, 240, round % 16);
+        const Shot shot = shot_when([&](const Shot& s) {
+            return s.width_px == 1280 && s.height_px == 960 && difference_from_program(s).empty();
+        });
+        ASSERT_EQ(difference_from_program(shot), "");
+    }
 }
 
 TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
@@ -529,7 +652,7 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
             unsetenv("WAYLAND_DISPLAY");
             setenv("SDL_VIDEODRIVER", driver, 1);
             if (driver[0] == '\0') unsetenv("SDL_VIDEODRIVER");
-            platform::attach(platform::sdl::make_backend(), platform::sdl::make_terminal());
+            window_port::attach();
             std::int16_t graphdriver = platform::detect;
             std::int16_t mode = 0;
             platform::initgraph(&graphdriver, &mode, "");

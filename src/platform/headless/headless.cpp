@@ -1,12 +1,13 @@
 #include "platform/headless/headless.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
+#include "platform/host/posix/png_file.h"
 #include "platform/machine.h"
-#include "platform/png_file.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
 
@@ -125,28 +126,37 @@ void Headless::deliver_timed(KeyQueue& keys) {
     }
 }
 
-void Headless::pause_until(std::int64_t deadline_us, KeyQueue& keys) {
+bool Headless::quit_due() const { return quit_at_us_ >= 0 && now_us_ >= quit_at_us_; }
+
+WaitResult Headless::pause_until(std::int64_t deadline_us, KeyQueue& keys) {
+    if (quit_at_us_ >= 0 && deadline_us >= quit_at_us_) deadline_us = std::max(now_us_, quit_at_us_);
     if (deadline_us > now_us_) {
         pause_us_ += deadline_us - now_us_;
         now_us_ = deadline_us;
     }
     deliver_timed(keys);
+    return quit_due() ? WaitResult::quit : WaitResult::done;
 }
 
-void Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys) {
+WaitResult Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys) {
     deliver_timed(keys);
-    if (!keys.empty()) return;
-    if (!timed_.empty()) {
+    if (quit_due()) return WaitResult::quit;
+    if (!keys.empty()) return WaitResult::done;
+    if (!timed_.empty() && (quit_at_us_ < 0 || timed_.front().time_us < quit_at_us_)) {
         now_us_ = timed_.front().time_us;
         deliver_timed(keys);
-        return;
+        return WaitResult::done;
+    }
+    if (quit_at_us_ >= 0 && script_.empty()) {
+        now_us_ = std::max(now_us_, quit_at_us_);
+        return WaitResult::quit;
     }
     if (script_.empty()) {
         std::string message = "the program waits for a key, but the script has none left (after " +
                               std::to_string(handed_over_) + " keys)";
         if (!options_.failure_png.empty() && !snapshots_.empty()) {
             std::remove(options_.failure_png.c_str());
-            if (write_png(options_.failure_png, snapshots_.back().picture())) {
+            if (posix::write_png(options_.failure_png, snapshots_.back().picture())) {
                 message += "; the screen it shows is in " + options_.failure_png;
             }
         }
@@ -155,6 +165,7 @@ void Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys) {
     keys.push(script_.front());
     script_.pop_front();
     ++handed_over_;
+    return WaitResult::done;
 }
 
 namespace {

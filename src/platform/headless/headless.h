@@ -82,6 +82,9 @@ public:
     void press(std::initializer_list<Key> keys) { script_.insert(script_.end(), keys); }
     // A key that arrives when the virtual clock reaches time_ms, whatever the program is doing.
     void press_at(std::int64_t time_ms, Key key);
+    // The user closes the window when the virtual clock reaches time_ms, or, when the program
+    // waits for a key before then with no scripted key left, at that wait.
+    void quit_at(std::int64_t time_ms) { quit_at_us_ = time_ms * 1000; }
     // Lines that the terminal reads before a window is open; at their end the terminal's input
     // is over.
     void terminal_input(std::string_view bytes) { terminal_in_.append(bytes); }
@@ -101,10 +104,12 @@ public:
     // Nothing is composed: a test asks for a snapshot's picture when it needs one.
     void present(const ScreenState&) override {}
     // Hands over the keys due by the virtual clock, or moves the clock on to the next timed key,
-    // or hands over the next scripted key; throws KeysExhausted when there is none.
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override;
-    // Moves the virtual clock on to the deadline and hands over the keys due by then.
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override;
+    // or hands over the next scripted key; throws KeysExhausted when there is none. quit once
+    // the time of quit_at has come.
+    WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override;
+    // Moves the virtual clock on to the deadline (or to the time of quit_at, and then quit) and
+    // hands over the keys due by then.
+    WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override;
     void input_wait_begins(const ScreenState& state) override;
     std::int64_t now_us() override { return now_us_; }
     std::int64_t refresh_interval_us() override { return 16'667; }
@@ -118,6 +123,7 @@ private:
         Key key;
     };
     void deliver_timed(KeyQueue& keys);
+    bool quit_due() const;
 
     Options options_;
     std::deque<Key> script_;
@@ -128,6 +134,7 @@ private:
     std::size_t handed_over_ = 0;
     std::int64_t now_us_ = 0;
     std::int64_t pause_us_ = 0;
+    std::int64_t quit_at_us_ = -1;  // none when negative
     bool window_open_ = false;
     std::size_t windows_opened_ = 0;
     std::string title_;

@@ -44,6 +44,8 @@ struct MachineState {
     Attribute attribute = normal_attribute;
     TextCursor cursor{0, 0};  // the console cursor, shared by printf and cprintf
     Rect scroll_region = Screen::whole_screen;  // what scrolls on the graphics screen
+    std::uint64_t console_scrolls = 0;          // how often it scrolled
+    std::string picture_description;            // what a saved picture shows, for its Description
 
     KeyQueue keys;
     InputStream input;
@@ -71,6 +73,10 @@ void show_picture(MachineState& m);
 void show_picture_when_due(MachineState& m);
 // Waits until a key is in the buffer (nothing is taken from it).
 void wait_for_key(MachineState& m);
+// The back-end's waits, with the user's request to quit acted on: it ends the program as
+// exit(0) does, here in the core and nowhere else.
+void wait_for_input(MachineState& m, std::int64_t deadline_us);
+void pause_until(MachineState& m, std::int64_t deadline_us);
 
 // --- The console's text (console_output.cpp), for the echo of line input ---
 // How a character is written: printf keeps the colours of the text screen and writes colour 7
@@ -84,5 +90,13 @@ inline constexpr int tab_stop_columns = 8;
 void write_code(MachineState& m, std::uint8_t code, Pen pen);
 // Steps the cursor back over the last character written and blanks its cell.
 void erase_last(MachineState& m);
+
+// The echo of a typed line on the graphics screen keeps within the console's scroll region
+// when the cursor is in it: a character that would stand right of the region goes to column 0
+// of the next row (which scrolls the region at its bottom), and erasing steps back to the
+// region's last column of the row above. Elsewhere, and on the text screen, as write_code and
+// erase_last.
+void echo_typed_code(MachineState& m, std::uint8_t code);
+void erase_typed(MachineState& m);
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "platform/cp866.h"
 #include "platform/utf8.h"
 
 namespace platform::sdl {
@@ -65,12 +64,6 @@ std::uint8_t control_code(SDL_Scancode scancode, SDL_Keycode keycode) {
     return 0;
 }
 
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// Codes 1-31 and 127 are glyphs on the screen but keys to the program (27 Esc, 13 Enter, 8
-// Backspace): a typed character that would give one of them ("←", "♪", "◘", "§") is not typed.
-bool is_control_code(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
-
 }  // namespace
 
 KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers) {
@@ -104,9 +97,8 @@ std::vector<Key> keys_from_text(std::string_view utf8, std::uint16_t modifiers) 
     if (command_held(modifiers)) return keys;
     while (!utf8.empty()) {
         const std::optional<char32_t> c = take_utf8(utf8);
-        if (!c || is_control(*c)) continue;
-        const std::optional<std::uint8_t> code = cp866::from_unicode(*c);
-        if (code && !is_control_code(*code)) keys.push_back(Key::character(*code));
+        if (!c) continue;
+        if (const std::optional<Key> key = typed_key(*c)) keys.push_back(*key);
     }
     return keys;
 }

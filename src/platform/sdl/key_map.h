@@ -36,9 +36,8 @@ struct KeyDown {
 // picture and are no key press.
 KeyDown translate_key_down(SDL_Scancode scancode, SDL_Keycode keycode, std::uint16_t modifiers);
 
-// The characters of typed UTF-8 text as code page 866 keys, in order. Characters without a code,
-// control characters, characters whose code is a control code (1-31, 127: "←" has the code of
-// Esc) and malformed bytes are left out, and so is all text typed while Ctrl or
+// The characters of typed UTF-8 text as code page 866 keys, in order (typed_key, keyboard.h).
+// Characters that give no key and malformed bytes are left out, and so is all text typed while Ctrl or
 // left Alt is held. Right Alt and Mode count as AltGr, which types characters: X11 reports AltGr
 // as right Alt, Windows as left Ctrl with right Alt.
 std::vector<Key> keys_from_text(std::string_view utf8, std::uint16_t modifiers);

@@ -21,6 +21,9 @@ public:
     virtual void paint(const Picture& picture, std::span<const Area> changed) = 0;
     // Paints the whole window anew, borders included (after it was exposed or resized).
     virtual void repaint(const Picture& picture) = 0;
+    // The window's pixels may be new and blank (its size changed, or the video driver made its
+    // surface again): the next paint or repaint paints the whole picture.
+    virtual void forget_painted() = 0;
 };
 
 // Both nullptr when SDL cannot paint the window that way. The window surface must be asked

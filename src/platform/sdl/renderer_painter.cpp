@@ -48,6 +48,9 @@ public:
         draw();
     }
 
+    // The renderer draws the whole window from the texture every time.
+    void forget_painted() override {}
+
 private:
     bool texture_fits(const Picture& picture) const {
         return texture_ != nullptr && texture_width_px_ == picture.width_px && texture_height_px_ == picture.height_px;

@@ -5,15 +5,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "platform/console.h"
+#include "platform/environment.h"
+#include "platform/machine.h"
 #include "platform/picture.h"
-#include "platform/sdl/captures.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
-#include "platform/sdl/terminal.h"
 #include "platform/sdl/window.h"
 
 namespace platform::sdl {
@@ -23,6 +21,8 @@ namespace {
 constexpr std::int64_t pause_slice_us = 5'000;
 // How long the title says what became of a picture.
 constexpr std::int64_t title_message_us = 3'000'000;
+// How long the title says what the start had to say (a settings line left out ...).
+constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -37,10 +37,7 @@ void sleep_until_us(std::int64_t wake_us) {
     }
 }
 
-bool is_set(const char* variable) {
-    const char* value = std::getenv(variable);
-    return value != nullptr && value[0] != '\0';
-}
+bool is_set(const char* variable) { return !environment(variable).empty(); }
 
 // One line on standard error beside the two lines the program prints on the terminal: why no
 // window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
@@ -55,7 +52,7 @@ void report_no_display() {
     } else {
         why = "cannot connect to";
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::getenv(variable);
+            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::string(environment(variable));
         }
     }
     std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());
@@ -63,7 +60,7 @@ void report_no_display() {
 
 class SdlBackend final : public Backend {
 public:
-    explicit SdlBackend(const WindowSettings& settings) : settings_(settings) { install_signal_handlers(); }
+    SdlBackend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
 
     bool open_window(std::string_view title) override {
         title_ = title;
@@ -72,11 +69,16 @@ public:
             report_no_display();
             return false;
         }
-        end_program_when_display_lost();
+        end_program_when_display_lost(host_);
+        if (!settings_.notice.empty()) show_in_title(settings_.notice, notice_us);
         return true;
     }
 
-    void close_window() override { window_.reset(); }
+    // SDL stops with the window; the next open_window starts it again.
+    void close_window() override {
+        window_.reset();
+        SDL_Quit();
+    }
 
     void present(const ScreenState& state) override {
         if (window_) window_->present(compose_picture(state));
@@ -84,43 +86,46 @@ public:
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
     // in the title wakes it when its time is up.
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
-            return;
+            return WaitResult::done;
         }
-        handle_pending(keys);
+        if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
             restore_title_when_due();
-            if (deadline_us >= 0 && now_us() >= deadline_us) return;
+            if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
             std::int64_t wake_us = deadline_us;
             if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
                 wake_us = title_message_until_us_;
             }
             SDL_Event event;
             if (wake_us < 0) {
-                if (!SDL_WaitEvent(&event)) return;
+                if (!SDL_WaitEvent(&event)) return WaitResult::done;
             } else {
                 const std::int64_t remaining_us = std::max<std::int64_t>(0, wake_us - now_us());
                 const auto timeout_ms = static_cast<int>(std::min<std::int64_t>((remaining_us + 999) / 1000, 1'000'000));
                 if (!SDL_WaitEventTimeout(&event, timeout_ms)) continue;
             }
-            handle(event, keys);
-            handle_pending(keys);
+            if (handle(event, keys) == WaitResult::quit || handle_pending(keys) == WaitResult::quit) {
+                return WaitResult::quit;
+            }
         }
+        return WaitResult::done;
     }
 
     // Sleeps in short slices, looking at the window's events between them.
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
-            return;
+            return WaitResult::done;
         }
-        handle_pending(keys);
+        if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         for (std::int64_t now = now_us(); now < deadline_us; now = now_us()) {
             sleep_until_us(std::min(deadline_us, now + pause_slice_us));
-            handle_pending(keys);
+            if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         }
+        return WaitResult::done;
     }
 
     std::int64_t now_us() override { return monotonic_now_us(); }
@@ -130,19 +135,23 @@ public:
     }
 
 private:
-    void handle_pending(KeyQueue& keys) {
+    // Handles the events waiting; stops at a request to quit, leaving the rest unhandled.
+    WaitResult handle_pending(KeyQueue& keys) {
         SDL_Event event;
-        while (SDL_PollEvent(&event)) handle(event, keys);
+        while (SDL_PollEvent(&event)) {
+            if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
+        }
         restore_title_when_due();
+        return WaitResult::done;
     }
 
-    void handle(const SDL_Event& event, KeyQueue& keys) {
+    // quit for a close request (SDL_QUIT, or the window's close button).
+    WaitResult handle(const SDL_Event& event, KeyQueue& keys) {
         switch (event.type) {
         case SDL_QUIT:
-            platform::exit(0);  // a close request ends the program as exit(0) does
+            return WaitResult::quit;
         case SDL_WINDOWEVENT:
-            handle_window_event(event.window);
-            break;
+            return handle_window_event(event.window);
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             window_->repaint();
@@ -161,16 +170,17 @@ private:
         default:
             break;
         }
+        return WaitResult::done;
     }
 
-    void handle_window_event(const SDL_WindowEvent& event) {
+    WaitResult handle_window_event(const SDL_WindowEvent& event) {
         switch (event.event) {
         case SDL_WINDOWEVENT_CLOSE:
-            platform::exit(0);  // a close request ends the program as exit(0) does
+            return WaitResult::quit;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_DISPLAY_CHANGED:
             window_->keep_size_within_limits();
-            window_->repaint();
+            window_->repaint_resized();
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SHOWN:
@@ -180,6 +190,7 @@ private:
         default:
             break;
         }
+        return WaitResult::done;
     }
 
     void handle_key_down(const SDL_KeyboardEvent& event, KeyQueue& keys) {
@@ -202,10 +213,24 @@ private:
     // The line goes to standard error and, for a while, into the window's title; the screen
     // itself shows nothing of it.
     void save_picture() {
-        const CaptureResult result = save_capture(settings_.captures_dir, window_->shown());
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown(), picture_texts());
         std::fprintf(stderr, "%s\n", result.message.c_str());
-        window_->set_title(result.message);
-        title_message_until_us_ = now_us() + title_message_us;
+        show_in_title(result.message, title_message_us);
+    }
+
+    void show_in_title(const std::string& message, std::int64_t for_us) {
+        window_->set_title(message);
+        title_message_until_us_ = now_us() + for_us;
+    }
+
+    // What a saved picture says of itself: the program, and what the screen shows.
+    PictureTexts picture_texts() const {
+        PictureTexts texts;
+        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
+        if (const std::string& description = platform::picture_description(); !description.empty()) {
+            texts.push_back({"Description", description});
+        }
+        return texts;
     }
 
     void restore_title_when_due() {
@@ -215,6 +240,7 @@ private:
     }
 
     const WindowSettings settings_;
+    Host& host_;
     std::string title_;
     std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
     std::unique_ptr<Window> window_;
@@ -225,8 +251,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<Backend> make_backend(const WindowSettings& settings) {
-    return std::make_unique<SdlBackend>(settings);
+std::unique_ptr<Backend> make_backend(const WindowSettings& settings, Host& host) {
+    return std::make_unique<SdlBackend>(settings, host);
 }
 
 }  // namespace platform::sdl

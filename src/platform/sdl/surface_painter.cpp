@@ -31,8 +31,7 @@ public:
     void paint(const Picture& picture, std::span<const Area> changed) override {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
-        if (!painted_ || surface != surface_ || surface->w != surface_width_px_ || surface->h != surface_height_px_ ||
-            picture.width_px != picture_width_px_ || picture.height_px != picture_height_px_) {
+        if (!holds(*surface, picture)) {
             repaint(picture);
             return;
         }
@@ -53,10 +52,7 @@ public:
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
         if (surface == nullptr) return;
         // The surface still holds the picture painted last: only the display needs it again.
-        const bool still_painted = painted_ && surface == surface_ && surface->w == surface_width_px_ &&
-                                   surface->h == surface_height_px_ && picture.width_px == picture_width_px_ &&
-                                   picture.height_px == picture_height_px_;
-        if (!still_painted) {
+        if (!holds(*surface, picture)) {
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
             if (picture.width_px > 0) {
                 if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
@@ -64,6 +60,7 @@ public:
                            place(surface->w, surface->h, picture.width_px, picture.height_px));
                 if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             }
+            surface->userdata = this;
             surface_ = surface;
             surface_width_px_ = surface->w;
             surface_height_px_ = surface->h;
@@ -74,7 +71,18 @@ public:
         SDL_UpdateWindowSurface(window_);
     }
 
+    void forget_painted() override { painted_ = false; }
+
 private:
+    // Whether the surface holds the whole picture painted last, of this picture's size. SDL frees
+    // the window surface and makes a blank one on a change of size, and may hand back the same
+    // address: a surface it made is known by its userdata, null until a whole picture went in.
+    bool holds(const SDL_Surface& surface, const Picture& picture) const {
+        return painted_ && surface.userdata == this && &surface == surface_ && surface.w == surface_width_px_ &&
+               surface.h == surface_height_px_ && picture.width_px == picture_width_px_ &&
+               picture.height_px == picture_height_px_;
+    }
+
     // Scales `area` of the picture into the surface. Each picture row becomes `factor` equal
     // surface rows: the first is written, the others are copies of it. Picture pixels whose block
     // would not lie wholly in the surface (a window smaller than the picture) are left out.
@@ -113,7 +121,8 @@ private:
     }
 
     SDL_Window* window_;
-    // What the surface holds: painted_ once a whole picture of that size went into that surface.
+    // What the surface holds: painted_ once a whole picture of that size went into that surface,
+    // which then carries this painter as its userdata.
     bool painted_ = false;
     SDL_Surface* surface_ = nullptr;
     int surface_width_px_ = 0;

@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <clocale>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
 
+#include "platform/environment.h"
 #include "platform/graphics.h"
+#include "platform/sdl/display_loss.h"
 
 namespace platform::sdl {
 namespace {
@@ -17,8 +18,7 @@ namespace {
 bool is_display_driver(const char* driver) {
     if (driver == nullptr) return false;
     if (std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0) return true;
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    return chosen != nullptr && chosen[0] != '\0';
+    return !environment("SDL_VIDEODRIVER").empty();
 }
 
 // The desktop's usable area (without its panels), else the whole display; nullopt when SDL
@@ -31,30 +31,43 @@ std::optional<SDL_Rect> desktop_area(int display) {
     return area;
 }
 
-// The largest whole factor by which the screen fits the desktop, at least 1.
-int scale_factor(int display) {
+// The room a window has on the desktop, its frame (the window manager's title bar and borders)
+// taken off. SDL knows the frame only once the window is shown; before, it counts as none.
+struct Room {
+    SDL_Rect desktop{};
+    int frame_left_px = 0, frame_top_px = 0, frame_right_px = 0, frame_bottom_px = 0;
+    int width_px() const { return desktop.w - frame_left_px - frame_right_px; }
+    int height_px() const { return desktop.h - frame_top_px - frame_bottom_px; }
+};
+
+std::optional<Room> room_on_desktop(SDL_Window* window, int display) {
     const std::optional<SDL_Rect> area = desktop_area(display);
-    if (!area) return 1;
-    return std::max(1, std::min(area->w / screen_width_px, area->h / screen_height_px));
+    if (!area) return std::nullopt;
+    Room room{*area};
+    if (window != nullptr &&
+        SDL_GetWindowBordersSize(window, &room.frame_top_px, &room.frame_left_px, &room.frame_bottom_px,
+                                 &room.frame_right_px) != 0) {
+        room.frame_left_px = room.frame_top_px = room.frame_right_px = room.frame_bottom_px = 0;
+    }
+    return room;
 }
 
-// The window's size for the one asked for: at most the desktop, at least 640 x 480.
-std::pair<int, int> size_on_desktop(int display, int width_px, int height_px) {
-    const std::optional<SDL_Rect> area = desktop_area(display);
-    if (!area) return {width_px, height_px};
-    return {std::clamp(width_px, screen_width_px, std::max(screen_width_px, area->w)),
-            std::clamp(height_px, screen_height_px, std::max(screen_height_px, area->h))};
+// The largest whole factor by which the screen, with the window's frame, fits the room; at least 1.
+int scale_factor(const Room& room) {
+    return std::max(1, std::min(room.width_px() / screen_width_px, room.height_px() / screen_height_px));
+}
+
+// The window's size for the factor: at most the room, at least 640 x 480.
+std::pair<int, int> size_in_room(const Room& room, int factor) {
+    return {std::clamp(screen_width_px * factor, screen_width_px, std::max(screen_width_px, room.width_px())),
+            std::clamp(screen_height_px * factor, screen_height_px, std::max(screen_height_px, room.height_px()))};
 }
 
 // Without WAYLAND_DISPLAY there is no compositor to find, and SDL's Wayland probe would only
 // print a complaint about XDG_RUNTIME_DIR on standard error. Unless the user chose drivers, try
 // every other driver, in SDL's own order.
 void skip_wayland_without_compositor() {
-    const char* chosen = std::getenv("SDL_VIDEODRIVER");
-    const char* wayland_display = std::getenv("WAYLAND_DISPLAY");
-    if ((chosen != nullptr && chosen[0] != '\0') || (wayland_display != nullptr && wayland_display[0] != '\0')) {
-        return;
-    }
+    if (!environment("SDL_VIDEODRIVER").empty() || !environment("WAYLAND_DISPLAY").empty()) return;
     std::string drivers;
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* name = SDL_GetVideoDriver(i);
@@ -68,8 +81,7 @@ void skip_wayland_without_compositor() {
 // The way the window is painted: the window surface, unless the user names a render driver or
 // the video driver has none (SDL 2's Wayland driver, for one).
 std::unique_ptr<Painter> make_painter(SDL_Window* window) {
-    const char* render_driver = std::getenv("SDL_RENDER_DRIVER");
-    if (render_driver == nullptr || render_driver[0] == '\0') {
+    if (environment("SDL_RENDER_DRIVER").empty()) {
         if (auto painter = make_surface_painter(window)) return painter;
     }
     return make_renderer_painter(window);
@@ -92,25 +104,29 @@ void set_icon(SDL_Window* window, const Picture& icon) {
 std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
     // Hints are read when SDL starts, when the window surface or the renderer is made, and when
     // textures are made.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are ours (terminal.h)
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
     // The window surface as the display's own image: SDL's default backs it with a renderer,
     // which without a GPU is Mesa's software OpenGL, costing as much as drawing the whole window.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     skip_wayland_without_compositor();
+    pass_over_late_wakeups();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
-    const int factor = settings.scale > 0 ? settings.scale : scale_factor(0);
     // A factor asked for that is too large for the desktop gives a window as large as the desktop,
     // centred on it: made at the full size, it would stand off the screen's top-left corner.
-    const auto [width_px, height_px] = size_on_desktop(0, screen_width_px * factor, screen_height_px * factor);
+    const std::optional<Room> first_room = room_on_desktop(nullptr, 0);
+    const int first_factor = settings.scale > 0 ? settings.scale : first_room ? scale_factor(*first_room) : 1;
+    const auto [width_px, height_px] = first_room ? size_in_room(*first_room, first_factor)
+                                                  : std::pair{screen_width_px * first_factor, screen_height_px * first_factor};
     window->window_ = SDL_CreateWindow(std::string(title).c_str(), SDL_WINDOWPOS_CENTERED,
                                        SDL_WINDOWPOS_CENTERED, width_px, height_px,
                                        SDL_WINDOW_RESIZABLE | (settings.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (window->window_ == nullptr) return nullptr;
+    if (!settings.fullscreen) window->fit_frame_on_desktop(settings.scale);
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
     window->keep_size_within_limits();
     set_icon(window->window_, settings.icon);
@@ -149,6 +165,27 @@ void Window::present(Picture picture) {
 
 void Window::repaint() { painter_->repaint(picture_); }
 
+void Window::repaint_resized() {
+    painter_->forget_painted();
+    painter_->repaint(picture_);
+}
+
+void Window::fit_frame_on_desktop(int scale) {
+    SDL_PumpEvents();
+    const int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    const std::optional<Room> room = room_on_desktop(window_, display);
+    if (!room) return;
+    const auto [width_px, height_px] = size_in_room(*room, scale > 0 ? scale : scale_factor(*room));
+    int shown_width_px = 0, shown_height_px = 0;
+    SDL_GetWindowSize(window_, &shown_width_px, &shown_height_px);
+    if (width_px == shown_width_px && height_px == shown_height_px) return;
+    SDL_SetWindowSize(window_, width_px, height_px);
+    // SDL places the window's inside; the frame goes around it, and the whole is centred.
+    SDL_SetWindowPosition(window_,
+                          room->desktop.x + (room->width_px() - width_px) / 2 + room->frame_left_px,
+                          room->desktop.y + (room->height_px() - height_px) / 2 + room->frame_top_px);
+}
+
 void Window::keep_size_within_limits() {
     SDL_Rect bounds{};
     const int display = SDL_GetWindowDisplayIndex(window_);
@@ -169,7 +206,7 @@ void Window::toggle_fullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
-    repaint();
+    repaint_resized();
 }
 
 void Window::set_title(std::string_view title) {

@@ -10,7 +10,7 @@
 
 #include "platform/picture.h"
 #include "platform/sdl/painter.h"
-#include "platform/sdl/sdl_backend.h"
+#include "platform/window_settings.h"
 
 namespace platform::sdl {
 
@@ -33,6 +33,9 @@ public:
     // Shows the kept picture again (after the window was exposed or resized, or the renderer
     // lost its textures).
     void repaint();
+    // As repaint, for when the window's pixels may be new and blank: after a change of its size
+    // or of its display, the whole picture goes in again.
+    void repaint_resized();
     void toggle_fullscreen();  // desktop fullscreen on and off
     void set_title(std::string_view title);
     // Keeps the window between 640 x 480 and the size of its display, also where no window
@@ -41,10 +44,15 @@ public:
     void keep_size_within_limits();
 
     const Picture& shown() const { return picture_; }
+    SDL_Window* sdl_window() const { return window_; }  // for tests that resize it and read its pixels
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
 
 private:
     Window() = default;
+    // Once the window is shown and its frame known: the window and its frame fit the desktop,
+    // at the factor asked for (0: the largest that fits), centred; a factor too large gives the
+    // largest window that fits.
+    void fit_frame_on_desktop(int scale);
 
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Painter> painter_;

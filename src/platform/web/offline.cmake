@@ -21,9 +21,13 @@ endforeach()
 # What the worker keeps: the page, its program, its manifests and icons.
 set(KEPT_FILES index.html dynchar.js dynchar.wasm dynchar.webmanifest dynchar.uk.webmanifest
                dynchar.svg dynchar-192.png dynchar-512.png)
+# dynchar.js and dynchar.wasm come from linking the program: the dependency on its target stands
+# for them, since Ninja knows no rule that makes the .wasm by name.
 set(KEPT_PATHS "")
 foreach(name ${KEPT_FILES})
-  list(APPEND KEPT_PATHS ${SITE_DIR}/${name})
+  if(NOT name MATCHES "^dynchar\\.(js|wasm)$")
+    list(APPEND KEPT_PATHS ${SITE_DIR}/${name})
+  endif()
 endforeach()
 string(REPLACE ";" "\\;" kept_argument "${KEPT_FILES}")
 add_custom_command(

@@ -92,6 +92,25 @@
             for (const [name, value] of new URLSearchParams(location.hash.slice(1))) options.append(name, value);
             return options;
         },
+        // The same for the program (web_backend.cpp): name \x1f value, each pair ended by \x1e.
+        addressOptionsText() {
+            let text = '';
+            for (const [name, value] of page.addressOptions()) {
+                if (!/[\x1e\x1f]/.test(name + value)) text += name + '\x1f' + value + '\x1e';
+            }
+            return text;
+        },
+        describePictures(keyword, text) {
+            pictureTexts[keyword] = text;
+        },
+        record(header, line) {
+            if (!recordLines.length) recordLines.push(header);
+            const now = new Date();
+            recordLines.push(now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate()) + ' ' +
+                             twoDigits(now.getHours()) + ':' + twoDigits(now.getMinutes()) + ':' +
+                             twoDigits(now.getSeconds()) + line);
+            recordButton.hidden = false;
+        },
         open(title) {
             document.title = title;
             canvas.focus();
@@ -199,8 +218,24 @@
         return compiled;
     }
 
+    // --- Keys held across a restart --------------------------------------------------------------
+    // A key still held when a run starts (Enter on "Start again") goes on repeating; its repeats
+    // are the old run's, so they are dropped until the key is released.
+    const keysDown = new Set();
+    let heldAtStart = new Set();
+    window.addEventListener('keydown', event => {
+        if (!event.repeat) heldAtStart.delete(event.code);
+        keysDown.add(event.code);
+    }, true);
+    window.addEventListener('keyup', event => {
+        keysDown.delete(event.code);
+        heldAtStart.delete(event.code);
+    }, true);
+    window.addEventListener('blur', () => keysDown.clear());
+
     function start() {
         phase = 'running';
+        heldAtStart = new Set(keysDown);
         keys = [];
         keyArrived = null;
         message.hidden = true;
@@ -322,6 +357,10 @@
             return;
         }
         if (phase !== 'running') return;
+        if (event.repeat && heldAtStart.has(event.code)) {
+            event.preventDefault();
+            return;
+        }
         const press = keyOf(event);
         if (!press) return;
         if (press.prevent) event.preventDefault();
@@ -425,25 +464,80 @@
         picturesInStamp = stamp === lastStamp ? picturesInStamp + 1 : 1;
         lastStamp = stamp;
         const name = 'dynchar-' + stamp + (picturesInStamp > 1 ? '-' + picturesInStamp : '') + '.png';
+        const chunkTexts = {...pictureTexts, 'Creation Time': now.toUTCString()};
         picture.toBlob(blob => {
             if (!blob) return;
-            const link = document.createElement('a');
-            link.href = URL.createObjectURL(blob);
-            link.download = name;
-            document.body.appendChild(link);
-            link.click();
-            link.remove();
-            setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+            blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');
     }
 
-    // The options the program reads from the address (main_web.cpp); any other name is ignored.
-    const addressOptionNames = ['exact'];
-    for (const name of new Set(page.addressOptions().keys())) {
-        if (!addressOptionNames.includes(name)) console.warn(`dynchar: the address option "${name}" is unknown and ignored`);
+    function download(blob, name) {
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = name;
+        document.body.appendChild(link);
+        link.click();
+        link.remove();
+        setTimeout(() => URL.revokeObjectURL(link.href), 60000);
     }
 
-    window.dynchar = {keyOf};  // for the page's tests
+    // --- Text chunks of the pictures -----------------------------------------------------------
+    // What every saved picture says of itself (Software, Description), as the window program's do.
+    const pictureTexts = {};
+
+    const crcTable = Array.from({length: 256}, (_, n) => {
+        let c = n;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+        return c >>> 0;
+    });
+
+    function crc32(bytes) {
+        let c = 0xFFFFFFFF;
+        for (const b of bytes) c = crcTable[(c ^ b) & 0xFF] ^ (c >>> 8);
+        return (c ^ 0xFFFFFFFF) >>> 0;
+    }
+
+    // The PNG with a tEXt chunk for each keyword and text (Latin-1; other characters become "?"),
+    // right after its header chunk.
+    function withTexts(png, chunkTexts) {
+        const chunks = [];
+        for (const [keyword, text] of Object.entries(chunkTexts)) {
+            if (!text) continue;
+            const data = Array.from(keyword + '\0' + text, c => (c.codePointAt(0) < 256 ? c.codePointAt(0) : 63));
+            const body = new Uint8Array([0x74, 0x45, 0x58, 0x74, ...data]);  // "tEXt" and its data
+            const chunk = new Uint8Array(body.length + 8);
+            const view = new DataView(chunk.buffer);
+            view.setUint32(0, data.length);
+            chunk.set(body, 4);
+            view.setUint32(4 + body.length, crc32(body));
+            chunks.push(chunk);
+        }
+        const headerEnd = 8 + 25;  // the signature and the IHDR chunk
+        const out = new Uint8Array(png.length + chunks.reduce((n, c) => n + c.length, 0));
+        out.set(png.subarray(0, headerEnd), 0);
+        let at = headerEnd;
+        for (const chunk of chunks) {
+            out.set(chunk, at);
+            at += chunk.length;
+        }
+        out.set(png.subarray(headerEnd), at);
+        return out;
+    }
+
+    // --- The record ("?record") ----------------------------------------------------------------
+    // Kept in the page for as long as it is open, through every start again; offered as a file.
+    const recordLines = [];
+    const recordButton = document.getElementById('record');
+    recordButton.textContent = 'record.csv';
+    recordButton.title = texts.recordTitle;
+    recordButton.addEventListener('pointerdown', event => event.preventDefault());
+    recordButton.addEventListener('click', () => {
+        download(new Blob([recordLines.join('\n') + '\n'], {type: 'text/csv'}), 'record.csv');
+        canvas.focus();
+    });
+
+    // For the page's tests.
+    window.dynchar = {keyOf, withTexts, recordLines, pictureTexts: () => ({...pictureTexts})};
     showStrip();
     start();
 })();

@@ -29,12 +29,15 @@ self.addEventListener('activate', event => {
         .then(() => self.clients.claim()));
 });
 
-// The site's own files from the cache, whatever the query ("?exact"); anything else, and
-// whatever comes from another origin, as the network gives it.
+// The site's own files from the cache, whatever the query ("?exact"), and its folder's address
+// as its index.html; anything else, and whatever comes from another origin, as the network
+// gives it.
 self.addEventListener('fetch', event => {
     const request = event.request;
-    if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
+    const url = new URL(request.url);
+    if (request.method !== 'GET' || url.origin !== self.location.origin) return;
+    const folder = url.origin + url.pathname === self.registration.scope;
     event.respondWith(caches.open(cacheName)
-        .then(cache => cache.match(request, {ignoreSearch: true}))
+        .then(cache => cache.match(folder ? 'index.html' : request, {ignoreSearch: true}))
         .then(cached => cached || fetch(request)));
 });

@@ -12,7 +12,8 @@ endforeach()
 string(SHA256 digest "${digests}")
 string(SUBSTRING ${digest} 0 16 digest)
 set(DYNCHAR_SITE_VERSION "${PROGRAM_VERSION}-${digest}")
-# The folder itself ("./") is the address a visit opens: kept as well as index.html.
-list(PREPEND names ./)
 list(JOIN names " " DYNCHAR_SITE_FILES)
 configure_file(${TEMPLATE} ${OUTPUT} @ONLY)
+# configure_file leaves an unchanged output as it was, older than what it is made of: touched, so
+# that the build does not run this again each time.
+file(TOUCH ${OUTPUT})

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
+#include "platform/keyboard.h"
 #include "platform/picture.h"
 
 namespace platform::web {
@@ -23,6 +23,26 @@ constexpr int key_flag = 0x1000000;
 // 1 when the page's address holds the option, with or without a value.
 EM_JS(int, page_address_has, (const char* name), {
     return Module.page.addressOptions().has(UTF8ToString(name)) ? 1 : 0;
+});
+
+// The address's options as name \x1f value pairs, each pair ended by \x1e, and its length in bytes.
+EM_JS(int, page_address_options_length, (), {
+    return lengthBytesUTF8(Module.page.addressOptionsText());
+});
+EM_JS(void, page_address_options, (char* out, int size), {
+    stringToUTF8(Module.page.addressOptionsText(), out, size);
+});
+
+EM_JS(void, page_warn, (const char* line), {
+    console.warn(UTF8ToString(line));
+});
+
+EM_JS(void, page_describe, (const char* keyword, const char* text), {
+    Module.page.describePictures(UTF8ToString(keyword), UTF8ToString(text));
+});
+
+EM_JS(void, page_record, (const char* header, const char* line), {
+    Module.page.record(UTF8ToString(header), UTF8ToString(line));
 });
 
 EM_JS(void, page_open, (const char* title), {
@@ -75,8 +95,8 @@ void take_keys(KeyQueue& keys) {
     for (int value = page_take_key(); value >= 0; value = page_take_key()) {
         if (value & key_flag) {
             keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
-        } else if (const std::optional<std::uint8_t> code = cp866::from_unicode(static_cast<char32_t>(value))) {
-            keys.push(Key::character(*code));
+        } else if (const std::optional<Key> key = typed_key(static_cast<char32_t>(value))) {
+            keys.push(*key);
         }
     }
 }
@@ -103,26 +123,30 @@ public:
         page_present(rgba_.data(), picture.width_px, picture.height_px);
     }
 
-    void wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
-        if (!keys.empty()) return;
+        if (!keys.empty()) return WaitResult::done;
         const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
         page_wait_for_key(timeout_ms);
         take_keys(keys);
+        return WaitResult::done;
     }
 
     // One frame at a time: the pauses that pass meanwhile return at once afterwards and draw
     // their columns, so a curve keeps its pace with a picture a frame.
-    void pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
+    WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
-        if (now_us() >= deadline_us) return;
+        if (now_us() >= deadline_us) return WaitResult::done;
         page_next_frame();
         take_keys(keys);
+        return WaitResult::done;
     }
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
 
     void leaving_changes(Leaving leaving) override { page_guard_leaving(leaving == Leaving::loses_study ? 1 : 0); }
+
+    void picture_description_changed(std::string_view text) override { describe_pictures("Description", text); }
 
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
@@ -158,6 +182,31 @@ private:
 }  // namespace
 
 bool address_has(std::string_view name) { return page_address_has(std::string(name).c_str()) != 0; }
+
+std::vector<std::pair<std::string, std::string>> address_options() {
+    std::string text(static_cast<std::size_t>(page_address_options_length()) + 1, '\0');
+    page_address_options(text.data(), static_cast<int>(text.size()));
+    text.pop_back();
+    std::vector<std::pair<std::string, std::string>> options;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = std::min(text.find('\x1e', start), text.size());
+        const std::string pair = text.substr(start, end - start);
+        const std::size_t split = pair.find('\x1f');
+        options.emplace_back(pair.substr(0, split), split == std::string::npos ? "" : pair.substr(split + 1));
+        start = end + 1;
+    }
+    return options;
+}
+
+void warn(std::string_view line) { page_warn(std::string(line).c_str()); }
+
+void describe_pictures(std::string_view keyword, std::string_view text) {
+    page_describe(std::string(keyword).c_str(), std::string(text).c_str());
+}
+
+void record(std::string_view header, std::string_view line) {
+    page_record(std::string(header).c_str(), std::string(line).c_str());
+}
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }
 std::unique_ptr<Terminal> make_terminal() { return std::make_unique<WebTerminal>(); }

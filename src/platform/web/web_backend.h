@@ -8,7 +8,10 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "platform/backend.h"
 
@@ -24,5 +27,15 @@ std::unique_ptr<Terminal> make_terminal();
 // True when the page's address holds the option `name`, in its query or its fragment: "?exact",
 // "?exact=1", "?scale=2&exact" and "#exact" all hold "exact".
 bool address_has(std::string_view name);
+// The options of the page's address, its query's and then its fragment's, in their order: name
+// and value, percent-decoded ("" for a name without a value).
+std::vector<std::pair<std::string, std::string>> address_options();
+// A line in the browser's console, as a warning.
+void warn(std::string_view line);
+// A text chunk that every picture the page saves carries from now on ("Software", ...).
+void describe_pictures(std::string_view keyword, std::string_view text);
+// Keeps a line of the record in the page, which offers the record as "record.csv"; the header
+// goes in front of the first line, and the local time in front of each line.
+void record(std::string_view header, std::string_view line);
 
 }  // namespace platform::web

@@ -1,0 +1,7 @@
+# The warnings every target of the project is built with, for the project and for the build-time
+# tools when they are a project of their own (the cross builds' native tools). Designated
+# initializers that leave members at their defaults are intended, not missed.
+option(DYNCHAR_WERROR "Treat warnings as errors" OFF)
+add_library(dynchar_warnings INTERFACE)
+target_compile_options(dynchar_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+                       $<$<BOOL:${DYNCHAR_WERROR}>:-Werror>)

@@ -1,0 +1,18 @@
+// The record of a lab: one CSV line for every curve, appended to a file that is never truncated.
+#pragma once
+
+#include <string>
+
+#include "study/lab.h"
+
+namespace app {
+
+// Why curves cannot be appended to the file, or empty when they can. Makes the file, empty, when
+// it is missing; never truncates or changes one that is there.
+std::string unwritable_record(const std::string& path);
+
+// Appends the curve's line, with the header in front when the file is empty, in one write to a
+// file opened for appending alone. Returns why not, or empty.
+std::string append_record(const std::string& path, const study::DrawnCurve& curve);
+
+}  // namespace app

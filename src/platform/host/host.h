@@ -1,0 +1,42 @@
+// The computer the program runs on, apart from any window: the terminal it was started from and
+// the end of the process (the Terminal of backend.h), the signals that end it, and the files the
+// pictures of the screen are saved in. One implementation per operating system (host/posix/);
+// nothing here knows of a window.
+//
+// The composition root (src/app/) makes the host first, hands it to the window back-end it makes
+// next, then attaches both: the platform owns the host, and the back-end keeps a reference to
+// it, so the host outlives every use the back-end makes of it.
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+#include "platform/picture.h"
+
+namespace platform {
+
+// What saving a picture of the screen came to.
+struct CaptureResult {
+    bool saved = false;
+    std::string path;     // the file written, when saved
+    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
+};
+
+class Host : public Terminal {
+public:
+    // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
+    // empty when they can.
+    virtual std::string unwritable_folder(const std::string& folder) = 0;
+    // Saves the picture as dynchar-YYYYMMDD-HHMMSS.png, never replacing a file and never leaving
+    // a part of one. With a chosen folder only there; otherwise in the current folder, and when
+    // that cannot be written, in the user's pictures folder. The message says where, or why not.
+    // The file carries `texts` (PNG text chunks), and its Creation Time after them.
+    virtual CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
+                                       const PictureTexts& texts) = 0;
+    // Ends the process at once with the status, running nothing of the program (no destructors,
+    // no exit handlers), the terminal restored and an unfinished picture removed first. For an end
+    // that nothing may delay, such as a lost connection to the display.
+    [[noreturn]] virtual void exit_at_once(int status) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#include "platform/host/posix/posix_host.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/host/posix/captures.h"
+#include "platform/host/posix/png_file.h"
+#include "platform/host/posix/terminal.h"
+
+namespace platform::posix {
+namespace {
+
+class PosixHost final : public Host {
+public:
+    PosixHost() { install_signal_handlers(); }
+
+    void write(std::string_view bytes) override { terminal_write(bytes); }
+    int getch() override { return terminal_getch(); }
+    [[noreturn]] void exit(int status) override {
+        restore_terminal();
+        std::exit(status);
+    }
+
+    std::string unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
+    CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
+                               const PictureTexts& texts) override {
+        // The time of the file's making follows the texts the program gives.
+        PictureTexts all = texts;
+        all.push_back({"Creation Time", png_creation_time(std::time(nullptr))});
+        return posix::save_capture(chosen_folder, picture, all);
+    }
+    [[noreturn]] void exit_at_once(int status) override {
+        restore_terminal();
+        remove_unfinished_png();
+        _exit(status);
+    }
+};
+
+}  // namespace
+
+std::unique_ptr<Host> make_host() { return std::make_unique<PosixHost>(); }
+
+}  // namespace platform::posix

@@ -1,0 +1,22 @@
+// How a window back-end opens its window; the defaults are the program's usual window.
+#pragma once
+
+#include <string>
+
+#include "platform/picture.h"
+
+namespace platform {
+
+struct WindowSettings {
+    // The window's size as it opens, in whole multiples of 640 x 480; 0 for the largest that
+    // fits the desktop. The picture is then scaled by the largest whole factor that fits the
+    // window as it is.
+    int scale = 0;
+    bool fullscreen = false;   // open in desktop fullscreen
+    std::string captures_dir;  // where PrintScreen saves: empty for the host's usual folders
+    Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
+    std::string software;      // the Software text of saved pictures: the program and its version
+    std::string notice;        // shown in the title for a while once the window opens; none when empty
+};
+
+}  // namespace platform

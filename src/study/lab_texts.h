@@ -1,0 +1,35 @@
+// Every text the lab options write about a curve: the measured lines on the plot (the program's
+// Ukrainian, in the glyphs of code page 866), the line on the terminal, the record's CSV, and the
+// description a saved picture carries. One place, so that they always say the same.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "study/lab.h"
+
+namespace study {
+
+// One or two lines for the plot, each at most 34 characters of the 8 x 8 font. A value that does
+// not exist is said in words. The symbols: t63 the time to 63.2 % of the step, T1, tr the rise
+// time from 10 % to 90 %, s the overshoot, tp the peak time, T the period, ts5 and ts2 the
+// settling times to within 5 % and 2 %, z the damping ratio, wn the natural frequency.
+std::vector<std::string> measured_lines(const DrawnCurve& curve);
+
+// One line for the terminal (standard output, or the page's console), in English, without a
+// line end: the mode, the parameters, the kind and every value in words.
+std::string measured_terminal_line(const DrawnCurve& curve);
+
+// The record: its header and one line for a curve, both without a line end. Fields that need it
+// are quoted (RFC 4180); a value that does not exist is an empty field, and the last field says
+// why in words. `date_time` is the local time the curve was drawn, "2026-12-31 14:30:05" (the
+// page adds its own in front of an empty one).
+std::string record_header();
+std::string record_line(const DrawnCurve& curve, std::string_view date_time);
+
+// The curves on the screen, for a saved picture's Description: the mode, then each curve's
+// parameters and kind, the newest last. Empty when none is shown.
+std::string picture_description(const std::vector<DrawnCurve>& curves);
+
+}  // namespace study

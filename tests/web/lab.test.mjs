@@ -1,0 +1,108 @@
+// The lab's options in the page's address: the same names as the window program's command line,
+// "name=0" and "name=no" turning one off, unknown names and bad values said in the console; the
+// measured values in the console, the record kept in the page for a download, and the text
+// chunks of the pictures the page saves.
+import assert from 'node:assert/strict';
+import {describe, test} from 'node:test';
+import pngjs from 'pngjs';
+
+import {siteInBrowser} from './support/browser.mjs';
+import {PageDriver} from './support/page_driver.mjs';
+
+const session = siteInBrowser();
+const {PNG} = pngjs;
+
+// One request investigating T2: T1 = 1, K = 1, Xn = 0, Xk = 1, Q = 0, T2 = 1; and a second T2.
+const request = ['enter', 'x', '1', 'enter', 'p', '1', 'enter', '1', 'enter', '0', 'enter', '1', 'enter', '0', 'enter',
+                 '1', 'enter'];
+
+// The page at the address, its console's lines kept from the start (driver.lines.log, .warn).
+async function open(query) {
+    const page = await session.browser.newPage();
+    await page.setViewport({width: 1280, height: 1024});
+    const driver = new PageDriver(page);
+    driver.errors = [];
+    driver.lines = {log: [], warn: []};
+    page.on('pageerror', error => driver.errors.push(error.message));
+    page.on('console', message => driver.lines[message.type()]?.push(message.text()));
+    await page.goto(session.server.url + query);
+    await driver.waitForWait(1);
+    return driver;
+}
+
+// The text chunks of a PNG, read by pngjs's chunk walk (it checks every CRC).
+function textChunks(bytes) {
+    const texts = {};
+    let at = 8;
+    while (at < bytes.length) {
+        const length = bytes.readUInt32BE(at);
+        const type = bytes.toString('latin1', at + 4, at + 8);
+        if (type === 'tEXt') {
+            const data = bytes.toString('latin1', at + 8, at + 8 + length);
+            const split = data.indexOf('\0');
+            texts[data.slice(0, split)] = data.slice(split + 1);
+        }
+        at += length + 12;
+    }
+    PNG.sync.read(bytes);  // throws on a bad CRC
+    return texts;
+}
+
+describe('the lab in the page', {timeout: 120000}, () => {
+    test('the address takes the options of the command line, and turns them off with 0 or no', async () => {
+        for (const [query, title] of [
+            ['?lab&time-scale=25', 'dynchar (exact, grid, overlay, measure, time-scale 25)'],
+            ['?grid&overlay&measure&time-scale=25', 'dynchar (grid, overlay, measure, time-scale 25)'],
+            ['?exact=0', 'dynchar'],
+            ['?lab&exact=no&value-scale=10', 'dynchar (grid, overlay, measure, value-scale 10)'],
+            ['#lab', 'dynchar (exact, grid, overlay, measure)'],
+        ]) {
+            const driver = await open(query);
+            assert.equal(await driver.page.title(), title, query);
+            await driver.page.close();
+        }
+    });
+
+    test('an unknown name or a bad value is left out and said in the console', async () => {
+        const driver = await open('?grid&gird&time-scale=4&scale=2&value-scale=x');
+        assert.equal(await driver.page.title(), 'dynchar (grid)');
+        await new Promise(resolve => setTimeout(resolve, 200));
+        const warnings = driver.lines.warn.join('\n');
+        for (const name of ['gird', 'time-scale', 'scale', 'value-scale']) assert.match(warnings, new RegExp(`"${name}"`));
+        assert.match(warnings, /time-scale needs a whole number from 5 to 50, not '4'/);
+        assert.match(warnings, /scale is not an option of the page/);
+        await driver.page.close();
+    });
+
+    test('?lab&record: the measured values in the console, the record for a download, texts in pictures', async () => {
+        const driver = await open('?lab&record');
+        assert.equal(await driver.page.$eval('#record', button => button.hidden), true, 'no button before a curve');
+        await driver.play([...request, 'enter', '2', 'enter']);
+        const log = driver.lines.log.join('\n');
+        assert.match(log, /dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16\.3 %/);
+        assert.match(log, /dynchar: exact, T1=1 T2=2 /);
+
+        const record = await driver.page.evaluate(() => ({
+            shown: !document.getElementById('record').hidden,
+            label: document.getElementById('record').textContent,
+            lines: [...window.dynchar.recordLines],
+        }));
+        assert.equal(record.shown, true);
+        assert.equal(record.label, 'record.csv');
+        assert.equal(record.lines.length, 3);
+        assert.match(record.lines[0], /^date_time,mode,T1,T2,K,Xn,Xk,Q,kind,/);
+        assert.match(record.lines[1], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,exact,1,1,1,0,1,0,damped,/);
+        assert.match(record.lines[2], /,exact,1,2,1,0,1,0,damped,/);
+
+        // A picture saved now names the program, the time and the curves on the screen.
+        const bytes = await driver.page.evaluate(async () => {
+            const blob = await new Promise(resolve => document.getElementById('screen').toBlob(resolve, 'image/png'));
+            const png = new Uint8Array(await blob.arrayBuffer());
+            return [...window.dynchar.withTexts(png, window.dynchar.pictureTexts())];
+        });
+        const texts = textChunks(Buffer.from(bytes));
+        assert.match(texts.Software, /^dynchar \d+\.\d+\.\d+$/);
+        assert.equal(texts.Description, 'exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 (damped)');
+        await driver.page.close();
+    });
+});
