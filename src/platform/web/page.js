@@ -307,9 +307,13 @@
                 bandPx = Math.ceil(band * ratio);
             }
         }
+        // A canvas given a size, even its own, is cleared: only a new size is set and painted.
         drawnScale = size.drawnScale;
-        canvas.width = picture.width * drawnScale;
-        canvas.height = picture.height * drawnScale;
+        if (canvas.width !== picture.width * drawnScale || canvas.height !== picture.height * drawnScale) {
+            canvas.width = picture.width * drawnScale;
+            canvas.height = picture.height * drawnScale;
+            paint();
+        }
         canvas.dataset.drawnScale = String(drawnScale);
         canvas.style.imageRendering = drawnScale === 1 ? 'pixelated' : 'auto';
         canvas.style.width = size.width / ratio + 'px';
@@ -317,7 +321,6 @@
         // On whole device pixels, so that no row or column of them is split between two picture pixels.
         canvas.style.left = Math.floor((size.roomWidth - size.width) / 2) / ratio + 'px';
         canvas.style.top = (bandPx + Math.floor((size.roomHeight - size.height) / 2)) / ratio + 'px';
-        paint();
         fitLabels();
     }
 
