@@ -1,8 +1,9 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
-// the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
-// key presses a PC reports, saves the picture on PrintScreen, toggles fullscreen on Alt+Enter,
-// offers a strip of on-screen keys for tablets and phones, and, once the program has ended,
-// offers to start it again.
+// the pictures on the canvas as large as the room allows and sharp at any display scaling, turns
+// keyboard events into the key presses a PC reports, saves the picture on PrintScreen and Ctrl+F5,
+// toggles fullscreen on Alt+Enter, asks before a study in progress is left, offers a strip of
+// on-screen keys for tablets and phones, and, once the program has ended, offers to start it
+// again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
