@@ -18,12 +18,17 @@ if [[ "${1:-}" == "--tests" ]]; then
     packages+=(desktop-file-utils appstream lintian man-db)
     # The locale sources, from which the package test compiles uk_UA.UTF-8 for man to choose by.
     packages+=(locales)
+    # A FAT image mounted through FUSE, as a USB stick, for the tests of saving pictures (they
+    # skip where /dev/fuse cannot be used).
+    packages+=(fusefat dosfstools fuse)
     # The web build and its tests in two headless browsers, Chromium and Firefox. Node and npm
     # come from Debian only where none is installed.
     packages+=(emscripten chromium-headless-shell firefox-esr)
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
+    packages+=(python3-debian)
 fi
 
 missing=()

@@ -38,5 +38,7 @@ npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # longer than a minute, or what its file gives it, fails by its name. Each file is run by node
 # itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
 node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
+# The notices name every library the page carries (and the Windows program's, where it is built).
+timeout 120 tests/notices/notices_test.py --require-web || status=1
 
 exit $status

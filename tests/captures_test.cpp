@@ -73,15 +73,15 @@ protected:
 
 TEST_F(Captures, TheCurrentFolderTakesThePictureUnderItsOwnName) {
     const platform::CaptureResult first = platform::posix::save_capture("", small_picture());
-    ASSERT_TRUE(first.saved) << first.message;
+    ASSERT_TRUE(first.saved) << first.message.english;
     const std::string name = fs::path(first.path).filename().string();
     EXPECT_TRUE(name.starts_with("dynchar-")) << name;
-    EXPECT_EQ(first.message, "dynchar \u2014 saved " + name);
+    EXPECT_EQ(first.message.english, "dynchar \u2014 saved " + name);
     EXPECT_TRUE(fs::exists(root_ / "work" / name));
 
     // Taken again within the second: a new name, the first file kept.
     const platform::CaptureResult second = platform::posix::save_capture("", small_picture());
-    ASSERT_TRUE(second.saved) << second.message;
+    ASSERT_TRUE(second.saved) << second.message.english;
     EXPECT_NE(second.path, first.path);
     EXPECT_EQ(pngs_in(root_ / "work"), 2);
 }
@@ -90,15 +90,15 @@ TEST_F(Captures, AChosenFolderIsTheOnlyPlaceTried) {
     fs::create_directories(root_ / "shots");
     const std::string chosen = (root_ / "shots").string();
     const platform::CaptureResult result = platform::posix::save_capture(chosen, small_picture());
-    ASSERT_TRUE(result.saved) << result.message;
+    ASSERT_TRUE(result.saved) << result.message.english;
     EXPECT_EQ(fs::path(result.path).parent_path(), root_ / "shots");
-    EXPECT_EQ(result.message, "dynchar \u2014 saved " + result.path);
+    EXPECT_EQ(result.message.english, "dynchar \u2014 saved " + result.path);
     EXPECT_EQ(pngs_in(root_ / "work"), 0);
 
     fs::remove_all(root_ / "shots");
     const platform::CaptureResult failed = platform::posix::save_capture(chosen, small_picture());
     EXPECT_FALSE(failed.saved);
-    EXPECT_EQ(failed.message, "dynchar \u2014 cannot save: " + chosen + ": No such file or directory");
+    EXPECT_EQ(failed.message.english, "dynchar \u2014 cannot save: " + chosen + ": No such file or directory");
     EXPECT_EQ(pngs_in(root_ / "work"), 0);
     EXPECT_FALSE(fs::exists(root_ / "home" / "Pictures"));
 }
@@ -108,9 +108,9 @@ TEST_F(Captures, AnUnwritableCurrentFolderSendsThePictureToThePicturesFolder) {
 
     // ~/Pictures, made when it is missing.
     const platform::CaptureResult home = platform::posix::save_capture("", small_picture());
-    ASSERT_TRUE(home.saved) << home.message;
+    ASSERT_TRUE(home.saved) << home.message.english;
     EXPECT_EQ(fs::path(home.path).parent_path(), root_ / "home" / "Pictures");
-    EXPECT_EQ(home.message, "dynchar \u2014 saved " + home.path);
+    EXPECT_EQ(home.message.english, "dynchar \u2014 saved " + home.path);
 
     // The user-dirs file's entry.
     fs::create_directories(root_ / "config");
@@ -120,14 +120,14 @@ TEST_F(Captures, AnUnwritableCurrentFolderSendsThePictureToThePicturesFolder) {
     setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(), 1);
     EXPECT_EQ(platform::posix::pictures_folder(), (root_ / "home" / "Bilder").string());
     const platform::CaptureResult listed = platform::posix::save_capture("", small_picture());
-    ASSERT_TRUE(listed.saved) << listed.message;
+    ASSERT_TRUE(listed.saved) << listed.message.english;
     EXPECT_EQ(fs::path(listed.path).parent_path(), root_ / "home" / "Bilder");
 
     // XDG_PICTURES_DIR before everything else.
     fs::create_directories(root_ / "elsewhere");
     setenv("XDG_PICTURES_DIR", (root_ / "elsewhere").c_str(), 1);
     const platform::CaptureResult variable = platform::posix::save_capture("", small_picture());
-    ASSERT_TRUE(variable.saved) << variable.message;
+    ASSERT_TRUE(variable.saved) << variable.message.english;
     EXPECT_EQ(fs::path(variable.path).parent_path(), root_ / "elsewhere");
 }
 
@@ -136,8 +136,9 @@ TEST_F(Captures, WhenNoPlaceCanBeWrittenTheLineSaysWhy) {
     setenv("XDG_PICTURES_DIR", (root_ / "no" / "such" / "folder").c_str(), 1);
     const platform::CaptureResult result = platform::posix::save_capture("", small_picture());
     EXPECT_FALSE(result.saved);
-    EXPECT_EQ(result.message,
-              "dynchar \u2014 cannot save: " + (root_ / "no" / "such" / "folder").string() + ": No such file or directory");
+    // Every folder tried, each with its own reason.
+    EXPECT_EQ(result.message.english, "dynchar \u2014 cannot save: the current folder: No such file or directory; " +
+                                          (root_ / "no" / "such" / "folder").string() + ": No such file or directory");
 }
 
 }  // namespace

@@ -95,7 +95,10 @@ TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
         const ProgramRun refused = program_run::run({"--no-such"}, program_run::Stdin::pipe_with_two_bytes,
                                                program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(refused.status, 2);
-        EXPECT_EQ(refused.err, "dynchar: unknown option '--no-such'\n" + c.expected);
+        // The line that names the fault speaks the usage's language too.
+        const std::string fault = &c.expected == &usage_uk ? "dynchar: невідомий параметр «--no-such»\n"
+                                                           : "dynchar: unknown option '--no-such'\n";
+        EXPECT_EQ(refused.err, fault + c.expected);
         const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes,
                                                program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(version.out, std::string("dynchar ") + DYNCHAR_VERSION + "\n");

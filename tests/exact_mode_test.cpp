@@ -33,7 +33,7 @@ TEST(ExactOption, ChoosesTheTrueStepResponses) {
     EXPECT_EQ(exact.action, app::Action::run);
     EXPECT_EQ(exact.formulas, Formulas::exact);
     EXPECT_TRUE(exact.fullscreen);
-    EXPECT_EQ(parse({"--exact=yes"}).error, "--exact takes no value");
+    EXPECT_EQ(parse({"--exact=yes"}).error.english, "--exact takes no value");
     EXPECT_NE(std::string(app::usage_text()).find("\n  --exact "), std::string::npos);
 }
 

@@ -279,7 +279,7 @@ TEST(LabPictures, PicturesCarryTextChunks) {
     const Scratch scratch;
     platform::Picture picture{.width_px = 2, .height_px = 2, .rgb = {0, 0xFFFFFF, 0xFF0000, 0x00FF00}};
     const std::string path = scratch / "shot.png";
-    ASSERT_TRUE(platform::posix::write_png(path, picture, platform::posix::PngChannels::rgb,
+    ASSERT_TRUE(platform::posix::write_png(path, picture,
                                     {{"Software", "dynchar 1.0.0"},
                                      {"Creation Time", platform::posix::png_creation_time(0)},
                                      {"Description", "exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped)"}}));

@@ -203,4 +203,12 @@ TEST(StartUpFailure, StandardErrorSaysWhyThereIsNoDisplay) {
     EXPECT_EQ(run.err, "dynchar: no display: neither DISPLAY nor WAYLAND_DISPLAY is set\n");
 }
 
+// Under a Ukrainian locale that line is Ukrainian; the program's own two lines stay as they are.
+TEST(StartUpFailure, StandardErrorSaysWhyInTheLocalesLanguage) {
+    const ProgramRun run = program_run::run({}, Stdin::pipe_with_two_bytes, Stdout::pipe, {{"LANG", "uk_UA.UTF-8"}});
+    EXPECT_EQ(run.out, failure_lines);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "dynchar: немає дисплея: не задано ні DISPLAY, ні WAYLAND_DISPLAY\n");
+}
+
 }  // namespace

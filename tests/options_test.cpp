@@ -24,7 +24,7 @@ TEST(Options, NoArgumentRunsWithTheUsualWindow) {
     EXPECT_EQ(options.scale, 0);
     EXPECT_FALSE(options.fullscreen);
     EXPECT_EQ(options.captures_dir, "");
-    EXPECT_EQ(options.error, "");
+    EXPECT_EQ(options.error.english, "");
 }
 
 TEST(Options, WindowOptionsAreTakenInBothSpellings) {
@@ -35,7 +35,7 @@ TEST(Options, WindowOptionsAreTakenInBothSpellings) {
     EXPECT_EQ(spaced.captures_dir, "/tmp/shots");
 
     const app::Options joined = parse({"--scale=16", "--captures=a b", "--"});
-    EXPECT_EQ(joined.action, Action::run) << joined.error;
+    EXPECT_EQ(joined.action, Action::run) << joined.error.english;
     EXPECT_EQ(joined.scale, 16);
     EXPECT_FALSE(joined.fullscreen);
     EXPECT_EQ(joined.captures_dir, "a b");
@@ -85,8 +85,32 @@ TEST(Options, BadCommandLinesAreRefusedWithOneLine) {
         SCOPED_TRACE("arguments" + line);
         const app::Options options = parse(c.arguments);
         EXPECT_EQ(options.action, Action::refuse);
-        EXPECT_EQ(options.error, c.error);
-        EXPECT_EQ(options.error.find('\n'), std::string::npos);
+        EXPECT_EQ(options.error.english, c.error);
+        EXPECT_EQ(options.error.english.find('\n'), std::string::npos);
+        EXPECT_EQ(options.error.ukrainian.find('\n'), std::string::npos);
+    }
+}
+
+// Each refusal has its Ukrainian line, which names the same option or value.
+TEST(Options, RefusalsSpeakUkrainianToo) {
+    const struct {
+        std::vector<const char*> arguments;
+        std::string ukrainian;
+    } cases[] = {
+        {{"--no-such"}, "невідомий параметр «--no-such»"},
+        {{"picture.png"}, "зайвий аргумент «picture.png»"},
+        {{"--", "--help"}, "зайвий аргумент «--help»"},
+        {{"--scale"}, "--scale потребує значення"},
+        {{"--captures="}, "--captures потребує теки"},
+        {{"--fullscreen=yes"}, "--fullscreen не має значення"},
+        {{"--scale", "17"}, "--scale потребує цілого числа від 1 до 16, а не «17»"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ukrainian);
+        const app::Options options = parse(c.arguments);
+        EXPECT_EQ(options.action, Action::refuse);
+        EXPECT_EQ(options.error.ukrainian, c.ukrainian);
+        EXPECT_EQ(options.error.in(app::MessageLanguage::ukrainian), c.ukrainian);
     }
 }
 

@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
         const std::string path = folder + "/dynchar-" + std::to_string(size) + ".png";
         std::remove(path.c_str());  // the program's PNG files never replace one
         if (size < 16 || size > 1024 ||
-            !platform::posix::write_png(path, app::icon_picture(size), platform::posix::PngChannels::rgba)) {
+            !platform::posix::write_png(path, app::icon_picture(size), {}, platform::posix::PngChannels::rgba)) {
             std::cerr << "icongen: " << path << ": cannot write\n";
             return 1;
         }

@@ -23,11 +23,11 @@ palette_rgb() {
 }
 # shellcheck disable=SC2034  # for the scripts that source this file
 {
-    black=$(palette_rgb black) red=$(palette_rgb red) magenta=$(palette_rgb magenta)
+    black=$(palette_rgb black) blue=$(palette_rgb blue) red=$(palette_rgb red) magenta=$(palette_rgb magenta)
     lightgray=$(palette_rgb lightgray) darkgray=$(palette_rgb darkgray)
     lightblue=$(palette_rgb lightblue) lightgreen=$(palette_rgb lightgreen)
     yellow=$(palette_rgb yellow) white=$(palette_rgb white)
-    readonly black red magenta lightgray darkgray lightblue lightgreen yellow white
+    readonly black blue red magenta lightgray darkgray lightblue lightgreen yellow white
 }
 
 window_name=dynchar

@@ -47,8 +47,9 @@ void print_usage(std::FILE* stream) {
 // settings never stop the program.
 void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
     if (!settings.captures_dir.empty()) {
-        if (const std::string why = host.unwritable_folder(settings.captures_dir); !why.empty()) {
-            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " + why +
+        if (const platform::Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
+            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
+                              why.english +
                               "; they go where they go without a folder");
             settings.captures_dir.clear();
         }
@@ -70,8 +71,8 @@ std::string title_notice(const std::vector<std::string>& notices) {
     return text;
 }
 
-int refuse(const std::string& error) {
-    std::fprintf(stderr, "dynchar: %s\n", error.c_str());
+int refuse(const platform::Bilingual& error) {
+    std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
     print_usage(stderr);
     return bad_command_line;
 }
@@ -97,14 +98,28 @@ int main(int argc, char** argv) {
     case app::Action::run:
         break;
     }
-    if (!options.captures_dir.empty()) {
-        if (const std::string why = host->unwritable_folder(options.captures_dir); !why.empty()) {
-            return refuse("--captures: cannot save pictures in '" + options.captures_dir + "': " + why);
+    // A --captures folder that cannot be used is an error on a terminal. Started from the
+    // desktop, where no one would read it, the program opens anyway, says so on the screen and
+    // saves its pictures where it would without the option.
+    std::string captures_dir = options.captures_dir;
+    platform::Bilingual notice_at_start;
+    if (!captures_dir.empty()) {
+        if (const platform::Bilingual why = host->unwritable_folder(captures_dir); !why.english.empty()) {
+            const platform::Bilingual refusal =
+                platform::Bilingual{"--captures: cannot save pictures in '" + captures_dir + "': ",
+                                    "--captures: у теці «" + captures_dir + "» не можна зберігати знімки: "} +
+                why;
+            if (!host->started_from_desktop()) return refuse(refusal);
+            notice_at_start = platform::Bilingual{"dynchar \u2014 ", "dynchar \u2014 "} + refusal +
+                              platform::Bilingual{"; pictures go to the usual folders",
+                                                  "; знімки підуть у звичні теки"};
+            captures_dir.clear();
         }
     }
+    host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse("--record: cannot write '" + options.record + "': " + why);
+            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
         }
     }
     for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
@@ -121,10 +136,12 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
         .fullscreen = options.fullscreen,
-        .captures_dir = options.captures_dir,
+        .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),
         .software = std::string("dynchar ") + DYNCHAR_VERSION,
         .notice = title_notice(notices),
+        .language = app::message_language_of_environment(),
+        .notice_at_start = notice_at_start,
     }, *host);
     platform::attach(std::move(backend), std::move(host));
     app::main(lab, app::window_title(options));

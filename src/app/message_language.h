@@ -1,12 +1,15 @@
-// The language of the program's own lines on the terminal (the usage of --help). The screens
-// are not touched: they always speak the program's Ukrainian.
+// The language of the program's own lines (the usage of --help, the option errors, the
+// notices in the window). The screens are not touched: they always speak the program's
+// Ukrainian.
 #pragma once
 
 #include <string_view>
 
+#include "platform/language.h"
+
 namespace app {
 
-enum class MessageLanguage { english, ukrainian };
+using MessageLanguage = platform::Language;
 
 // The locale that names the language of messages, as the C library chooses it: the first of
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty. Ukrainian when that locale is

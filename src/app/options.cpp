@@ -184,30 +184,43 @@ std::optional<bool> switch_state(std::string_view value) {
     return std::nullopt;
 }
 
+using platform::Bilingual;
+using platform::verbatim;
+
+// 'text' in English quotes, «text» in Ukrainian ones.
+Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
+
 // Takes a value the entry accepts into `given`, or says why not.
-std::string take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
-    const std::string name = spelled(entry.name, source);
+Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
+    const Bilingual name = verbatim(spelled(entry.name, source));
     switch (entry.value) {
         case Value::none:
             if (const std::optional<bool> on = switch_state(value)) {
                 given.on = *on;
                 return {};
             }
-            return name + " is a switch: 1, yes, on or true, or 0, no, off or false, not '" + std::string(value) + "'";
+            return name +
+                   Bilingual{" is a switch: 1, yes, on or true, or 0, no, off or false, not ",
+                             " — перемикач: 1, yes, on чи true або 0, no, off чи false, а не "} +
+                   quoted(value);
         case Value::whole: {
             int number = 0;
             const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
                 number > entry.max) {
-                return name + " needs a whole number from " + std::to_string(entry.min) + " to " +
-                       std::to_string(entry.max) + ", not '" + std::string(value) + "'";
+                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
+                return name +
+                       Bilingual{" needs a whole number from " + least + " to " + most + ", not ",
+                                 " потребує цілого числа від " + least + " до " + most + ", а не "} +
+                       quoted(value);
             }
             given.number = number;
             return {};
         }
         case Value::text:
             if (value.empty() && source != Source::page_address) {
-                return name + (entry.name == "captures" ? " needs a folder" : " needs a file");
+                return name + (entry.name == "captures" ? Bilingual{" needs a folder", " потребує теки"}
+                                                        : Bilingual{" needs a file", " потребує файла"});
             }
             given.text = value;
             return {};
@@ -215,7 +228,13 @@ std::string take(const OptionRule& entry, std::string_view value, Source source,
     return {};
 }
 
-Options refused(std::string error) {
+Bilingual unexpected(std::string_view argument) {
+    return Bilingual{"unexpected argument ", "зайвий аргумент "} + quoted(argument);
+}
+
+Bilingual unknown(std::string_view name) { return Bilingual{"unknown option ", "невідомий параметр "} + quoted(name); }
+
+Options refused(Bilingual error) {
     Options options;
     options.action = Action::refuse;
     options.error = std::move(error);
@@ -270,7 +289,7 @@ std::string usage_of(MessageLanguage language) {
 std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
                           Source source) {
     const OptionRule* entry = find_option(name);
-    if (entry == nullptr) return "unknown option '" + spelled(name, source) + "'";
+    if (entry == nullptr) return unknown(spelled(name, source)).english;
     if ((entry->places & place_of(source)) == 0) {
         return spelled(name, source) + (source == Source::page_address ? " is not an option of the page"
                                                                         : " is not a setting");
@@ -284,7 +303,7 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
     } else if (entry->value != Value::none && !value) {
         return spelled(name, source) + " needs a value";
     }
-    if (std::string error = take(*entry, value.value_or(""), source, given); !error.empty()) return error;
+    if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error.english;
     apply(options, entry->effect, given);
     return {};
 }
@@ -293,32 +312,36 @@ Options parse_options(int argc, const char* const* argv, Options options) {
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--") {
-            if (i + 1 < argc) return refused("unexpected argument '" + std::string(argv[i + 1]) + "'");
+            if (i + 1 < argc) return refused(unexpected(argv[i + 1]));
             break;
         }
         if (!argument.starts_with("--") || argument == "--") {
             const std::string_view name = argument.substr(0, argument.find('='));
-            if (argument.starts_with("-") && argument != "-") return refused("unknown option '" + std::string(name) + "'");
-            return refused("unexpected argument '" + std::string(argument) + "'");
+            if (argument.starts_with("-") && argument != "-") return refused(unknown(name));
+            return refused(unexpected(argument));
         }
 
         const std::size_t equals = argument.find('=');
         const std::string_view name = argument.substr(2, equals == std::string_view::npos ? std::string_view::npos : equals - 2);
         const OptionRule* entry = find_option(name);
         if (entry == nullptr || (entry->places & command_line) == 0) {
-            return refused("unknown option '--" + std::string(name) + "'");
+            return refused(unknown("--" + std::string(name)));
         }
 
         std::string_view value;
         if (equals != std::string_view::npos) {
-            if (entry->value == Value::none) return refused("--" + std::string(name) + " takes no value");
+            if (entry->value == Value::none) {
+                return refused(verbatim("--" + std::string(name)) + Bilingual{" takes no value", " не має значення"});
+            }
             value = argument.substr(equals + 1);
         } else if (entry->value != Value::none) {
-            if (i + 1 >= argc) return refused("--" + std::string(name) + " needs a value");
+            if (i + 1 >= argc) {
+                return refused(verbatim("--" + std::string(name)) + Bilingual{" needs a value", " потребує значення"});
+            }
             value = argv[++i];
         }
         Given given;
-        if (std::string error = take(*entry, value, Source::command_line, given); !error.empty()) {
+        if (Bilingual error = take(*entry, value, Source::command_line, given); !error.english.empty()) {
             return refused(std::move(error));
         }
         apply(options, entry->effect, given);

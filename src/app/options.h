@@ -10,6 +10,7 @@
 
 #include "app/message_language.h"
 #include "model/formulas.h"
+#include "platform/language.h"
 #include "study/lab.h"
 
 namespace app {
@@ -33,7 +34,7 @@ struct Options {
     int time_scale = study::design_scale_px;   // columns per unit of time
     int value_scale = study::design_scale_px;  // rows per unit of value
     std::string record;        // the CSV file every curve is appended to; empty: none
-    std::string error;         // for Action::refuse: one line, without the program's name
+    platform::Bilingual error;  // for Action::refuse: one line, without the program's name
 };
 
 constexpr int max_scale = 16;

@@ -1,6 +1,9 @@
 #include "platform/picture.h"
 
+#include <algorithm>
+
 #include "platform/colours.h"
+#include "platform/cp866.h"
 #include "platform/font.h"
 #include "platform/screen.h"
 #include "platform/text_screen.h"
@@ -47,7 +50,77 @@ Picture graphics_picture(const Screen& screen) {
     return p;
 }
 
+constexpr int notice_columns = 76;
+constexpr std::size_t notice_most_lines = 6;
+
+// The characters a notice may hold that code page 866 lacks, and what stands for them.
+std::string in_code_page(std::string_view text) {
+    static constexpr std::pair<std::string_view, std::string_view> stand_ins[] = {
+        {"і", "i"}, {"І", "I"}, {"ґ", "г"}, {"Ґ", "Г"}, {"«", "\""}, {"»", "\""},
+        {"\u2014", "-"}, {"\u2013", "-"}, {"\u2019", "'"}, {"\u2026", "..."},
+    };
+    std::string out(text);
+    for (const auto& [from, to] : stand_ins) {
+        for (std::size_t at = out.find(from); at != std::string::npos; at = out.find(from, at + to.size())) {
+            out.replace(at, from.size(), to);
+        }
+    }
+    return cp866::from_utf8(out);
+}
+
 }  // namespace
+
+std::vector<std::string> notice_lines(std::string_view text) {
+    const std::string codes = in_code_page(text);
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < codes.size() && lines.size() < notice_most_lines) {
+        while (at < codes.size() && codes[at] == ' ') ++at;
+        if (at >= codes.size()) break;
+        std::size_t end = std::min(codes.size(), at + notice_columns);
+        if (end < codes.size()) {
+            // Break at the last blank that fits, else in the middle of the word.
+            const std::size_t blank = codes.rfind(' ', end);
+            if (blank != std::string::npos && blank > at) end = blank;
+        }
+        lines.push_back(codes.substr(at, end - at));
+        at = end;
+    }
+    if (at < codes.size() && !lines.empty()) {
+        std::string& last = lines.back();
+        last = last.substr(0, std::min<std::size_t>(last.size(), notice_columns - 3)) + "...";
+    }
+    return lines;
+}
+
+void draw_notice(Picture& picture, std::string_view text) {
+    const std::vector<std::string> lines = notice_lines(text);
+    if (lines.empty() || picture.width_px < 640 || picture.height_px < 200) return;
+    const std::uint32_t blue = standard_palette[colour::blue];
+    const std::uint32_t white = standard_palette[colour::white];
+    const int left_px = 8, right_px = picture.width_px - 9;
+    const int height_px = static_cast<int>(lines.size()) * font::large_height_px + 10;
+    const int bottom_px = picture.height_px - 6, top_px = bottom_px - height_px + 1;
+    for (int y = top_px; y <= bottom_px; ++y) {
+        std::uint32_t* row = &picture.rgb[static_cast<std::size_t>(y) * picture.width_px];
+        const bool edge_row = y == top_px || y == bottom_px;
+        for (int x = left_px; x <= right_px; ++x) row[x] = edge_row || x == left_px || x == right_px ? white : blue;
+    }
+    for (std::size_t line = 0; line < lines.size(); ++line) {
+        const int text_top_px = top_px + 5 + static_cast<int>(line) * font::large_height_px;
+        for (std::size_t column = 0; column < lines[line].size(); ++column) {
+            const auto glyph = font::glyph16(static_cast<std::uint8_t>(lines[line][column]));
+            const int text_left_px = left_px + 8 + static_cast<int>(column) * font::cell_width_px;
+            for (int y = 0; y < font::large_height_px; ++y) {
+                std::uint32_t* out = &picture.rgb[static_cast<std::size_t>(text_top_px + y) * picture.width_px + text_left_px];
+                const unsigned bits = glyph[static_cast<std::size_t>(y)];
+                for (int x = 0; x < font::cell_width_px; ++x) {
+                    if (((bits << x) & 0x80u) != 0) out[x] = white;
+                }
+            }
+        }
+    }
+}
 
 Picture compose_picture(const ScreenState& state) {
     if (state.mode == Mode::text) return text_picture(state.text, state.cursor, state.blink_visible);

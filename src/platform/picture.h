@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -26,5 +27,15 @@ using PictureTexts = std::vector<std::pair<std::string, std::string>>;
 // now, or the text screen's cells, blinking ones and the cursor (an underline in the two bottom
 // pixel rows of its cell, in the cell's foreground colour) in the phase blink_visible.
 Picture compose_picture(const ScreenState& state);
+
+// Draws a notice of the program's own (a picture saved, or why not) over the picture, for the
+// frames a back-end presents and never into the screen memory nor into a saved picture: a blue
+// box with a white edge at the bottom, its lines in the 8 x 16 font in white, broken between
+// words (a word longer than a line, a path, where it must) at 76 columns, at most 6 lines. The
+// text is UTF-8; Ukrainian letters that code page 866 lacks are drawn as the letters that the
+// program's own screens use for them (i for і, г for ґ).
+void draw_notice(Picture& picture, std::string_view text);
+// The lines draw_notice draws for the text, in code page 866.
+std::vector<std::string> notice_lines(std::string_view text);
 
 }  // namespace platform

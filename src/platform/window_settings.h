@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/language.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -17,6 +18,10 @@ struct WindowSettings {
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
     std::string software;      // the Software text of saved pictures: the program and its version
     std::string notice;        // shown in the title for a while once the window opens; none when empty
+    Language language = Language::english;  // of the notices: title, message, standard error
+    // A notice to show as the window opens (in the title, on standard error and over the
+    // picture, for as long as a saved picture's); none when empty.
+    Bilingual notice_at_start;
 };
 
 }  // namespace platform

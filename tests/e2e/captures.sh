@@ -2,8 +2,10 @@
 # Saving a picture under a window manager that takes PrintScreen for itself (openbox, started
 # here with PrintScreen bound to a command of its own), from a folder that cannot be written:
 # PrintScreen never reaches the program, Ctrl+F5 saves the picture into the user's pictures
-# folder, the window's title and standard error say where, the title is back after three
-# seconds, and the screen itself shows nothing of it.
+# folder, the window's title and standard error say where, a notice on the screen says so too
+# (in fullscreen as well) and is gone with the title's message after three seconds, and the saved
+# picture holds nothing of it. With a home that cannot be written either, the notice names the
+# reason, "Permission denied".
 #
 #   bash captures.sh path/to/dynchar      (DISPLAY names an X display, e.g. Xvfb)
 set -u
@@ -56,10 +58,44 @@ grep -qxF "$line" "$work/stderr" || fail "standard error lacks '$line': $(cat "$
 title=$(xdotool getwindowname "$window")
 [[ $title == "$line" ]] || fail "the title reads '$title', not '$line'"
 
-shoot
-compare -metric AE "$work/before.png" "$work/shot.png" null: 2>/dev/null \
-    || fail "the screen changed while the title showed the message"
+# The notice: a blue box at the bottom of the picture, which the saved picture lacks.
+await 3 "the notice on the screen" region_has 8 440 624 34 "$blue"
+picture_has 8 440 624 34 "$blue" "$file" && fail "the saved picture holds the notice"
 
+deadline=$((SECONDS + 6))
+until [[ $(xdotool getwindowname "$window") == dynchar ]]; do
+    (( SECONDS < deadline )) || fail "the title still reads '$(xdotool getwindowname "$window")' 6 s later"
+    sleep 0.2
+done
+await 3 "the screen without the notice" compare -metric AE "$work/before.png" "$work/shot.png" null:
+
+# In fullscreen: the notice on the screen, none in the picture.
+key alt+Return
+sleep 0.5
+rm -f "$file"
+key ctrl+F5
+for _ in $(seq 50); do
+    file=$(find "$work/home/Pictures" -name "dynchar-*.png" 2>/dev/null | head -n 1)
+    [[ -n $file ]] && break
+    sleep 0.1
+done
+[[ -n $file ]] || fail "Ctrl+F5 in fullscreen saved no picture within 5 s"
+sleep 0.2
+picture_has 8 440 624 34 "$blue" "$file" && fail "the picture saved in fullscreen holds the notice"
+fullscreen_notice() {
+    timeout 10 import -window root "png:$work/root.png" &&
+        convert "$work/root.png" -format %c histogram:info: | grep -qi "#$blue"
+}
+await 3 "the notice in fullscreen" fullscreen_notice
+key alt+Return
+window_width() { timeout 5 xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*\)x.*/\1/p'; }
+deadline=$((SECONDS + 5))
+until [[ $(window_width) == 640 ]]; do
+    (( SECONDS < deadline )) || fail "the window did not leave fullscreen within 5 s"
+    sleep 0.1
+done
+# Esc once the notice is gone, as a user would press it: right after leaving fullscreen with
+# a notice up, SDL 2.26 sometimes meets an X error (BadWindow) as the window closes.
 deadline=$((SECONDS + 6))
 until [[ $(xdotool getwindowname "$window") == dynchar ]]; do
     (( SECONDS < deadline )) || fail "the title still reads '$(xdotool getwindowname "$window")' 6 s later"
@@ -68,4 +104,24 @@ done
 
 key Escape
 expect_exit 0
-echo "captures: Ctrl+F5 saved $file under openbox"
+echo "captures: Ctrl+F5 saved $file under openbox, with a notice on the screen in a window and in fullscreen"
+
+# A home that cannot be written, from a current folder that cannot be written: the notice and
+# the title name every folder tried with its own reason.
+rm -rf "$work/home/Pictures"
+chmod 555 "$work/home"
+window=
+start_in_window captures-denied "$work/bin/dynchar" --scale 1
+await 10 "the menu with Program marked" region_has 200 110 21 11 "$red"
+key ctrl+F5
+deadline=$((SECONDS + 5))
+until grep -q "cannot save" "$work/stderr"; do
+    (( SECONDS < deadline )) || fail "no line on standard error 5 s after Ctrl+F5: $(cat "$work/stderr")"
+    sleep 0.1
+done
+denied="dynchar — cannot save: the current folder $work/read-only: Permission denied; $work/home/Pictures: Permission denied"
+grep -qxF "$denied" "$work/stderr" || fail "standard error lacks '$denied': $(cat "$work/stderr")"
+await 3 "the notice of the failure" region_has 8 420 624 54 "$blue"
+key Escape
+expect_exit 0
+echo "captures: with a home that cannot be written, the notice names 'Permission denied'"

@@ -47,10 +47,16 @@ for file in usr/bin/dynchar \
             usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
             usr/share/man/man1/dynchar.1.gz usr/share/man/uk/man1/dynchar.1.gz \
             usr/share/doc/dynchar/README.md usr/share/doc/dynchar/README.uk.md \
-            usr/share/doc/dynchar/LICENSE \
+            usr/share/doc/dynchar/LICENSE usr/share/doc/dynchar/THIRD-PARTY-NOTICES.md \
             usr/share/doc/dynchar/copyright usr/share/doc/dynchar/changelog.gz; do
     [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
+# The package's own list of its files names the notices; its copyright file parses as Debian's
+# format and names the compiled-in font data with its notice.
+dpkg-deb -c "$deb" | grep -q ' \./usr/share/doc/dynchar/THIRD-PARTY-NOTICES\.md$' \
+    || fail "dpkg-deb -c does not list /usr/share/doc/dynchar/THIRD-PARTY-NOTICES.md"
+"$(dirname "$0")/../notices/notices_test.py" --copyright "$root/usr/share/doc/dynchar/copyright" \
+    || fail "the package's copyright file"
 for size in 48 64 128 256; do
     png=$root/usr/share/icons/hicolor/${size}x${size}/apps/$id.png
     [[ $(file -b "$png") == "PNG image data, $size x $size, 8-bit/color RGBA"* ]] || fail "$png: $(file -b "$png")"
@@ -77,6 +83,10 @@ appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$sc
     || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --no-net failed"; }
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.txt")
 [[ -z $man_warnings ]] || fail "man -l warns: $man_warnings"
+# On an ASCII-only terminal (LANG=C) too: the Cyrillic letters are named there.
+man_warnings=$(LC_ALL=C MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.ascii.txt")
+[[ -z $man_warnings ]] || fail "LC_ALL=C man -l warns: $man_warnings"
+tr -s " " <"$scratch/man.ascii.txt" | grep -q "short i, tse" || fail "LC_ALL=C man -l does not name the Cyrillic letters"
 grep -q "EXIT STATUS" "$scratch/man.txt" || fail "the manual page did not render"
 # The keys of the Ukrainian layout and the decimal comma come through as text.
 tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the manual page lacks the Ukrainian layout's keys"

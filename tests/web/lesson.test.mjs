@@ -36,12 +36,17 @@ inEachBrowser('the page in a lesson', {timeout: 120000}, session => {
         const downloads = await Downloads.open(session.browser);
         try {
             const driver = await PageDriver.open(downloads.context, session.server.url);
-            // One second for all three, whatever the clock says.
+            // One second for all three, whatever the clock says (the program's clock is Date.now).
             await driver.page.evaluate(() => {
                 const RealDate = Date;
+                const fixed = new RealDate(2026, 8, 1, 8, 30, 5).getTime();
                 window.Date = class extends RealDate {
                     constructor(...args) {
-                        if (args.length) super(...args); else super(2026, 8, 1, 8, 30, 5);
+                        if (args.length) super(...args); else super(fixed);
+                    }
+
+                    static now() {
+                        return fixed;
                     }
                 };
                 window.reloaded = false;

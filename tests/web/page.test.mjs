@@ -183,6 +183,20 @@ inEachBrowser('the page', {timeout: 120000}, session => {
             assert.equal(difference(downloads.picture(files[0]), expectedPictures([])[1]), null);
             // Neither reached the program: the menu still waits for its first key.
             assert.equal(await driver.waits(), 1);
+            // The notice: a blue box at the bottom of the canvas, naming the file, for about 3 s;
+            // the downloaded picture above holds none of it.
+            const shown = await driver.picture();
+            const blueAt = (picture, x, y) => {
+                const i = (y * picture.width + x) * 4;
+                return picture.rgba[i] === 0x00 && picture.rgba[i + 1] === 0x00 && picture.rgba[i + 2] === 0xAA;
+            };
+            assert.ok(blueAt(shown, 12, 470), 'no notice on the canvas after PrintScreen');
+            const started = Date.now();
+            for (;;) {
+                if (difference(await driver.picture(), expectedPictures([])[1]) === null) break;
+                assert.ok(Date.now() - started < 5000, 'the notice is still on the canvas 5 s later');
+                await new Promise(resolve => setTimeout(resolve, 100));
+            }
         } finally {
             await downloads.close();
         }

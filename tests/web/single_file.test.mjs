@@ -1,6 +1,6 @@
 // dynchar.html, the page in one file, opened from file:// as a student opens it from an e-mail or
 // a USB stick: it loads nothing but itself, draws the headless back-end's pictures, takes the
-// address options from the fragment, and a file cut short on the way says so.
+// address options from the fragment, and a file cut short or damaged on the way says so.
 import assert from 'node:assert/strict';
 import {mkdtempSync, readFileSync, rmSync, statSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
@@ -14,6 +14,7 @@ import {PageDriver, expectedPictures, playAndCompare, siteDir} from './support/p
 const file = join(siteDir, 'dynchar.html');
 const fileUrl = pathToFileURL(file).href;
 const fileDamaged = 'dynchar could not be loaded from this file. It may have been cut short on the way: save it again from where it came from.';
+const cannotUnpack = 'This browser cannot run dynchar from this file: it cannot unpack the program the file carries. Please open it in an up-to-date browser.';
 inEachBrowser('the page in one file', {timeout: 120000}, session => {
     test('is under 300 kB, loads nothing but itself, and a study run draws the headless pictures', async () => {
         const bytes = statSync(file).size;
@@ -56,20 +57,33 @@ inEachBrowser('the page in one file', {timeout: 120000}, session => {
         await page.close();
     });
 
-    test('cut short on the way, in its script or in its module, it says so', async () => {
+    test('cut short or damaged on the way, or in a browser that cannot unpack it, it says so', async () => {
         const whole = readFileSync(file, 'utf8');
+        const block = id => {
+            const start = whole.indexOf(`<script id="${id}"`);
+            const end = whole.indexOf('</script>', start);
+            assert.ok(start > 0 && end > start, `dynchar.html has the block ${id}`);
+            return {start, middle: Math.floor((start + end) / 2)};
+        };
+        const program = block('dynchar-program'), module = block('dynchar-wasm');
+        // A letter of the module's base64 changed: the gzip's check finds it.
+        const changed = whole[module.middle] === 'A' ? 'B' : 'A';
+        const cases = [
+            {name: 'cut-in-script', text: whole.slice(0, program.middle), message: fileDamaged},
+            {name: 'cut-in-module', text: whole.slice(0, module.middle), message: fileDamaged},
+            {name: 'changed-module', text: whole.slice(0, module.middle) + changed + whole.slice(module.middle + 1), message: fileDamaged},
+            {name: 'no-decompression', text: whole, message: cannotUnpack, before: () => { delete window.DecompressionStream; }},
+        ];
         const folder = mkdtempSync(join(tmpdir(), 'dynchar-cut-'));
         try {
-            for (const block of ['dynchar-program', 'dynchar-wasm']) {
-                const start = whole.indexOf(`<script id="${block}"`);
-                const end = whole.indexOf('</script>', start);
-                assert.ok(start > 0 && end > start, `dynchar.html has the block ${block}`);
-                const cut = join(folder, `${block}.html`);
-                writeFileSync(cut, whole.slice(0, Math.floor((start + end) / 2)));
+            for (const {name, text, message, before} of cases) {
+                const path = join(folder, `${name}.html`);
+                writeFileSync(path, text);
                 const page = await session.browser.newPage();
-                await page.goto(pathToFileURL(cut).href);
+                if (before) await page.evaluateOnNewDocument(before);
+                await page.goto(pathToFileURL(path).href);
                 await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
-                assert.equal(await page.$eval('#message-text', element => element.textContent), fileDamaged, block);
+                assert.equal(await page.$eval('#message-text', element => element.textContent), message, name);
                 await page.close();
             }
         } finally {

@@ -46,6 +46,7 @@ async function stripeWidths(driver, across) {
         const canvas = document.getElementById('screen');
         const scale = Number(canvas.dataset.drawnScale);
         const context = canvas.getContext('2d');
+        context.drawImage = () => {};  // the program's pictures, painted meanwhile, would cover the stripes
         context.fillStyle = '#000';
         context.fillRect(0, 0, canvas.width, canvas.height);
         context.fillStyle = '#fff';
@@ -57,7 +58,9 @@ async function stripeWidths(driver, across) {
         const r = canvas.getBoundingClientRect();
         return {x: r.x, y: r.y, width: r.width, height: r.height};
     }, across);
-    const shot = decode(await driver.page.screenshot({clip: box}));
+    // Of the viewport as it is: Chromium's capture beyond it may resize the page, and a canvas
+    // given a new size is cleared.
+    const shot = decode(await driver.page.screenshot({clip: box, captureBeyondViewport: false}));
     const [length, step, start] = across === 'columns'
         ? [shot.width, 4, Math.floor(shot.height / 2) * shot.width * 4]
         : [shot.height, shot.width * 4, Math.floor(shot.width / 2) * 4];

@@ -179,4 +179,47 @@ TEST(Terminal, SignalsWhileWaitingRestoreTheTerminalAndEndAsByTheSignal) {
     }
 }
 
+// Ctrl+Z while getch waits, then fg: the shell finds its own settings while the program is
+// stopped, and the key is read raw again afterwards (one key, no echo, no Enter needed). The
+// shell's part is played by the test, which holds the terminal: it stops and continues the child.
+TEST(Terminal, ASuspendedWaitTakesTheTerminalRawAgainWhenContinued) {
+    Pty pty;
+    ASSERT_GE(pty.slave, 0);
+    const termios shells = pty.settings();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        signal(SIGTSTP, SIG_DFL);
+        signal(SIGCONT, SIG_DFL);
+        dup2(pty.slave, STDIN_FILENO);
+        window_port::attach();
+        _exit(platform::getch() == 'q' ? 0 : 3);
+    }
+    const auto wait_for = [&](int options) {
+        int status = 0;
+        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            if (waitpid(child, &status, options | WNOHANG) == child) return status;
+            std::this_thread::sleep_for(2ms);
+        }
+        kill(child, SIGKILL);
+        waitpid(child, &status, 0);
+        ADD_FAILURE() << "the child did not change state within 5 s";
+        return -1;
+    };
+    pty.await_raw();
+    ASSERT_TRUE(pty.raw());
+    kill(child, SIGTSTP);
+    const int stopped = wait_for(WUNTRACED);
+    EXPECT_TRUE(WIFSTOPPED(stopped)) << stopped;
+    EXPECT_TRUE(cooked(pty.settings()));  // put back before it stopped
+    tcsetattr(pty.slave, TCSANOW, &shells);  // as a shell does when it takes the terminal back
+    kill(child, SIGCONT);
+    pty.await_raw();
+    EXPECT_TRUE(pty.raw()) << "the terminal stayed cooked after SIGCONT";
+    EXPECT_EQ(write(pty.master, "q", 1), 1);
+    const int ended = wait_for(0);
+    EXPECT_TRUE(WIFEXITED(ended) && WEXITSTATUS(ended) == 0) << ended;
+    EXPECT_TRUE(cooked(pty.settings()));
+}
+
 }  // namespace

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/backend.h"
+#include "platform/language.h"
 #include "platform/picture.h"
 
 namespace platform {
@@ -18,15 +19,18 @@ namespace platform {
 // What saving a picture of the screen came to.
 struct CaptureResult {
     bool saved = false;
-    std::string path;     // the file written, when saved
-    std::string message;  // "dynchar — saved NAME" or "dynchar — cannot save: REASON"
+    std::string path;   // the file written, when saved
+    Bilingual message;  // for the title and standard error: "dynchar — saved NAME" or
+                        // "dynchar — cannot save: REASON"
+    Bilingual notice;   // for the screen: the file's name and its folder, or every folder
+                        // tried with its own reason
 };
 
 class Host : public Terminal {
 public:
     // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
-    // empty when they can.
-    virtual std::string unwritable_folder(const std::string& folder) = 0;
+    // empty (its English empty) when they can.
+    virtual Bilingual unwritable_folder(const std::string& folder) = 0;
     // Saves the picture as dynchar-YYYYMMDD-HHMMSS.png, never replacing a file and never leaving
     // a part of one. With a chosen folder only there; otherwise in the current folder, and when
     // that cannot be written, in the user's pictures folder. The message says where, or why not.
@@ -37,6 +41,12 @@ public:
     // no exit handlers), the terminal restored and an unfinished picture removed first. For an end
     // that nothing may delay, such as a lost connection to the display.
     [[noreturn]] virtual void exit_at_once(int status) = 0;
+    // Tidies the folders pictures may be saved in (the chosen one, or the usual ones) of what
+    // writes that never finished left there. Called once, as the program starts.
+    virtual void tidy_capture_folders(const std::string& /*chosen_folder*/) {}
+    // True when the program was started from the desktop (its menu, a file manager) and not from
+    // a terminal: no terminal to say anything on, and a desktop to show it on instead.
+    virtual bool started_from_desktop() { return false; }
 };
 
 }  // namespace platform

@@ -42,20 +42,22 @@ bool is_set(const char* variable) { return !environment(variable).empty(); }
 // One line on standard error beside the two lines the program prints on the terminal: why no
 // window could open. Without drivers chosen by the user, SDL falls back to a driver that shows
 // nothing and its error text then tells nothing, so the display variables are named instead.
-void report_no_display() {
-    std::string why;
+void report_no_display(Language language) {
+    Bilingual why;
     if (is_set("SDL_VIDEODRIVER")) {
         const char* error = SDL_GetError();
-        why = error != nullptr && error[0] != '\0' ? error : "SDL found no display";
+        why = error != nullptr && error[0] != '\0' ? verbatim(error)
+                                                   : Bilingual{"SDL found no display", "SDL не знайшла дисплея"};
     } else if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
-        why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+        why = {"neither DISPLAY nor WAYLAND_DISPLAY is set", "не задано ні DISPLAY, ні WAYLAND_DISPLAY"};
     } else {
-        why = "cannot connect to";
+        why = {"cannot connect to", "не вдається з'єднатися з"};
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why += std::string(" ") + variable + "=" + std::string(environment(variable));
+            if (is_set(variable)) why = why + verbatim(" " + std::string(variable) + "=" + std::string(environment(variable)));
         }
     }
-    std::fprintf(stderr, "dynchar: no display: %s\n", why.c_str());
+    const Bilingual line = Bilingual{"dynchar: no display: ", "dynchar: немає дисплея: "} + why;
+    std::fprintf(stderr, "%s\n", line.in(language).c_str());
 }
 
 class SdlBackend final : public Backend {
@@ -66,11 +68,16 @@ public:
         title_ = title;
         window_ = Window::open(title, settings_);
         if (window_ == nullptr) {
-            report_no_display();
+            report_no_display(settings_.language);
             return false;
         }
         end_program_when_display_lost(host_);
-        if (!settings_.notice.empty()) show_in_title(settings_.notice, notice_us);
+        if (!settings_.notice_at_start.english.empty()) {
+            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
+        } else if (!settings_.notice.empty()) {
+            // The program's own start wrote it to standard error already.
+            show_message(verbatim(settings_.notice), verbatim(settings_.notice), notice_us, Echo::no);
+        }
         return true;
     }
 
@@ -80,8 +87,12 @@ public:
         SDL_Quit();
     }
 
+    // The notice, while there is one, goes over a copy of the picture; the picture itself is
+    // kept for PrintScreen.
     void present(const ScreenState& state) override {
-        if (window_) window_->present(compose_picture(state));
+        if (!window_) return;
+        picture_ = compose_picture(state);
+        show_picture();
     }
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
@@ -203,24 +214,39 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && window_->shown().width_px > 0) save_picture();
+            if (!event.repeat && picture_.width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
         }
     }
 
-    // The line goes to standard error and, for a while, into the window's title; the screen
-    // itself shows nothing of it.
+    // The picture without the notice: what was presented last.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, window_->shown(), picture_texts());
-        std::fprintf(stderr, "%s\n", result.message.c_str());
-        show_in_title(result.message, title_message_us);
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, picture_texts());
+        show_message(result.message, result.notice, title_message_us);
     }
 
-    void show_in_title(const std::string& message, std::int64_t for_us) {
-        window_->set_title(message);
+    // The line goes to standard error and, for a while, into the window's title, and the notice
+    // over the picture shown, in the user's language.
+    enum class Echo { yes, no };  // whether the line goes to standard error too
+    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
+        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
+        window_->set_title(line.in(settings_.language));
+        notice_ = notice.in(settings_.language);
         title_message_until_us_ = now_us() + for_us;
+        show_picture();
+    }
+
+    void show_picture() {
+        if (picture_.width_px <= 0) return;
+        if (notice_.empty()) {
+            window_->present(picture_);
+            return;
+        }
+        Picture shown = picture_;
+        draw_notice(shown, notice_);
+        window_->present(std::move(shown));
     }
 
     // What a saved picture says of itself: the program, and what the screen shows.
@@ -236,13 +262,19 @@ private:
     void restore_title_when_due() {
         if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
         title_message_until_us_ = 0;
-        if (window_) window_->set_title(title_);
+        if (!window_) return;
+        window_->set_title(title_);
+        notice_.clear();
+        show_picture();
     }
 
     const WindowSettings settings_;
     Host& host_;
     std::string title_;
-    std::int64_t title_message_until_us_ = 0;  // when the title shows a message; 0 when not
+    // When the title shows a message and the notice is taken off the picture; 0 when neither.
+    std::int64_t title_message_until_us_ = 0;
+    std::string notice_;  // drawn over the picture while it is not empty
+    Picture picture_;     // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.

@@ -1,9 +1,9 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
 // the pictures on the canvas as large as the room allows and sharp at any display scaling, turns
-// keyboard events into the key presses a PC reports, saves the picture on PrintScreen and Ctrl+F5,
-// toggles fullscreen on Alt+Enter, asks before a study in progress is left, offers a strip of
-// on-screen keys for tablets and phones, and, once the program has ended, offers to start it
-// again.
+// keyboard events into the key presses a PC reports, downloads the picture the program hands it
+// on PrintScreen and Ctrl+F5, toggles fullscreen on Alt+Enter, asks before a study in progress
+// is left, offers a strip of on-screen keys for tablets and phones, shows the licences in a
+// dialog, and, once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
@@ -34,6 +34,8 @@
     // A key press goes to the program as a number (page_take_key in web_backend.cpp): a character
     // typed as its code point, or a key without a character as keyFlag | scan code << 8 | code.
     const keyFlag = 0x1000000;
+    // PrintScreen: the program saves the picture it shows (without its notice) and says so.
+    const saveFlag = 0x2000000;
     const codes = {Enter: 13, Escape: 27, Backspace: 8, Tab: 9};
     const scanCodes = {
         ArrowUp: 72, ArrowDown: 80, ArrowLeft: 75, ArrowRight: 77, Home: 71, End: 79,
@@ -163,6 +165,17 @@
         guardLeaving(studyInProgress) {
             guardedLeaving = Boolean(studyInProgress);
         },
+        // The program's picture, without the notice the canvas may show over it.
+        savePicture(rgba, width, height, name) {
+            const picture = document.createElement('canvas');
+            picture.width = width;
+            picture.height = height;
+            picture.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(rgba), width, height), 0, 0);
+            savePictureAs(picture, name);
+        },
+        language() {
+            return document.documentElement.lang;
+        },
         programEnded() {
             if (inFullscreen()) leaveFullscreen();
             guardedLeaving = false;
@@ -196,15 +209,16 @@
 
     function compileOnce() {
         if (!compiled && oneFile) {
-            // A data block of base64 text; atob skips the blanks and line ends in it. A file cut
-            // short has none, or a part of it.
+            // A data block of the module gzipped, in base64 text; atob skips the blanks and line
+            // ends in it. A file cut short has no block, or a part of one, which atob or the
+            // gzip's own check refuses.
             compiled = new Promise(resolve => {
                 if (!carriedModule) throw new Error('the page carries no module');
                 const text = atob(carriedModule.textContent);
                 const bytes = new Uint8Array(text.length);
                 for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i);
-                resolve(WebAssembly.compile(bytes));
-            });
+                resolve(new Response(new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'))).arrayBuffer());
+            }).then(module => WebAssembly.compile(module));
         }
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
@@ -351,8 +365,11 @@
 
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
     // The keys are taken on the document, wherever the focus is (the canvas, the page beside it,
-    // a button clicked), so that no click leaves the program without them.
+    // a button clicked), so that no click leaves the program without them; a dialog of the page
+    // (the licences) keeps its own.
+    const inDialog = event => event.target instanceof Element && event.target.closest('dialog') !== null;
     document.addEventListener('keydown', event => {
+        if (inDialog(event)) return;
         if (phase === 'ended') {
             if (event.key === 'Enter' && !event.repeat) {
                 event.preventDefault();  // the button's own Enter would start a second run
@@ -371,7 +388,7 @@
         if (press.fullscreen) {
             if (!event.repeat) toggleFullscreen();
         } else if (press.save) {
-            if (!event.repeat) savePicture();
+            if (!event.repeat) pushKey(saveFlag);
         } else {
             pushKey(press.value);
         }
@@ -379,7 +396,7 @@
 
     // Some systems report PrintScreen only as it is released.
     document.addEventListener('keyup', event => {
-        if (event.key === 'PrintScreen' && phase === 'running') savePicture();
+        if (event.key === 'PrintScreen' && phase === 'running' && !inDialog(event)) pushKey(saveFlag);
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -457,22 +474,53 @@
         return String(n).padStart(2, '0');
     }
 
-    let lastStamp = '', picturesInStamp = 0;
-
-    // The picture on the canvas, as dynchar-YYYYMMDD-HHMMSS.png in the browser's downloads; a
-    // second picture within the same second is dynchar-YYYYMMDD-HHMMSS-2.png, then -3 ...
-    function savePicture() {
-        const now = new Date();
-        const stamp = now.getFullYear() + twoDigits(now.getMonth() + 1) + twoDigits(now.getDate()) + '-' +
-                      twoDigits(now.getHours()) + twoDigits(now.getMinutes()) + twoDigits(now.getSeconds());
-        picturesInStamp = stamp === lastStamp ? picturesInStamp + 1 : 1;
-        lastStamp = stamp;
-        const name = 'dynchar-' + stamp + (picturesInStamp > 1 ? '-' + picturesInStamp : '') + '.png';
-        const chunkTexts = {...pictureTexts, 'Creation Time': now.toUTCString()};
+    // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.
+    function savePictureAs(picture, name) {
+        const chunkTexts = {...pictureTexts, 'Creation Time': new Date().toUTCString()};
         picture.toBlob(blob => {
             if (!blob) return;
             blob.arrayBuffer().then(bytes => download(new Blob([withTexts(new Uint8Array(bytes), chunkTexts)], {type: 'image/png'}), name));
         }, 'image/png');
+    }
+
+    // --- The licences ---------------------------------------------------------------------------
+    // The link opens the notices (THIRD-PARTY-NOTICES.txt of the site, or the copy that
+    // dynchar.html carries) in a dialog over the program, which meanwhile gets no keys; Esc or the
+    // button closes it and gives the keys back. A browser without dialogs, or a notices file that
+    // cannot be fetched, opens them in a new tab.
+    const licencesLink = document.getElementById('licences');
+    const licencesDialog = document.getElementById('licences-dialog');
+    const licencesText = document.getElementById('licences-text');
+    const carriedLicences = document.getElementById('dynchar-licences');
+    document.getElementById('licences-close').textContent = texts.close;
+
+    function openLicencesInATab() {
+        window.open(licencesLink.href, '_blank', 'noopener');
+    }
+
+    if (typeof licencesDialog.showModal === 'function') {
+        // The canvas keeps the focus until the dialog takes it, and gets it back from it.
+        licencesLink.addEventListener('pointerdown', event => event.preventDefault());
+        licencesLink.addEventListener('click', event => {
+            event.preventDefault();
+            const shown = licencesText.textContent
+                ? Promise.resolve()
+                : carriedLicences ? Promise.resolve().then(() => { licencesText.textContent = carriedLicences.textContent; })
+                : fetch(licencesLink.href).then(response => {
+                    if (!response.ok) throw new Error(response.statusText);
+                    return response.text();
+                }).then(text => {
+                    licencesText.textContent = text;
+                });
+            shown.then(() => {
+                if (!licencesDialog.open) licencesDialog.showModal();
+                licencesText.scrollTop = 0;
+            }).catch(openLicencesInATab);
+        });
+        licencesDialog.addEventListener('close', () => {
+            if (!canvas.hidden) canvas.focus();
+            else if (!restartButton.hidden) restartButton.focus();
+        });
     }
 
     function download(blob, name) {

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """Composes dynchar.html, the page as one file that needs nothing else: the site's index.html
-with the program's script (dynchar.js) and its module (dynchar.wasm, base64) in data blocks,
-and the icon as a data: address. The page's loader runs the carried script, and page.js
-compiles the carried module, instead of loading dynchar.js and dynchar.wasm.
+with the program's script (dynchar.js), its module (dynchar.wasm gzipped, in base64: a half of
+the module's size) and the notices of what it carries (THIRD-PARTY-NOTICES.txt) in data blocks,
+and the icon as a data: address. The page's loader runs the carried script, and page.js unpacks
+and compiles the carried module and shows the carried notices, instead of loading dynchar.js,
+dynchar.wasm and THIRD-PARTY-NOTICES.txt.
 
-    single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG OUTPUT
+    single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG NOTICES_TXT OUTPUT
 
 Whatever the composition cannot do safely (a script that would end its data block early, a
 missing marker, a file of the site still named) ends the run with a message and exit status 1,
@@ -12,6 +14,7 @@ and no OUTPUT is written.
 """
 
 import base64
+import gzip
 import os
 import re
 import sys
@@ -41,18 +44,21 @@ def read(path):
         fail(f"{path}: {error.strerror}")
 
 
-def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
+def compose(index_html, dynchar_js, dynchar_wasm, icon_svg, notices_txt):
     page = read(index_html).decode("utf-8")
     script = read(dynchar_js).decode("utf-8")
-    module = base64.b64encode(read(dynchar_wasm)).decode("ascii")
+    # No time stamp in the gzip header, so that builds agree.
+    module = base64.b64encode(gzip.compress(read(dynchar_wasm), compresslevel=9, mtime=0)).decode("ascii")
     icon = base64.b64encode(read(icon_svg)).decode("ascii")
+    notices = read(notices_txt).decode("utf-8")
 
     if page.count(MARKER) != 1:
         fail(f"index.html: the marker '{MARKER}' must stand there once")
     # Type attributes that are no script language make the two blocks data: the browser runs
     # neither by itself.
     blocks = (data_block("dynchar-program", "text/x-dynchar-program", script) +
-              data_block("dynchar-wasm", "application/x-dynchar-wasm-base64", module))
+              data_block("dynchar-wasm", "application/x-dynchar-wasm-gzip-base64", module) +
+              data_block("dynchar-licences", "text/plain", notices))
     page = page.replace(MARKER, blocks.rstrip("\n"))
 
     # The icon inline; a file on its own has no manifest to install and no icon for a home
@@ -61,6 +67,11 @@ def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
     if page.count(icon_link) != 1:
         fail(f"index.html: the icon's link '{icon_link}' must stand there once")
     page = page.replace(icon_link, f'<link rel="icon" href="data:image/svg+xml;base64,{icon}" type="image/svg+xml">')
+    # The notices are carried; the link keeps no address of a file.
+    licences_link = 'href="THIRD-PARTY-NOTICES.txt"'
+    if page.count(licences_link) != 1:
+        fail(f"index.html: the notices' link '{licences_link}' must stand there once")
+    page = page.replace(licences_link, 'href="data:text/plain;charset=utf-8,"')
     page, removed = re.subn(r'<link rel="(?:manifest|apple-touch-icon)" href="[^"]*">\n', "", page)
     if removed != 2:
         fail("index.html: the manifest's and the home screen icon's links must stand there once each")
@@ -70,11 +81,11 @@ def compose(index_html, dynchar_js, dynchar_wasm, icon_svg):
 
 
 def main():
-    if len(sys.argv) != 6:
-        print("usage: single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG OUTPUT", file=sys.stderr)
+    if len(sys.argv) != 7:
+        print("usage: single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG NOTICES_TXT OUTPUT", file=sys.stderr)
         sys.exit(2)
-    page = compose(*sys.argv[1:5])
-    output = sys.argv[5]
+    page = compose(*sys.argv[1:6])
+    output = sys.argv[6]
     partial = output + ".part"
     with open(partial, "w", encoding="utf-8", newline="\n") as file:
         file.write(page)

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "platform/language.h"
 #include "platform/picture.h"
 
 namespace platform::web {
@@ -18,6 +20,10 @@ namespace {
 // or a key without a character of its own (Enter, the arrows, F1 ...) as key_flag | scan << 8 |
 // code. -1 when no key is waiting.
 constexpr int key_flag = 0x1000000;
+// PrintScreen, which the page hands over among the keys; it never reaches the program as one.
+constexpr int save_flag = 0x2000000;
+// How long the notice of a saved picture stands over the picture.
+constexpr std::int64_t notice_us = 3'000'000;
 
 // clang-format off
 // 1 when the page's address holds the option, with or without a value.
@@ -70,6 +76,17 @@ EM_ASYNC_JS(void, page_next_frame, (), {
     await Module.page.nextFrame();
 });
 
+// The picture as RGBA bytes, downloaded under the name.
+EM_JS(void, page_save_picture, (const std::uint8_t* rgba, int width_px, int height_px, const char* name), {
+    Module.page.savePicture(new Uint8ClampedArray(HEAPU8.buffer, rgba, width_px * height_px * 4), width_px, height_px,
+                            UTF8ToString(name));
+});
+
+// 1 when the page speaks Ukrainian (the browser prefers it).
+EM_JS(int, page_speaks_ukrainian, (), {
+    return Module.page.language() === 'uk' ? 1 : 0;
+});
+
 EM_JS(void, page_log, (const char* line), {
     console.log(UTF8ToString(line));
 });
@@ -90,10 +107,24 @@ EM_ASYNC_JS(void, page_program_ended, (int status), {
 });
 // clang-format on
 
-// Hands over the keys the page holds.
-void take_keys(KeyQueue& keys) {
+void to_rgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
+    rgba.resize(picture.rgb.size() * 4);
+    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
+        const std::uint32_t rgb = picture.rgb[i];
+        rgba[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
+        rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
+        rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
+        rgba[i * 4 + 3] = 0xFF;
+    }
+}
+
+// Hands over the keys the page holds; `save` is called for PrintScreen.
+template <typename Save>
+void take_keys(KeyQueue& keys, Save save) {
     for (int value = page_take_key(); value >= 0; value = page_take_key()) {
-        if (value & key_flag) {
+        if (value & save_flag) {
+            save();
+        } else if (value & key_flag) {
             keys.push(Key{static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>((value >> 8) & 0xFF)});
         } else if (const std::optional<Key> key = typed_key(static_cast<char32_t>(value))) {
             keys.push(*key);
@@ -110,23 +141,19 @@ public:
 
     void close_window() override {}
 
+    // The notice, while there is one, goes over a copy of the picture; the picture itself is
+    // kept for PrintScreen.
     void present(const ScreenState& state) override {
-        const Picture picture = compose_picture(state);
-        rgba_.resize(picture.rgb.size() * 4);
-        for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-            const std::uint32_t rgb = picture.rgb[i];
-            rgba_[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
-            rgba_[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-            rgba_[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-            rgba_[i * 4 + 3] = 0xFF;
-        }
-        page_present(rgba_.data(), picture.width_px, picture.height_px);
+        picture_ = compose_picture(state);
+        show_picture();
     }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
         if (!keys.empty()) return WaitResult::done;
-        const double timeout_ms = deadline_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(deadline_us - now_us(), 0)) / 1000.0;
+        std::int64_t wake_us = deadline_us;
+        if (notice_until_us_ > 0 && (wake_us < 0 || notice_until_us_ < wake_us)) wake_us = notice_until_us_;
+        const double timeout_ms = wake_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(wake_us - now_us(), 0)) / 1000.0;
         page_wait_for_key(timeout_ms);
         take_keys(keys);
         return WaitResult::done;
@@ -155,6 +182,59 @@ public:
     std::int64_t refresh_interval_us() override { return 15'000; }
 
 private:
+    void take_keys(KeyQueue& keys) {
+        web::take_keys(keys, [this] { save_picture(); });
+        take_notice_off_when_due();
+    }
+
+    void show_picture() {
+        if (picture_.width_px <= 0) return;
+        if (notice_.empty()) {
+            to_rgba(picture_, rgba_);
+        } else {
+            Picture shown = picture_;
+            draw_notice(shown, notice_);
+            to_rgba(shown, rgba_);
+        }
+        page_present(rgba_.data(), picture_.width_px, picture_.height_px);
+    }
+
+    // The picture shown, without the notice, as dynchar-YYYYMMDD-HHMMSS.png in the downloads;
+    // the notice says so in the page's language.
+    void save_picture() {
+        if (picture_.width_px <= 0) return;
+        const std::time_t now = std::time(nullptr);
+        std::tm local{};
+        localtime_r(&now, &local);
+        char stamp[64];
+        std::strftime(stamp, sizeof stamp, "dynchar-%Y%m%d-%H%M%S", &local);
+        // The page cannot look into the downloads: it counts the pictures of each second itself.
+        pictures_in_second_ = stamp == last_stamp_ ? pictures_in_second_ + 1 : 1;
+        last_stamp_ = stamp;
+        const std::string name =
+            std::string(stamp) + (pictures_in_second_ > 1 ? "-" + std::to_string(pictures_in_second_) : "") + ".png";
+        std::vector<std::uint8_t> rgba;
+        to_rgba(picture_, rgba);
+        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
+        const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
+                                 verbatim(name);
+        notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
+        notice_until_us_ = now_us() + notice_us;
+        show_picture();
+    }
+
+    void take_notice_off_when_due() {
+        if (notice_until_us_ == 0 || now_us() < notice_until_us_) return;
+        notice_until_us_ = 0;
+        notice_.clear();
+        show_picture();
+    }
+
+    Picture picture_;  // presented last, without the notice
+    std::string last_stamp_;      // the name of the last picture saved, without -N and .png
+    int pictures_in_second_ = 0;  // how many were saved under that name
+    std::string notice_;
+    std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
     std::vector<std::uint8_t> rgba_;
 };
 

@@ -10,6 +10,7 @@ const types = {
     '.js': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
     '.png': 'image/png',
+    '.txt': 'text/plain; charset=utf-8',
     '.svg': 'image/svg+xml',
     '.webmanifest': 'application/manifest+json',
 };

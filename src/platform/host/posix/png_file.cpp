@@ -1,7 +1,11 @@
 #include "platform/host/posix/png_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <png.h>
+#include <signal.h>
+#include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,7 +13,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <string_view>
 #include <vector>
 
 namespace platform::posix {
@@ -33,7 +39,9 @@ void set_texts(png_structp png, png_infop info, const PngTexts& texts) {
     png_set_text(png, info, chunks.data(), static_cast<int>(chunks.size()));
 }
 
-bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels, const PngTexts& texts) {
+// The PNG file's bytes, composed in memory so that a write that cannot finish in one way can be
+// tried in another.
+bool encode(const Picture& picture, PngChannels channels, const PngTexts& texts, std::vector<unsigned char>& bytes) {
     const bool alpha = channels == PngChannels::rgba;
     const std::size_t bytes_per_pixel = alpha ? 4 : 3;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -48,9 +56,16 @@ bool write_rows(std::FILE* file, const Picture& picture, PngChannels channels, c
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(
+        png, &bytes,
+        [](png_structp p, png_bytep data, png_size_t length) {
+            auto* out = static_cast<std::vector<unsigned char>*>(png_get_io_ptr(p));
+            out->insert(out->end(), data, data + length);
+        },
+        nullptr);
     png_set_IHDR(png, info, static_cast<png_uint_32>(picture.width_px), static_cast<png_uint_32>(picture.height_px),
-                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 8, alpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     set_texts(png, info, texts);
     png_write_info(png, info);
     for (int y = 0; y < picture.height_px; ++y) {
@@ -74,74 +89,173 @@ bool valid(const Picture& picture) {
            picture.rgb.size() == static_cast<size_t>(picture.width_px) * static_cast<size_t>(picture.height_px);
 }
 
-// The temporary name of a file being written, for remove_unfinished_png. Written before the flag
-// is raised, so that a signal handler never reads it half written.
+// Writes all the bytes and closes the file (where NFS and FUSE report a full disk); false with
+// errno set when either fails.
+bool write_and_close(int fd, const std::vector<unsigned char>& bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            close(fd);
+            errno = error;
+            return false;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    return close(fd) == 0 || errno == EINTR;
+}
+
+// The hidden temporary of a write in progress, for remove_unfinished_png. The name is written
+// before the flag is raised, and the flag raised only once the file is this process's own (made
+// by an exclusive open), so that a handler never reads a half-written name nor removes a file of
+// another process.
 char unfinished_path[4096];
 volatile std::sig_atomic_t unfinished_named = 0;
 
-// A file being written in a folder, which gets its name only once it is complete. It has no name
-// at all meanwhile where the file system has unnamed files (O_TMPFILE); elsewhere a hidden
-// temporary name, removed again when the file is linked into place or dropped, and by
-// remove_unfinished_png when a signal ends the program.
-class UnfinishedFile {
+void mark_unfinished(const std::string& path) {
+    path.copy(unfinished_path, path.size());
+    unfinished_path[path.size()] = '\0';
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    unfinished_named = 1;
+}
+
+void unmark_unfinished() {
+    unfinished_named = 0;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+constexpr std::string_view temporary_prefix = ".dynchar-";
+constexpr std::string_view older_temporary_prefix = ".png-";
+constexpr std::string_view temporary_suffix = ".tmp";
+
+// The names a picture may take: `base`.png, `base`-2.png, ... up to 999 of them; or only one.
+class Names {
 public:
-    explicit UnfinishedFile(const std::string& folder) {
-#ifdef O_TMPFILE
-        fd_ = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            stream_ = fdopen(fd_, "wb");
-            return;
-        }
-#endif
-        for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
-            temporary_ = folder + "/.png-" + std::to_string(getpid()) + "-" + std::to_string(++count_) + ".tmp";
-            if (temporary_.size() >= sizeof unfinished_path) return;
-            temporary_.copy(unfinished_path, temporary_.size());
-            unfinished_path[temporary_.size()] = '\0';
-            std::atomic_signal_fence(std::memory_order_seq_cst);
-            unfinished_named = 1;
-            fd_ = open(temporary_.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-            if (fd_ < 0) unfinished_named = 0;
-            if (fd_ < 0 && errno != EEXIST) return;
-        }
-        if (fd_ >= 0) stream_ = fdopen(fd_, "wb");
+    explicit Names(std::string base) : base_(std::move(base)) {}
+    static Names only(std::string path) {
+        Names names(std::move(path));
+        names.extension_.clear();
+        names.most_ = 1;
+        return names;
     }
-
-    ~UnfinishedFile() {
-        if (stream_ != nullptr) {
-            std::fclose(stream_);
-        } else if (fd_ >= 0) {
-            close(fd_);
-        }
-        if (unfinished_named) {
-            unlink(temporary_.c_str());
-            unfinished_named = 0;
-        }
+    std::string next() {
+        ++n_;
+        return base_ + (n_ == 1 ? "" : "-" + std::to_string(n_)) + extension_;
     }
-    UnfinishedFile(const UnfinishedFile&) = delete;
-    UnfinishedFile& operator=(const UnfinishedFile&) = delete;
-
-    bool write(const Picture& picture, PngChannels channels, const PngTexts& texts) {
-        return stream_ != nullptr && write_rows(stream_, picture, channels, texts) && std::fflush(stream_) == 0 &&
-               !std::ferror(stream_);
-    }
-
-    // Gives the complete file the name `path`. Never replaces a file: false, with errno EEXIST,
-    // when the name is taken.
-    bool link_to(const std::string& path) {
-        if (!unfinished_named) {
-            const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-            return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW) == 0;
-        }
-        return link(temporary_.c_str(), path.c_str()) == 0;
-    }
+    bool left() const { return n_ < most_; }
 
 private:
-    static inline int count_ = 0;
-    int fd_ = -1;
-    std::FILE* stream_ = nullptr;
-    std::string temporary_;
+    std::string base_;
+    std::string extension_ = ".png";
+    int most_ = 999;
+    int n_ = 0;
 };
+
+bool cannot_link(int error) {
+    return error == EPERM || error == EOPNOTSUPP || error == ENOTSUP || error == ENOSYS || error == EMLINK ||
+           error == EXDEV || error == ENOENT || error == EINVAL || error == EACCES;
+}
+
+// The unnamed file, linked into place. nullopt-like: an empty path and error 0 when this way is
+// not open here (no O_TMPFILE, or no way to link the file: no /proc), so that the named way is
+// tried.
+Written save_unnamed(const std::string& folder, const std::vector<unsigned char>& bytes, Names names,
+                     const FileCalls& calls) {
+    const int fd = calls.open_unnamed(folder);
+    if (fd < 0) return {};
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) continue;
+        if (written <= 0) {
+            const int error = written < 0 ? errno : EIO;
+            close(fd);
+            return {{}, error};
+        }
+        done += static_cast<std::size_t>(written);
+    }
+    while (names.left()) {
+        std::string path = names.next();
+        if (calls.link_unnamed(fd, path) == 0) {
+            close(fd);
+            return {std::move(path), 0};
+        }
+        if (errno != EEXIST) break;
+    }
+    const int error = errno;
+    close(fd);
+    return error == EEXIST ? Written{{}, EEXIST} : Written{};
+}
+
+// The hidden temporary, then a hard link into a free name, or where the file system has none
+// (FAT), a rename that does not replace: renameat2's, else one into a name seen to be free.
+Written save_named(const std::string& folder, const std::vector<unsigned char>& bytes, Names names,
+                   const FileCalls& calls) {
+    static int count = 0;
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        temporary = folder + "/" + std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
+                    std::to_string(++count) + std::string(temporary_suffix);
+        if (temporary.size() >= sizeof unfinished_path) return {{}, ENAMETOOLONG};
+        fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0 && errno != EEXIST) return {{}, errno};
+    }
+    if (fd < 0) return {{}, EEXIST};
+    mark_unfinished(temporary);
+    const auto give_up = [&](int error) {
+        unlink(temporary.c_str());
+        unmark_unfinished();
+        return Written{{}, error};
+    };
+    if (!write_and_close(fd, bytes)) return give_up(errno);
+
+    enum class Way { link, rename_noreplace, rename_when_free } way = Way::link;
+    while (names.left()) {
+        std::string path = names.next();
+        for (;;) {
+            int result = -1;
+            switch (way) {
+            case Way::link: result = calls.link(temporary, path); break;
+            case Way::rename_noreplace: result = calls.rename_noreplace(temporary, path); break;
+            case Way::rename_when_free: {
+                struct stat info{};
+                if (lstat(path.c_str(), &info) == 0) {
+                    errno = EEXIST;
+                } else if (errno == ENOENT) {
+                    result = calls.rename(temporary, path);
+                }
+                break;
+            }
+            }
+            if (result == 0) {
+                if (way == Way::link) unlink(temporary.c_str());
+                unmark_unfinished();
+                return {std::move(path), 0};
+            }
+            const int error = errno;
+            if (error == EEXIST) break;  // the next name
+            if (way == Way::link && cannot_link(error)) {
+                way = Way::rename_noreplace;
+            } else if (way == Way::rename_noreplace &&
+                       (error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP)) {
+                way = Way::rename_when_free;
+            } else {
+                return give_up(error);
+            }
+        }
+    }
+    return give_up(EEXIST);
+}
+
+Written save_bytes(const std::string& folder, const std::vector<unsigned char>& bytes, const std::string& base,
+                   const FileCalls& calls) {
+    Written unnamed = save_unnamed(folder, bytes, Names(base), calls);
+    if (!unnamed.path.empty() || unnamed.error != 0) return unnamed;
+    return save_named(folder, bytes, Names(base), calls);
+}
 
 std::string folder_of(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
@@ -149,7 +263,54 @@ std::string folder_of(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// The process number in a temporary's name, or 0 when the name is none of ours.
+long temporary_pid(std::string_view name) {
+    for (const std::string_view prefix : {temporary_prefix, older_temporary_prefix}) {
+        if (!name.starts_with(prefix) || !name.ends_with(temporary_suffix)) continue;
+        const std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - temporary_suffix.size());
+        const std::size_t dash = middle.find('-');
+        if (dash == 0 || dash == std::string_view::npos || dash + 1 == middle.size()) return 0;
+        for (std::size_t i = 0; i < middle.size(); ++i) {
+            if (i != dash && (middle[i] < '0' || middle[i] > '9')) return 0;
+        }
+        if (dash > 9) return 0;
+        return std::strtol(std::string(middle.substr(0, dash)).c_str(), nullptr, 10);
+    }
+    return 0;
+}
+
 }  // namespace
+
+int FileCalls::open_unnamed(const std::string& folder) const {
+#ifdef O_TMPFILE
+    return open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+#else
+    (void)folder;
+    errno = EOPNOTSUPP;
+    return -1;
+#endif
+}
+
+int FileCalls::link_unnamed(int fd, const std::string& path) const {
+    // Without the privilege AT_EMPTY_PATH needs, through /proc; ENOENT where /proc is missing.
+    if (linkat(fd, "", AT_FDCWD, path.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return -1;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), AT_FDCWD, path.c_str(), AT_SYMLINK_FOLLOW);
+}
+
+int FileCalls::link(const std::string& from, const std::string& to) const { return ::link(from.c_str(), to.c_str()); }
+
+int FileCalls::rename_noreplace(const std::string& from, const std::string& to) const {
+    return renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+}
+
+int FileCalls::rename(const std::string& from, const std::string& to) const { return ::rename(from.c_str(), to.c_str()); }
+
+const FileCalls& system_file_calls() {
+    static const FileCalls calls;
+    return calls;
+}
 
 std::string png_creation_time(std::time_t when) {
     std::tm utc{};
@@ -164,33 +325,59 @@ std::string png_creation_time(std::time_t when) {
     return text;
 }
 
-bool write_png(const std::string& path, const Picture& picture, PngChannels channels, const PngTexts& texts) {
-    if (!valid(picture)) return false;
-    UnfinishedFile file(folder_of(path));
-    return file.write(picture, channels, texts) && file.link_to(path);
+bool write_png(const std::string& path, const Picture& picture, const PngTexts& texts, PngChannels channels) {
+    std::vector<unsigned char> bytes;
+    if (!valid(picture) || !encode(picture, channels, texts, bytes)) return false;
+    const Names only_path = Names::only(path);
+    const FileCalls& calls = system_file_calls();
+    Written written = save_unnamed(folder_of(path), bytes, only_path, calls);
+    if (written.path.empty() && written.error == 0) written = save_named(folder_of(path), bytes, only_path, calls);
+    return written.path == path;
 }
 
-std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
-                                  const PngTexts& texts) {
-    if (!valid(picture)) return {};
-    UnfinishedFile file(folder);
-    if (!file.write(picture, PngChannels::rgb, texts)) return {};
+Written save_png(const std::string& folder, const std::string& prefix, const Picture& picture, const PngTexts& texts,
+                 const FileCalls& calls) {
+    std::vector<unsigned char> bytes;
+    if (!valid(picture)) return {{}, EINVAL};
+    if (!encode(picture, PngChannels::rgb, texts, bytes)) return {{}, ENOMEM};
     std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
-    const std::string base = folder + "/" + prefix + "-" + stamp;
-    for (int n = 1; n < 1000; ++n) {
-        std::string path = base + (n == 1 ? "" : "-" + std::to_string(n)) + ".png";
-        if (file.link_to(path)) return path;
-        if (errno != EEXIST) break;
-    }
-    return {};
+    return save_bytes(folder, bytes, folder + "/" + prefix + "-" + stamp, calls);
+}
+
+std::string write_timestamped_png(const std::string& folder, const std::string& prefix, const Picture& picture,
+                                  const PngTexts& texts) {
+    return save_png(folder, prefix, picture, texts).path;
 }
 
 void remove_unfinished_png() {
     if (unfinished_named) unlink(unfinished_path);
+}
+
+int remove_stale_temporaries(const std::string& folder, int min_age_s) {
+    const int folder_fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder_fd < 0) return 0;
+    DIR* listing = fdopendir(folder_fd);
+    if (listing == nullptr) {
+        close(folder_fd);
+        return 0;
+    }
+    const std::time_t now = std::time(nullptr);
+    int removed = 0;
+    while (const dirent* entry = readdir(listing)) {
+        const long pid = temporary_pid(entry->d_name);
+        if (pid <= 0 || pid == getpid()) continue;
+        struct stat info{};
+        if (fstatat(folder_fd, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || info.st_uid != geteuid() || now - info.st_mtime < min_age_s) continue;
+        if (kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH) continue;  // that process lives
+        if (unlinkat(folder_fd, entry->d_name, 0) == 0) ++removed;
+    }
+    closedir(listing);
+    return removed;
 }
 
 }  // namespace platform::posix

@@ -23,13 +23,26 @@ public:
         std::exit(status);
     }
 
-    std::string unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
+    Bilingual unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
     CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
                                const PictureTexts& texts) override {
         // The time of the file's making follows the texts the program gives.
         PictureTexts all = texts;
         all.push_back({"Creation Time", png_creation_time(std::time(nullptr))});
         return posix::save_capture(chosen_folder, picture, all);
+    }
+    // Hidden temporaries that a killed process (SIGKILL) left behind.
+    void tidy_capture_folders(const std::string& chosen_folder) override {
+        for (const std::string& folder : capture_folders(chosen_folder)) remove_stale_temporaries(folder);
+    }
+    // None of standard input, output and error is a terminal, and a display is named.
+    bool started_from_desktop() override {
+        const auto is_set = [](const char* name) {
+            const char* value = std::getenv(name);
+            return value != nullptr && value[0] != '\0';
+        };
+        return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) && !isatty(STDERR_FILENO) &&
+               (is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"));
     }
     [[noreturn]] void exit_at_once(int status) override {
         restore_terminal();

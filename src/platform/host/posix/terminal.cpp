@@ -13,9 +13,10 @@
 namespace platform::posix {
 namespace {
 
-// The settings terminal_getch found, valid while raw_mode_active is set. Written before the
+// The settings terminal_getch found and set, valid while raw_mode_active is set. Written before the
 // flag is raised, so that a signal handler never reads them half written.
 termios saved_settings{};
+termios raw_settings{};  // what terminal_getch set, for after a stop (SIGTSTP, SIGSTOP)
 volatile std::sig_atomic_t raw_mode_active = 0;
 
 // Ends the program as the signal would have, the terminal restored and a half-written screenshot
@@ -29,15 +30,45 @@ extern "C" void end_on_signal(int signal_number) {
     std::raise(signal_number);
 }
 
+// Ctrl+Z while a key is read raw: the terminal goes back to its own settings for the shell, then
+// the process stops as by the signal. Async-signal-safe.
+extern "C" void stop_on_signal(int signal_number) {
+    const int saved_errno = errno;
+    restore_terminal();
+    std::signal(signal_number, SIG_DFL);
+    sigset_t stopping;
+    sigemptyset(&stopping);
+    sigaddset(&stopping, signal_number);
+    std::raise(signal_number);
+    sigprocmask(SIG_UNBLOCK, &stopping, nullptr);  // stops here until SIGCONT
+    struct sigaction again {};
+    again.sa_handler = stop_on_signal;
+    sigemptyset(&again.sa_mask);
+    sigaction(signal_number, &again, nullptr);
+    errno = saved_errno;
+}
+
+// Continued (fg) while a key is read: the shell has given the terminal its own settings, so the
+// raw ones go in again, unless the process now runs in the background, where it would only be
+// stopped again for touching the terminal. Async-signal-safe.
+extern "C" void continue_on_signal(int) {
+    const int saved_errno = errno;
+    if (raw_mode_active) {
+        const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+        if (foreground < 0 || foreground == getpgrp()) tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+    }
+    errno = saved_errno;
+}
+
 // Only where the signal still has its default action: one that is ignored when the program
 // starts (a background job's SIGINT) stays ignored, and the handlers of a sanitizer or a
 // debugger stay theirs.
-void install(int signal_number) {
+void install(int signal_number, void (*handler)(int) = end_on_signal) {
     struct sigaction previous {};
     if (sigaction(signal_number, nullptr, &previous) != 0) return;
     if ((previous.sa_flags & SA_SIGINFO) != 0 || previous.sa_handler != SIG_DFL) return;
     struct sigaction action {};
-    action.sa_handler = end_on_signal;
+    action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
     sigaction(signal_number, &action, nullptr);
 }
@@ -73,15 +104,15 @@ int terminal_getch() {
     termios settings{};
     if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &settings) != 0) return read_byte();
 
-    saved_settings = settings;
-    std::atomic_signal_fence(std::memory_order_seq_cst);
-    raw_mode_active = 1;
-
     termios raw = settings;
     raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
     raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR);
     raw.c_cc[VMIN] = 1;
     raw.c_cc[VTIME] = 0;
+    saved_settings = settings;
+    raw_settings = raw;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    raw_mode_active = 1;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
 
     const int key = read_byte();
@@ -98,6 +129,8 @@ void restore_terminal() {
 void install_signal_handlers() {
     for (const int signal_number : ending_signals) install(signal_number);
     for (int signal_number = SIGRTMIN; signal_number <= SIGRTMAX; ++signal_number) install(signal_number);
+    install(SIGTSTP, stop_on_signal);
+    install(SIGCONT, continue_on_signal);
     // A write to a closed pipe fails with EPIPE instead, and terminal_write ignores it.
     std::signal(SIGPIPE, SIG_IGN);
 }

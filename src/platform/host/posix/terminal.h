@@ -23,6 +23,8 @@ void restore_terminal();
 // terminal restored first. A signal that is ignored or handled when they are installed (a
 // background job's SIGINT, a sanitizer's SIGSEGV) is left so. SIGPIPE is ignored: a write to a
 // closed pipe fails, and terminal_write drops what it could not write.
+// Ctrl+Z (SIGTSTP) while a key is read puts the terminal's settings back before the process
+// stops, and the raw settings go in again when it is continued in the foreground (SIGCONT).
 void install_signal_handlers();
 
 }  // namespace platform::posix
