@@ -3,10 +3,10 @@
 # kept curves and the measured values) with the program's own screenshot key, under an X display:
 # DISPLAY if it is set, else a virtual X server of its own.
 #   scripts/shoot_lab.sh [path/to/dynchar]      (default build/dynchar)
-# One request investigates T2 with T1 = 1.5, K = 1, Xn = 0, Xk = 1, Q = 0 and three values of T2
-# (0.5, 1, 2: from the aperiodic element to ever slower oscillations), once on the usual scales
-# (docs/lab.png) and once with --time-scale 20 --value-scale 40, which shows them settle
-# (docs/lab_scaled.png).
+# One request investigates T2 with T1 = 2, K = 1, Xn = 0, Xk = 1, Q = 0 and three values of T2
+# (0.5, 1, 2: the aperiodic element, the critically damped one, and a damped oscillation), once on
+# the usual scales (docs/lab.png) and once with --time-scale 20 --value-scale 40, which shows them
+# settle (docs/lab_scaled.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +22,7 @@ study_of_T2() {
     start_study 1
     await 10 "the legend" region_has 70 5 400 8 "$white"
     key p
-    for value in 1.5 1 0 1 0 0.5; do
+    for value in 2 1 0 1 0 0.5; do
         typed "$value"
         key Return
     done

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long run of the real program in a window: random keys of the program's own (menu keys,
 # digits, signs, points, parameter keys, Backspace, Enter, Esc), PrintScreen and Alt+Enter mixed
-# in, for MINUTES (10 unless told). Reports the peak resident memory after the first minute and
+# in, and now and then a burst of changes of the window's size after which the window must show
+# the program's own picture, for MINUTES (10 unless told). Reports the peak resident memory after the first minute and
 # at the end (more than 5 % growth fails), the CPU the program takes while it waits for a key,
 # that it is alive at the end, and that it then leaves with Esc at the menu with status 0.
 #   scripts/soak.sh [MINUTES] [PROGRAM]      (PROGRAM: build/dynchar; runs on Xvfb without DISPLAY)
@@ -109,12 +110,40 @@ menu_turn() {
     menu_turns=$((menu_turns + 1))
 }
 
+# A burst of changes of size that ends at the size the window had, then the window against the
+# program's picture (the last PrintScreen's), scaled and centred as the window shows it, once the
+# notice of that PrintScreen is gone. Not on the text screen, whose cursor blinks.
+resizes=0
+resize_and_compare() {
+    [[ $(identify -format %h "$work/snap.png") == 480 ]] || return 0
+    local geometry width height factor deadline=$((SECONDS + 6))
+    geometry=$(xdotool getwindowgeometry "$window" | sed -n 's/.*Geometry: \([0-9]*x[0-9]*\).*/\1/p')
+    width=${geometry%x*} height=${geometry#*x}
+    xdotool windowsize "$window" 800 600 windowsize "$window" "$width" "$height"
+    resizes=$((resizes + 1))
+    until [[ $(xdotool getwindowname "$window") == dynchar* && $(xdotool getwindowname "$window") != *—* ]]; do
+        (( SECONDS < deadline )) || fail "the title still shows a message 6 s after a PrintScreen"
+        sleep 0.1
+    done
+    factor=$(( width / 640 < height / 480 ? width / 640 : height / 480 ))
+    (( factor >= 1 )) || factor=1
+    convert "$work/snap.png" -scale "$((factor * 100))%" -background black -gravity center \
+        -extent "${width}x${height}" "png:$work/expected.png"
+    deadline=$((SECONDS + 5))
+    until timeout 10 import -window "$window" "png:$work/window.png" &&
+          compare -metric AE "$work/expected.png" "$work/window.png" null: 2>/dev/null; do
+        (( SECONDS < deadline )) || { cp "$work/window.png" "$work/shot.png"; fail "after resize burst $resizes the window does not show the program's picture"; }
+        sleep 0.2
+    done
+}
+
 menu_turns=0
 settle
 while (( SECONDS < end )); do
     if at_menu; then menu_turn; else random_keys; fi
     settle
     cycles=$((cycles + 1))
+    (( cycles % 8 == 0 )) && resize_and_compare
     # Esc only where it cannot end the program: everywhere but the menu, once all keys are handled.
     if ! at_menu && (( RANDOM % 4 == 0 )); then
         key Escape
@@ -151,6 +180,7 @@ expect_exit 0
 
 growth=$(awk -v a="$hwm_start" -v b="$hwm_end" 'BEGIN { printf "%.1f", 100 * (b - a) / a }')
 cpu_list=${cpu_samples[*]:-none}
+echo "soak: $resizes bursts of resizes, the window the program's picture after each"
 echo "soak: $minutes min, $cycles bursts of keys ($menu_turns at the menu), $escapes Esc," \
      "$pictures screenshots (all whole)"
 echo "soak: peak RSS $hwm_start kB after the first minute, $hwm_end kB at the end ($growth %);" \

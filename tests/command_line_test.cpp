@@ -105,6 +105,18 @@ TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
     }
 }
 
+// A --captures folder that is missing, from the desktop (no terminal on any of the three standard
+// streams, a display named): the program goes on to open its window (here a display that is not
+// there, so it ends as without one) instead of refusing with status 2.
+TEST(CommandLine, AMissingCapturesFolderFromTheDesktopOpensTheProgramAnyway) {
+    const std::string missing = "/nonexistent/dynchar-pictures";
+    const ProgramRun run = program_run::run({"--captures", missing}, program_run::Stdin::pipe_with_two_bytes,
+                                            program_run::Stdout::pipe, {{"DISPLAY", ":31999"}});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "Graphics error: Graphics hardware not detected\nPress any key to halt:\n");
+    EXPECT_EQ(run.err.find("--captures"), std::string::npos) << run.err;
+}
+
 // The window options are taken, and without a display the program ends as it does without them.
 TEST(CommandLine, WindowOptionsLeaveTheStartWithoutADisplayAsItWas) {
     const ProgramRun run = program_run::run({"--scale", "2", "--fullscreen", "--captures", "."});

@@ -130,6 +130,19 @@ TEST(LabMeasure, DampedWithTheOriginalFormulas) {
         EXPECT_NEAR(c.settling_5, last_outside(u, 0.05, 40 * TT), 2e-3);
         EXPECT_TRUE(std::isnan(c.damping_ratio));
     }
+    // An oscillation far too fast to follow at its settling time: the envelope
+    // sqrt(1 + (a / T_T)^2) 2.71^(-t / T_T) tells when it has shrunk to the band.
+    {
+        const double T1 = 1, T2 = 1e5, a = std::sqrt(4 * T2 * T2 - T1 * T1) / 2 * T2 * T2, TT = 2 * T2 * T2 / T1;
+        const double envelope = std::sqrt(1 + (a / TT) * (a / TT));
+        const StepCharacteristics c = model::measure(element(1, 1e5f), Formulas::original);
+        EXPECT_NEAR(c.settling_5, TT / std::log(2.71) * std::log(envelope / 0.05), 1e-3 * c.settling_5);
+    }
+    // An oscillation too slow to pass Yk before it has settled has no overshoot, and a rise time.
+    const StepCharacteristics slow = model::measure(element(1e-4f, 1e-4f), Formulas::original);
+    EXPECT_TRUE(std::isnan(slow.overshoot_percent));
+    EXPECT_NEAR(slow.settling_5, 2e-4 * std::log(20.0) / std::log(2.71), 1e-7);
+    EXPECT_GT(slow.rise_time, 0);
     // The lab's complaint: T1 = 0.2, T2 = 1 settles to 5 % only after 29 units.
     EXPECT_NEAR(model::measure(element(0.2f, 1), Formulas::original).settling_5, 29, 0.05);
 }
@@ -149,6 +162,7 @@ TEST(LabMeasure, ValuesThatDoNotExistAreNotNumbers) {
         {element(-1, 1), Outcome::measured, Settling::grows},      // T1 and T2 of opposite signs
         {element(-1, 0), Outcome::measured, Settling::grows},      // a negative time constant
         {element(-4, -1), Outcome::measured, Settling::grows},     // both negative: T_, T__ < 0
+        {element(1e-20f, 1e10f), Outcome::measured, Settling::undamped},  // T_T beyond the floats
     };
     for (Formulas formulas : {Formulas::original, Formulas::exact}) {
         for (const auto& c : cases) {

@@ -184,6 +184,23 @@ TEST_F(LabStudy, WhenTheColoursRunOutTheOldestCurveGoes) {
     }
 }
 
+// Past the last row the prompts scroll up; their colours go with them.
+TEST_F(LabStudy, ScrolledPromptsKeepTheirCurvesColours) {
+    std::vector<std::string> values;
+    for (int i = 1; i <= 15; ++i) values.push_back(std::to_string(i * 0.1));
+    const Snapshot& s = study({.overlay = true}, values);
+    // The newest answer's Enter scrolled it from the last row to the one above.
+    EXPECT_EQ(prompt_colours(s, 28), std::set<int>{colour::magenta});
+    std::set<int> seen;
+    for (int row = 21; row <= 28; ++row) {
+        const std::set<int> c = prompt_colours(s, row);
+        ASSERT_EQ(c.size(), 1u) << row;
+        seen.insert(*c.begin());
+    }
+    EXPECT_EQ(seen.size(), 8u);
+    EXPECT_EQ(prompt_colours(s, 20), std::set<int>{colour::lightgray}) << "a curve that went keeps no colour";
+}
+
 TEST_F(LabStudy, MeasuredValuesStandOnThePlotAndOnTheTerminal) {
     const Snapshot& s = study({.formulas = model::Formulas::exact, .measure = true}, {"1"});
     const study::DrawnCurve curve{{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, model::Formulas::exact,

@@ -10,17 +10,21 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
 #include "platform/host/posix/png_file.h"
+#include "platform/host/posix/terminal.h"
 #include "platform/machine.h"
 
 namespace {
 
 using namespace platform;
+using namespace std::chrono_literals;
 
 TEST(GraphicsStart, WithoutADisplayTheErrorIsReportedAndTheTerminalStaysInUse) {
     auto& pc = headless::attach({.display = false});
@@ -196,42 +200,88 @@ bool whole_png(const std::filesystem::path& file) {
     return bytes.size() > signature.size() + iend.size() && bytes.starts_with(signature) && bytes.ends_with(iend);
 }
 
-// A process that saves screenshots one after another is killed by SIGTERM at a random moment:
-// the folder holds whole pictures only, nothing half written and no temporary file.
-TEST(Screenshot, ASignalLeavesNoFileOrAWholeOne) {
-    const std::string folder = scratch_folder("dynchar-shots-signal");
+// The files of a folder: the whole pictures (dynchar-*.png), and any other file.
+struct FolderFiles {
+    std::vector<std::filesystem::path> pictures;
+    std::vector<std::string> others;
+};
+FolderFiles files_in(const std::string& folder) {
+    FolderFiles files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const std::string name = entry.path().filename();
+        if (name.starts_with("dynchar-") && name.ends_with(".png")) {
+            files.pictures.push_back(entry.path());
+        } else {
+            files.others.push_back(name);
+        }
+    }
+    return files;
+}
+
+// A process that saves screenshots one after another, with the program's signal handlers, is
+// killed by SIGTERM in the middle of a write: the folder holds whole pictures only, nothing half
+// written and no temporary file. Both ways of writing: unnamed files (O_TMPFILE, where the file
+// system has them) and hidden temporary names, which the handler removes. Every round waits
+// (with a deadline) until the writer has a picture saved and is stopped in the middle of
+// another one, so that the signal always comes during a write.
+class ScreenshotSignal : public ::testing::TestWithParam<bool> {};
+
+// A file system without unnamed files (O_TMPFILE): every write takes a hidden temporary name.
+class NoUnnamedFiles : public platform::posix::FileCalls {
+public:
+    int open_unnamed(const std::string&) const override {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "named" : "unnamed"; });
+
+TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
+    const bool named = GetParam();
+    const std::string folder = scratch_folder(std::string("dynchar-shots-signal-") + (named ? "named" : "unnamed"));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     platform::Picture p{640, 480, std::vector<std::uint32_t>(640 * 480)};
     std::uint32_t noise = 1;  // a picture that compresses slowly, so that a write takes a while
     for (std::uint32_t& rgb : p.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
-    // The moments of the signal spread over about three writes.
-    const auto started = std::chrono::steady_clock::now();
-    ASSERT_FALSE(platform::posix::write_timestamped_png(folder, "dynchar", p).empty());
-    const auto write_us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started).count();
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
     std::minstd_rand random(20261231);
-    std::size_t saved = 0;
-    for (int round = 0; round < 15; ++round) {
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            for (;;) platform::posix::write_timestamped_png(folder, "dynchar", p);
+            platform::posix::install_signal_handlers();
+            const NoUnnamedFiles no_unnamed_files;
+            const platform::posix::FileCalls& calls = named ? no_unnamed_files : platform::posix::system_file_calls();
+            for (;;) platform::posix::save_png(folder, "dynchar", p, {}, calls);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
+        // Stopped at random moments until it is in a write: in named mode while its hidden
+        // temporary file is there, otherwise with one picture saved.
+        bool in_write = false;
+        for (auto end = std::chrono::steady_clock::now() + 20s; !in_write && std::chrono::steady_clock::now() < end;) {
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
+            kill(child, SIGSTOP);
+            waitpid(child, nullptr, WUNTRACED);
+            const FolderFiles files = files_in(folder);
+            in_write = !files.pictures.empty() && (!named || !files.others.empty());
+            if (!in_write) kill(child, SIGCONT);
+        }
+        EXPECT_TRUE(in_write) << "the writer was never seen in the middle of a write";
         kill(child, SIGTERM);
+        kill(child, SIGCONT);
         int status = 0;
         waitpid(child, &status, 0);
-        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-            const std::string name = entry.path().filename();
-            EXPECT_TRUE(name.starts_with("dynchar-") && name.ends_with(".png")) << name << " in round " << round;
-            EXPECT_TRUE(whole_png(entry.path())) << name << " (" << entry.file_size() << " bytes) in round " << round;
-            std::filesystem::remove(entry.path());
-            ++saved;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+        const FolderFiles files = files_in(folder);
+        EXPECT_FALSE(files.pictures.empty());
+        for (const auto& picture : files.pictures) {
+            EXPECT_TRUE(whole_png(picture)) << picture << " (" << std::filesystem::file_size(picture) << " bytes)";
+            std::filesystem::remove(picture);
         }
+        for (const auto& other : files.others) ADD_FAILURE() << other << " is left in the folder";
+        for (const auto& other : files.others) std::filesystem::remove(folder + "/" + other);
     }
-    EXPECT_GT(saved, 0u) << "no screenshot was complete before a signal";
     std::filesystem::remove_all(folder);
 }
 

@@ -208,12 +208,19 @@ start_window_manager() {
   </keyboard>
 </openbox_config>
 XML
-    openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
-    wm_pid=$!
-    local _
-    for _ in $(seq 50); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
-        sleep 0.1
+    # Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) as soon as it takes the
+    # screen, but loses the map request of a window mapped before it has finished starting; its
+    # theme's name (_OB_THEME) is the last thing it sets before it takes requests. On a loaded
+    # machine it can fail to connect to the X server: it is started again, three times at most.
+    local deadline=$((SECONDS + 20)) _
+    for _ in 1 2 3; do
+        openbox --sm-disable --config-file "$work/openbox.xml" >"$work/openbox.log" 2>&1 &
+        wm_pid=$!
+        while kill -0 "$wm_pid" 2>/dev/null && (( SECONDS < deadline )); do
+            xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME 2>/dev/null | grep -q "^_OB_THEME(" && return
+            sleep 0.1
+        done
+        (( SECONDS < deadline )) || break
     done
-    fail "openbox did not start: $(head -c 500 "$work/openbox.log")"
+    fail "openbox did not finish starting within 20 s: $(head -c 500 "$work/openbox.log")"
 }

@@ -75,9 +75,10 @@ constexpr OptionEntry option_table[] = {
      "показати версію й завершити роботу", Effect::version},
     {"scale", Value::whole, 1, max_scale, "N", "N", command_line | settings_file,
      "show the screen N times as large, N a whole number from 1 to 16\n"
-     "(by default the largest that fits the desktop)",
+     "(by default the largest with which the window fits the desktop)",
      "показувати екран у N разів більшим, N — ціле від 1 до 16\n"
-     "(типово — найбільше, що вміщується на робочому столі)",
+     "(типово — найбільший множник, з яким вікно вміщується на\n"
+     "робочому столі)",
      Effect::scale},
     {"fullscreen", Value::none, 0, 0, "", "", command_line | settings_file, "start in fullscreen (Alt+Enter leaves it)",
      "почати в повноекранному режимі (Alt+Enter виходить із нього)",
@@ -92,10 +93,10 @@ constexpr OptionEntry option_table[] = {
      Effect::captures},
     {"exact", Value::none, 0, 0, "", "", everywhere,
      "draw the true step responses of the elements (base e, and the\n"
-     "damped element's own frequency) in place of the original\n"
-     "program's formulas; the window's title then says so",
-     "малювати справжні перехідні характеристики ланок (основа e\n"
-     "і власна частота коливальної ланки) замість формул\n"
+     "damped frequency of the oscillating element) in place of the\n"
+     "original program's formulas; the window's title then says so",
+     "малювати точні перехідні характеристики ланок (основа e і\n"
+     "частота загасаючих коливань коливальної ланки) замість формул\n"
      "оригінальної програми; заголовок вікна тоді про це каже",
      Effect::exact},
     {"grid", Value::none, 0, 0, "", "", everywhere, "number the ticks and draw a dotted grid of their units",

@@ -10,6 +10,10 @@ namespace {
 using Outcome = StepCharacteristics::Outcome;
 using Settling = StepCharacteristics::Settling;
 
+// The base of the original formulas' exponentials (response.cpp): the envelope of their damped
+// curve shrinks by it.
+constexpr double original_base = 2.71;
+
 // The curve in parts of the step, at a time after the step: 0 at Q, 1 at Yk.
 class Normalized {
 public:
@@ -55,21 +59,24 @@ void measure_aperiodic(const Normalized& u, double time_scale, StepCharacteristi
     }
 }
 
-// The last time the oscillating curve is outside the band `band` around 1. Its extremes stand
-// half a period apart and their distance from 1 shrinks by the same factor each time, so the
-// last extreme outside the band follows from the first two; the crossing lies between it and
-// the next extreme.
-double settling_of_oscillation(const Normalized& u, double peak_time, double period, double band) {
+// The last time the oscillating curve is outside the band `band` around 1. Its distance from 1
+// stays below an envelope that shrinks as e^(-decay * t), and its extremes stand half a period
+// apart, each nearer 1 than the one before by e^(-decay * period / 2): the last extreme outside
+// the band follows from the first, and the crossing lies between it and the next extreme. Where
+// a half period is too short for a float's time to follow, the envelope's crossing is the answer
+// (to within a half period).
+double settling_of_oscillation(const Normalized& u, double peak_time, double period, double decay, double band) {
     const double half = period / 2.0;
     double first = peak_time;  // the earliest extreme after the step
     while (first - half > 0.0) first -= half;
-    const double m0 = u.error(first), m1 = u.error(first + half);
+    const double m0 = u.error(first);
     double last = -1.0;  // the index of the last extreme outside the band; -1: none
     if (m0 > band) {
-        const double shrink = m1 / m0;
-        last = shrink > 0.0 && shrink < 1.0 ? std::floor(std::log(m0 / band) / -std::log(shrink)) : 0.0;
-        while (last > 0.0 && u.error(first + last * half) <= band) last -= 1.0;
-        for (int i = 0; i < 1'000'000 && u.error(first + (last + 1.0) * half) > band; ++i) last += 1.0;
+        const double envelope_time = first + std::log(m0 / band) / decay;
+        if (half < 1e-5 * envelope_time) return envelope_time;
+        last = std::floor(std::log(m0 / band) / (decay * half));
+        for (int i = 0; i < 64 && last > 0.0 && u.error(first + last * half) <= band; ++i) last -= 1.0;
+        for (int i = 0; i < 64 && u.error(first + (last + 1.0) * half) > band; ++i) last += 1.0;
     }
     const double from = last < 0.0 ? 0.0 : first + last * half;
     const double to = first + (last + 1.0) * half;
@@ -83,7 +90,11 @@ double settling_of_oscillation(const Normalized& u, double peak_time, double per
     return boundary(outside, std::min(to, outside + step), [&](double t) { return u.error(t) > band; });
 }
 
-void measure_oscillation(const Normalized& u, double period, StepCharacteristics& c, bool settles) {
+// An overshoot smaller than this (in %) is the rounding of the curve's floats, not an overshoot.
+constexpr double least_overshoot_percent = 1e-4;
+
+void measure_oscillation(const Normalized& u, double period, double decay, double time_scale,
+                         StepCharacteristics& c, bool settles) {
     c.period = period;
     // The highest point is the first maximum after the step, within the first period.
     constexpr int samples = 4000;
@@ -99,9 +110,16 @@ void measure_oscillation(const Normalized& u, double period, StepCharacteristics
     }
     c.peak_time = (low + high) / 2.0;
     c.overshoot_percent = (u.at(c.peak_time) - 1.0) * 100.0;
+    if (!(c.overshoot_percent >= least_overshoot_percent)) {
+        // An oscillation too slow to pass Yk before it has settled: the curve rises as an
+        // aperiodic one does.
+        c.overshoot_percent = c.peak_time = StepCharacteristics::nan;
+        c.rise_time = time_to(u, 0.9, time_scale) - time_to(u, 0.1, time_scale);
+    }
     if (!settles) return;
-    c.settling_5 = settling_of_oscillation(u, c.peak_time, period, 0.05);
-    c.settling_2 = settling_of_oscillation(u, c.peak_time, period, 0.02);
+    const double peak_or_start = std::isnan(c.peak_time) ? period / 2.0 : c.peak_time;
+    c.settling_5 = settling_of_oscillation(u, peak_or_start, period, decay, 0.05);
+    c.settling_2 = settling_of_oscillation(u, peak_or_start, period, decay, 0.02);
 }
 
 bool finite_curve(const Normalized& u, double time_scale) {
@@ -131,7 +149,9 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
     // frequency for the oscillating kind.
     double time_scale = std::abs(set.T1);
     double frequency = 0.0;
+    double decay = 0.0;  // of the oscillation's envelope, per unit of time
     bool decays = set.T1 > 0.0f;
+    bool undamped = false;
     if (c.kind == ElementKind::second_order) {
         const SecondOrderConstants k = second_order_constants(set.T1, set.T2);
         time_scale = std::max(std::abs(k.T_), std::abs(k.T__));
@@ -155,6 +175,9 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
         }
         time_scale = std::isfinite(T_T) ? std::abs(T_T) : 2.0 * std::numbers::pi / frequency;
         decays = T_T > 0.0f && std::isfinite(T_T);
+        undamped = std::isinf(T_T) || set.T1 == 0.0f;
+        // The envelope of the oscillation shrinks as base^(-t / T_T).
+        decay = std::log(formulas == Formulas::exact ? std::numbers::e : original_base) / T_T;
         if (frequency > 0.0) c.period = 2.0 * std::numbers::pi / frequency;
     }
     if (!(time_scale > 0.0) || !std::isfinite(time_scale) || !finite_curve(u, time_scale)) {
@@ -162,14 +185,14 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
         return c;
     }
     if (!decays) {
-        c.settling = set.T1 == 0.0f ? Settling::undamped : Settling::grows;
+        c.settling = undamped ? Settling::undamped : Settling::grows;
         if (c.kind == ElementKind::damped && c.settling == Settling::undamped) {
-            measure_oscillation(u, c.period, c, false);
+            measure_oscillation(u, c.period, decay, time_scale, c, false);
         }
         return c;
     }
     if (c.kind == ElementKind::damped && frequency > 0.0) {
-        measure_oscillation(u, c.period, c, true);
+        measure_oscillation(u, c.period, decay, time_scale, c, true);
     } else {
         measure_aperiodic(u, time_scale, c);
     }

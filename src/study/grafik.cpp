@@ -110,10 +110,9 @@ void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
 
     const std::string_view title = title_of(response.kind());
     constexpr int title_x = 100, title_y = 130;
-    if (style.grid) {
-        const int title_right = title_x + static_cast<int>(platform::cp866::from_utf8(title).size()) * 8 - 1;
-        draw_grid_and_numbers(plot, {title_x - 2, title_y - 2, title_right + 2, title_y + 9});
-    }
+    const int title_right = title_x + static_cast<int>(platform::cp866::from_utf8(title).size()) * 8 - 1;
+    const Box title_box{title_x - 2, title_y - 2, title_right + 2, title_y + 9};
+    if (style.grid) draw_grid_and_numbers(plot, title_box);
     platform::setcolor(colour::white);
     platform::outtextxy(title_x, title_y, title);
     platform::setcolor(colour::white);
@@ -130,7 +129,7 @@ void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
     if (!style.measured.empty()) {
         const int x = platform::getx(), y = platform::gety();
         platform::setcolor(colour::magenta);
-        draw_measured_lines(plot, style.measured, curves);
+        draw_measured_lines(plot, style.measured, curves, title_box);
         platform::moveto(x, y);
     }
 }

@@ -93,8 +93,9 @@ void draw_scaled_ticks(const PlotLayout& plot, int xi) {
     if (row >= 0 && row <= plot.ym && (row - yc) % value_px == 0) platform::line(xc - 3, row, xc + 3, row);
 }
 
-Box measured_lines_box(const PlotLayout& plot, const std::vector<std::string>& lines,
-                       const std::vector<std::vector<CurvePoint>>& curves) {
+// Where draw_measured_lines puts the lines.
+static Box measured_lines_box(const PlotLayout& plot, const std::vector<std::string>& lines,
+                              const std::vector<std::vector<CurvePoint>>& curves, Box title) {
     int width = 0;
     for (const std::string& line : lines) width = std::max(width, text_width_px(line));
     const int height = static_cast<int>(lines.size()) * line_height_px - 2;
@@ -106,10 +107,16 @@ Box measured_lines_box(const PlotLayout& plot, const std::vector<std::string>& l
         {right, top, right + width, top + height},
         {left, bottom, left + width, bottom + height},
     };
+    const int xc = static_cast<int>(plot.xc), yc = static_cast<int>(plot.yc);
+    // The value axis with its numbers left of it, and the time axis with its numbers below.
+    const Box value_axis{xc - 5 - 4 * glyph_px, 0, xc + 4, plot.ym};
+    const Box time_axis{0, yc - 4, plot.xm, yc + 14};
+    constexpr long in_the_way = 1'000'000;
     Box best = candidates[0];
     long best_cost = -1;
     for (const Box& box : candidates) {
         long cost = 0;
+        for (const Box& clear : {value_axis, time_axis, title}) cost += overlaps(box, clear) ? in_the_way : 0;
         for (const std::vector<CurvePoint>& points : curves) {
             for (int x = std::max(box.left, 1); x <= box.right && x < static_cast<int>(points.size()); ++x) {
                 const double a = points[static_cast<std::size_t>(x - 1)].row, b = points[static_cast<std::size_t>(x)].row;
@@ -126,8 +133,8 @@ Box measured_lines_box(const PlotLayout& plot, const std::vector<std::string>& l
 }
 
 void draw_measured_lines(const PlotLayout& plot, const std::vector<std::string>& lines,
-                         const std::vector<std::vector<CurvePoint>>& curves) {
-    const Box box = measured_lines_box(plot, lines, curves);
+                         const std::vector<std::vector<CurvePoint>>& curves, Box title) {
+    const Box box = measured_lines_box(plot, lines, curves, title);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         text(box.left, box.top + static_cast<int>(i) * line_height_px, lines[i]);
     }

@@ -38,12 +38,10 @@ void draw_grid_and_numbers(const PlotLayout& plot, Box keep_clear);
 void draw_scaled_ticks(const PlotLayout& plot, int xi);
 
 // The lines in the corner of the area whose box the curves cross least (top left first, then
-// bottom right, top right, bottom left), in the current colour.
+// bottom right, top right, bottom left), in the current colour. A corner where the box would
+// cross the value axis, its numbers, the time axis' numbers or `title` comes only after those
+// that leave them clear.
 void draw_measured_lines(const PlotLayout& plot, const std::vector<std::string>& lines,
-                         const std::vector<std::vector<CurvePoint>>& curves);
-
-// Where draw_measured_lines puts them.
-Box measured_lines_box(const PlotLayout& plot, const std::vector<std::string>& lines,
-                       const std::vector<std::vector<CurvePoint>>& curves);
+                         const std::vector<std::vector<CurvePoint>>& curves, Box title);
 
 }  // namespace study

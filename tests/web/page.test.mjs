@@ -50,7 +50,7 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         await driver.page.close();
     });
 
-    test('a study run draws the same pictures as the headless back-end, and a curve keeps its pace', async () => {
+    test('a study run draws the same pictures as the headless back-end', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url);
         // Program; any key past the introduction; a count typed with a Cyrillic letter rubbed
         // out; T1 investigated; six values with points and a minus sign; a curve; Enter and a
@@ -61,23 +61,7 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         const end = ['esc', 'esc'];
         const expected = expectedPictures([...reach, ...reentry, 'enter', ...end]);
         await playAndCompare(driver, expected, [...reach, ...reentry], 'study');
-        // The new curve, timed in the page: from the Enter that asks for it to the wait after it,
-        // with the pictures shown meanwhile.
-        await driver.page.$eval('#screen', canvas => {
-            window.pictures = 0;
-            const putImageData = CanvasRenderingContext2D.prototype.putImageData;
-            CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-                if (window.curveAsked && !window.curveDrawn) ++window.pictures;
-                return putImageData.apply(this, args);
-            };
-            canvas.addEventListener('keydown', () => { window.curveAsked = performance.now(); });
-            new MutationObserver(() => { window.curveDrawn ??= performance.now(); })
-                .observe(canvas, {attributes: true, attributeFilter: ['data-input-waits']});
-        });
         await playAndCompare(driver, expected, ['enter'], 'study-curve');
-        const {seconds, pictures} = await driver.page.evaluate(() => ({seconds: (window.curveDrawn - window.curveAsked) / 1000,
-                                                                      pictures: window.pictures}));
-        console.log(`# pace of one curve in the page in ${session.engine}: ${seconds.toFixed(3)} s (${((seconds / 1.010 - 1) * 100).toFixed(2)} % off 1.010 s), ${pictures} pictures`);
         await playAndCompare(driver, expected, end, 'study-end');
         assert.equal(expected.length - 1, await driver.waits(), 'every picture of the headless run was compared');
         assert.deepEqual(driver.errors, []);

@@ -86,9 +86,11 @@ describe('on a tablet', {timeout: 120000}, () => {
         const box = await button.boundingBox();
         await driver.page.touchscreen.touchStart(box.x + box.width / 2, box.y + box.height / 2);
         assert.equal(await button.evaluate(b => b.classList.contains('pressed')), true);
+        // The key arrives once; held on for longer than a keyboard's repeat delay, it arrives
+        // no more.
+        await driver.waitForWait(2);
         await new Promise(resolve => setTimeout(resolve, 800));
         await driver.page.touchscreen.touchEnd();
-        await new Promise(resolve => setTimeout(resolve, 100));
         assert.equal(await driver.waits(), 2);
         await assertShows(driver, expectedPictures(['down'])[2], 'held-key');
         await driver.page.close();

@@ -189,6 +189,10 @@ TEST(Terminal, ASuspendedWaitTakesTheTerminalRawAgainWhenContinued) {
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // A group of its own, whose parent (this test) stands in another group of the session:
+        // in an orphaned group, as under a CI runner that started the test with setsid, the
+        // kernel discards SIGTSTP instead of stopping the process.
+        setpgid(0, 0);
         signal(SIGTSTP, SIG_DFL);
         signal(SIGCONT, SIG_DFL);
         dup2(pty.slave, STDIN_FILENO);

@@ -75,11 +75,12 @@ protected:
     // Lets the window show the current picture and handle what came meanwhile.
     static void show() { platform::delay(50); }
 
-    // Screenshots until `ready` holds for one, for up to 5 s; the last one taken. A screenshot
+    // Screenshots until `ready` holds for one, for up to 10 s (a loaded machine's window manager
+    // can take seconds); the last one taken. A screenshot
     // that is not ready is kept with the failures, next to the build.
     Shot shot_when(const std::function<bool(const Shot&)>& ready) {
         Shot shot;
-        for (auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+        for (auto end = std::chrono::steady_clock::now() + 10s; std::chrono::steady_clock::now() < end;) {
             if (auto taken = window_test::screenshot(window_id_)) {
                 shot = *taken;
                 if (ready(shot)) return shot;
@@ -156,7 +157,7 @@ protected:
         if (size.scale >= 3) {
             own_display_ = std::make_unique<window_test::OwnDisplay>(640 * size.scale, 480 * size.scale,
                                                                       window_test::OwnDisplay::Manager::none);
-            ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+            ASSERT_TRUE(own_display_->ready()) << own_display_->failure();
         }
         if (size.render_driver[0] != '\0') setenv("SDL_RENDER_DRIVER", size.render_driver, 1);
         open_at(size.scale);
@@ -270,7 +271,7 @@ class OwnDisplayWindowTest : public WindowTest {
 protected:
     void open_on_own_display(int width_px, int height_px, window_test::OwnDisplay::Manager manager, int scale) {
         own_display_ = std::make_unique<window_test::OwnDisplay>(width_px, height_px, manager);
-        ASSERT_TRUE(own_display_->ready()) << "no X server of the test's own started";
+        ASSERT_TRUE(own_display_->ready()) << own_display_->failure();
         open_at(scale);
     }
     void TearDown() override {
@@ -405,7 +406,7 @@ TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {
 // window's frame fits beside 1280 x 960 (a drag-like chain of small steps):
 // after every burst the window shows the program's own picture, scaled and centred, and not the
 // blank surface SDL made anew for the size it already had. DYNCHAR_RESIZE_ROUNDS sets the number
-// of bursts (scripts/stress-window.sh runs 50).
+// of bursts (scripts/stress-window.sh runs 50 by default).
 class ResizeStormWindowTest : public OwnDisplayWindowTest,
                               public ::testing::WithParamInterface<window_test::OwnDisplay::Manager> {
 protected:
@@ -495,9 +496,10 @@ TEST_F(WindowTest, KeysArriveOnceEachAsPcCodes) {
     const std::vector<int> expected = {'a', 'Z', 13, 13, 27, 8, 9, 1, 3, 0, 80, 0, 72, 0, 59, 0, 134, 0, 83, ' ', '7'};
     EXPECT_EQ(read_keys(expected.size()), expected);
 
-    // A held key repeats.
-    ASSERT_TRUE(window_test::run("xdotool keydown Right sleep 1.2 keyup Right"));
+    // A held key repeats: held until its press and two repeats have arrived (read_keys' deadline).
+    ASSERT_TRUE(window_test::run("xdotool keydown Right"));
     const std::vector<int> repeated = read_keys(6);
+    EXPECT_TRUE(window_test::run("xdotool keyup Right"));
     EXPECT_EQ(repeated, (std::vector<int>{0, 77, 0, 77, 0, 77}));
 
     // PrintScreen and Ctrl+F5 each saved the picture shown, and nothing else arrived.
@@ -661,6 +663,22 @@ TEST_F(WindowProcessTest, WithoutADisplayInitgraphReportsGraphicsHardwareNotDete
         EXPECT_EXIT(start_without_display(), ::testing::ExitedWithCode(-expected), "")
             << "SDL_VIDEODRIVER=" << driver;
     }
+}
+
+// A window manager that takes the window's map request but never maps it (one that hangs) would
+// keep SDL waiting for the window for ever: the program says so and ends with status 1 instead.
+TEST_F(WindowProcessTest, AWindowThatNeverAppearsEndsTheProgramWithStatus1) {
+    window_test::OwnDisplay display(1280, 1024, window_test::OwnDisplay::Manager::openbox);
+    ASSERT_TRUE(display.ready()) << display.failure();
+    display.stop_manager();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EXIT(
+        {
+            open_window("dynchar never mapped");
+            std::_Exit(2);
+        },
+        ::testing::ExitedWithCode(1), "^dynchar: the window did not appear within 5 s\n$");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 20s);
 }
 
 // Closing the window is the user's way to quit: status 0. SIGINT and SIGTERM end the program as

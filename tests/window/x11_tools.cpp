@@ -101,14 +101,16 @@ std::string keep_with_failures(const Shot& shot, const std::string& name) {
 
 namespace {
 
-// Starts a program with its output silenced; its process id, or -1.
-int spawn(const std::vector<std::string>& arguments, int keep_fd = -1) {
+// Starts a program with its output silenced, or its standard error written to `log`; its
+// process id, or -1.
+int spawn(const std::vector<std::string>& arguments, int keep_fd = -1, const std::string& log = {}) {
     const pid_t child = fork();
     if (child != 0) return child;
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
-    dup2(null, STDERR_FILENO);
+    const int error = log.empty() ? null : open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(error < 0 ? null : error, STDERR_FILENO);
     for (int fd = 3; fd < 256; ++fd) {
         if (fd != keep_fd) close(fd);
     }
@@ -140,24 +142,51 @@ OwnDisplay::OwnDisplay(int width_px, int height_px, Manager manager) {
     char c = 0;
     while (read(number_pipe[0], &c, 1) == 1 && c != '\n') number += c;
     close(number_pipe[0]);
-    if (server_pid_ < 0 || number.empty()) return;
+    if (server_pid_ < 0 || number.empty()) {
+        failure_ = "Xvfb did not start";
+        return;
+    }
     setenv("DISPLAY", (":" + number).c_str(), 1);
     if (manager == Manager::openbox) {
-        manager_pid_ = spawn({"openbox", "--sm-disable"});
-        // The manager runs once it has named itself on the root window.
+        const std::filesystem::path log =
+            std::filesystem::temp_directory_path() / ("dynchar-openbox-" + std::to_string(getpid()) + ".log");
+        // Openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) as soon as it takes
+        // the screen, but a window mapped from then until it has finished starting is never
+        // mapped: its map request is lost. Its theme's name (_OB_THEME) is the last thing it
+        // sets before it takes requests; on a loaded machine that can take seconds, and it can
+        // fail to connect to the server: it is started again, three times at most.
         bool running = false;
-        for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-             !running && std::chrono::steady_clock::now() < end;) {
-            const auto check = run("xprop -root _NET_SUPPORTING_WM_CHECK");
-            running = check && check->find("window id") != std::string::npos;
-            if (!running) usleep(20'000);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        for (int start = 0; !running && start < 3 && std::chrono::steady_clock::now() < end; ++start) {
+            manager_pid_ = spawn({"openbox", "--sm-disable"}, -1, log.string());
+            while (!running && std::chrono::steady_clock::now() < end) {
+                if (waitpid(manager_pid_, nullptr, WNOHANG) != 0) {  // it ended
+                    manager_pid_ = -1;
+                    break;
+                }
+                const auto check = run("xprop -root _NET_SUPPORTING_WM_CHECK _OB_THEME");
+                running = check && check->find("window id") != std::string::npos && check->find("_OB_THEME(") != std::string::npos;
+                if (!running) usleep(20'000);
+            }
         }
+        if (!running) {
+            std::string written;
+            std::getline(std::ifstream(log), written, '\0');
+            failure_ = "openbox did not finish starting within 20 s: " + written;
+        }
+        std::error_code ignored;
+        std::filesystem::remove(log, ignored);
         if (!running) return;
     }
     ready_ = true;
 }
 
+void OwnDisplay::stop_manager() {
+    if (manager_pid_ > 0 && kill(manager_pid_, SIGSTOP) == 0) manager_stopped_ = true;
+}
+
 OwnDisplay::~OwnDisplay() {
+    if (manager_stopped_) kill(manager_pid_, SIGCONT);
     stop(manager_pid_);
     stop(server_pid_);
     if (previous_display_.empty()) {

@@ -53,13 +53,19 @@ public:
     OwnDisplay(const OwnDisplay&) = delete;
     OwnDisplay& operator=(const OwnDisplay&) = delete;
 
-    bool ready() const { return ready_; }  // the server answers, and the manager runs
+    bool ready() const { return ready_; }  // the server answers, and the manager takes windows
+    const std::string& failure() const { return failure_; }  // why it is not ready
+    // Stops the manager (SIGSTOP) until the display ends: it takes the windows' map requests
+    // and maps none, as a manager that hangs.
+    void stop_manager();
 
 private:
     int server_pid_ = -1;
     int manager_pid_ = -1;
     std::string previous_display_;
     bool ready_ = false;
+    std::string failure_;
+    bool manager_stopped_ = false;
 };
 
 // Names the current test, for window titles and failure files.

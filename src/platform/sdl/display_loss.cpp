@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 
 namespace platform::sdl {
@@ -80,6 +81,26 @@ void end_program_when_display_lost(Host& host) {
         set_handler(end_on_lost_display);
     }
     dlclose(xlib);  // SDL still holds it: the library stays loaded
+}
+
+DisplayDeadline::DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit) {
+    const std::string message = std::string("dynchar: ") + what + " within " + std::to_string(limit.count()) + " s\n";
+    watch_ = std::thread([this, host, message, limit] {
+        std::unique_lock lock(mutex_);
+        if (left_.wait_for(lock, limit, [this] { return done_; })) return;
+        (void)!write(STDERR_FILENO, message.data(), message.size());
+        if (host != nullptr) host->exit_at_once(1);
+        _exit(1);
+    });
+}
+
+DisplayDeadline::~DisplayDeadline() {
+    {
+        const std::lock_guard lock(mutex_);
+        done_ = true;
+    }
+    left_.notify_one();
+    watch_.join();
 }
 
 }  // namespace platform::sdl

@@ -3,6 +3,11 @@
 // terminal restored, and touches the display no more.
 #pragma once
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "platform/host/host.h"
 
 namespace platform::sdl {
@@ -15,5 +20,24 @@ void pass_over_late_wakeups();
 // nothing unless SDL shows the window through X11. The host ends the program (exit_at_once), and
 // must live as long as the window.
 void end_program_when_display_lost(Host& host);
+
+// A display that does not answer ends the program the same way: for as long as it lives, this
+// ends the program with "dynchar: WHAT within N s" on standard error and status 1 (through the
+// host, when there is one) once `limit` has passed. For the calls that wait on the display or its
+// window manager without a limit of their own: SDL's X11 driver waits for a new window to be
+// mapped, which a window manager that is stopped, or lost the request, never does.
+class DisplayDeadline {
+public:
+    DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit);
+    ~DisplayDeadline();
+    DisplayDeadline(const DisplayDeadline&) = delete;
+    DisplayDeadline& operator=(const DisplayDeadline&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable left_;
+    bool done_ = false;
+    std::thread watch_;
+};
 
 }  // namespace platform::sdl

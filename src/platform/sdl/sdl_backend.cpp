@@ -66,7 +66,7 @@ public:
 
     bool open_window(std::string_view title) override {
         title_ = title;
-        window_ = Window::open(title, settings_);
+        window_ = Window::open(title, settings_, &host_);
         if (window_ == nullptr) {
             report_no_display(settings_.language);
             return false;

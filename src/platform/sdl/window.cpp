@@ -1,6 +1,7 @@
 #include "platform/sdl/window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstring>
 #include <optional>
@@ -13,6 +14,10 @@
 
 namespace platform::sdl {
 namespace {
+
+// How long the window may take to appear, and to go in or out of fullscreen at the user's
+// request (which a window manager on a loaded machine can take seconds to do).
+constexpr std::chrono::seconds appear_limit{5}, fullscreen_limit{30};
 
 // SDL falls back to these drivers when no display is there; they show nothing to anybody.
 bool is_display_driver(const char* driver) {
@@ -101,7 +106,7 @@ void set_icon(SDL_Window* window, const Picture& icon) {
 
 }  // namespace
 
-std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
+std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings, Host* host) {
     // Hints are read when SDL starts, when the window surface or the renderer is made, and when
     // textures are made.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM are the host's
@@ -111,9 +116,13 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     skip_wayland_without_compositor();
+    // A display that does not answer, or a window manager that never maps the window, would
+    // keep SDL waiting here for ever.
+    const DisplayDeadline deadline(host, "the window did not appear", appear_limit);
     pass_over_late_wakeups();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
+    window->host_ = host;
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
     // A factor asked for that is too large for the desktop gives a window as large as the desktop,
@@ -203,7 +212,10 @@ void Window::keep_size_within_limits() {
 
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    {
+        const DisplayDeadline deadline(host_, "the window manager did not change the window", fullscreen_limit);
+        SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.
     SDL_ShowCursor(fullscreen ? SDL_ENABLE : SDL_DISABLE);
     repaint_resized();

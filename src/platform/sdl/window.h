@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/host/host.h"
 #include "platform/picture.h"
 #include "platform/sdl/painter.h"
 #include "platform/window_settings.h"
@@ -20,8 +21,10 @@ public:
     // could not start, or fell back to its offscreen or dummy driver without the user asking
     // for one through SDL_VIDEODRIVER. The pictures go through the window surface, without
     // OpenGL; through SDL's renderer only when SDL_RENDER_DRIVER names a render driver or the
-    // video driver has no window surface. The settings' scale, fullscreen and icon apply.
-    static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings);
+    // video driver has no window surface. The settings' scale, fullscreen and icon apply. A
+    // window that does not appear within 5 s, or does not go in or out of fullscreen within 30 s,
+    // ends the program with status 1 (through `host`, when given: DisplayDeadline).
+    static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings, Host* host = nullptr);
     ~Window();  // closes the window and stops SDL's video
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
@@ -54,6 +57,7 @@ private:
     // largest window that fits.
     void fit_frame_on_desktop(int scale);
 
+    Host* host_ = nullptr;
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Painter> painter_;
     Picture picture_;

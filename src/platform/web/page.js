@@ -109,9 +109,9 @@
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
             const now = new Date();
-            recordLines.push(now.getFullYear() + '-' + twoDigits(now.getMonth() + 1) + '-' + twoDigits(now.getDate()) + ' ' +
-                             twoDigits(now.getHours()) + ':' + twoDigits(now.getMinutes()) + ':' +
-                             twoDigits(now.getSeconds()) + line);
+            const two = n => String(n).padStart(2, '0');
+            recordLines.push(now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
+                             two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds()) + line);
             recordButton.hidden = false;
         },
         open(title) {
@@ -468,10 +468,6 @@
         const root = document.documentElement;
         const enter = root.requestFullscreen || root.webkitRequestFullscreen;
         if (enter) Promise.resolve(enter.call(root)).catch(() => {});
-    }
-
-    function twoDigits(n) {
-        return String(n).padStart(2, '0');
     }
 
     // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.

@@ -89,20 +89,29 @@ bool valid(const Picture& picture) {
            picture.rgb.size() == static_cast<size_t>(picture.width_px) * static_cast<size_t>(picture.height_px);
 }
 
-// Writes all the bytes and closes the file (where NFS and FUSE report a full disk); false with
-// errno set when either fails.
-bool write_and_close(int fd, const std::vector<unsigned char>& bytes) {
+// Writes all the bytes; false with errno set when that fails (EIO for a write that takes none).
+bool write_all(int fd, const std::vector<unsigned char>& bytes) {
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR) continue;
         if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(fd);
-            errno = error;
+            if (written == 0) errno = EIO;
             return false;
         }
         done += static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// Writes all the bytes and closes the file (where NFS and FUSE report a full disk); false with
+// errno set when either fails.
+bool write_and_close(int fd, const std::vector<unsigned char>& bytes) {
+    if (!write_all(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+        return false;
     }
     return close(fd) == 0 || errno == EINTR;
 }
@@ -165,16 +174,10 @@ Written save_unnamed(const std::string& folder, const std::vector<unsigned char>
                      const FileCalls& calls) {
     const int fd = calls.open_unnamed(folder);
     if (fd < 0) return {};
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) {
-            const int error = written < 0 ? errno : EIO;
-            close(fd);
-            return {{}, error};
-        }
-        done += static_cast<std::size_t>(written);
+    if (!write_all(fd, bytes)) {
+        const int error = errno;
+        close(fd);
+        return {{}, error};
     }
     while (names.left()) {
         std::string path = names.next();
@@ -200,11 +203,18 @@ Written save_named(const std::string& folder, const std::vector<unsigned char>& 
         temporary = folder + "/" + std::string(temporary_prefix) + std::to_string(getpid()) + "-" +
                     std::to_string(++count) + std::string(temporary_suffix);
         if (temporary.size() >= sizeof unfinished_path) return {{}, ENAMETOOLONG};
+        // No signal comes between making the file and marking it as ours to remove: one that did
+        // would leave it behind. A signal held back meanwhile arrives once the mask is restored.
+        sigset_t every_signal, earlier_mask;
+        sigfillset(&every_signal);
+        pthread_sigmask(SIG_BLOCK, &every_signal, &earlier_mask);
         fd = open(temporary.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0644);
-        if (fd < 0 && errno != EEXIST) return {{}, errno};
+        const int open_error = errno;
+        if (fd >= 0) mark_unfinished(temporary);
+        pthread_sigmask(SIG_SETMASK, &earlier_mask, nullptr);
+        if (fd < 0 && open_error != EEXIST) return {{}, open_error};
     }
     if (fd < 0) return {{}, EEXIST};
-    mark_unfinished(temporary);
     const auto give_up = [&](int error) {
         unlink(temporary.c_str());
         unmark_unfinished();

@@ -30,6 +30,14 @@ extern "C" void end_on_signal(int signal_number) {
     std::raise(signal_number);
 }
 
+// The raw settings again, where a key is being read and the process is in the foreground (or the
+// terminal is none of its own to be in the background of). Async-signal-safe.
+void take_terminal_raw_again() {
+    if (!raw_mode_active) return;
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    if (foreground < 0 || foreground == getpgrp()) tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
+}
+
 // Ctrl+Z while a key is read raw: the terminal goes back to its own settings for the shell, then
 // the process stops as by the signal. Async-signal-safe.
 extern "C" void stop_on_signal(int signal_number) {
@@ -45,6 +53,9 @@ extern "C" void stop_on_signal(int signal_number) {
     again.sa_handler = stop_on_signal;
     sigemptyset(&again.sa_mask);
     sigaction(signal_number, &again, nullptr);
+    // Continued, or never stopped (the system drops the stop of an orphaned process group): the
+    // read goes on, raw again.
+    take_terminal_raw_again();
     errno = saved_errno;
 }
 
@@ -53,10 +64,7 @@ extern "C" void stop_on_signal(int signal_number) {
 // stopped again for touching the terminal. Async-signal-safe.
 extern "C" void continue_on_signal(int) {
     const int saved_errno = errno;
-    if (raw_mode_active) {
-        const pid_t foreground = tcgetpgrp(STDIN_FILENO);
-        if (foreground < 0 || foreground == getpgrp()) tcsetattr(STDIN_FILENO, TCSANOW, &raw_settings);
-    }
+    take_terminal_raw_again();
     errno = saved_errno;
 }
 
