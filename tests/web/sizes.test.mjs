@@ -9,13 +9,14 @@ import {test} from 'node:test';
 import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver, assertShows, decode, expectedPictures} from './support/page_driver.mjs';
 
-// [width, height, device scale factor, what the room allows: 'whole' or 'fill']
+// [width, height, device scale factor, what the room allows: 'whole' or 'fill'], the first three
+// in Firefox as well (its scaling is the engine's own; the sizes are the page's arithmetic)
 const screens = [
     [1366, 768, 1, 'fill'],      // a common laptop: 1.6 device pixels a picture pixel
     [1536, 739, 1.25, 'fill'],   // 1920 x 1080 at 125 %, in a window
+    [1920, 1080, 1, 'whole'],
     [1600, 789, 1.2, 'fill'],    // 1920 x 1080 at 120 %
     [1280, 631, 1.5, 'fill'],    // 1920 x 1080 at 150 %
-    [1920, 1080, 1, 'whole'],
     [1920, 1080, 2, 'whole'],
     [1280, 960, 1, 'fill'],      // the picture would reach the top: below the toggle it is smaller
     [1024, 768, 2, 'fill'],
@@ -74,7 +75,7 @@ async function stripeWidths(driver, across) {
 }
 
 inEachBrowser('the picture\'s size', {timeout: 120000}, session => {
-    for (const [width, height, deviceScaleFactor, expected] of screens) {
+    for (const [width, height, deviceScaleFactor, expected] of session.engine === 'firefox' ? screens.slice(0, 3) : screens) {
         test(`${width} x ${height} at ${deviceScaleFactor}: ${expected === 'whole' ? 'a whole factor' : 'fills the room smoothly'}, ` +
              'at least 80 % of it, clear of the toggle', async () => {
             const driver = await PageDriver.open(session.browser, session.server.url, {viewport: {width, height, deviceScaleFactor}});
