@@ -4,10 +4,10 @@
 // in-memory one for tests (headless/). The screen memory, the console, the key buffer and the
 // palette live in the core and are the same for all.
 //
-// A new back-end writes the seven calls of Backend (input_wait_begins is optional) and turns a
-// ScreenState into pixels with compose_picture (platform/picture.h) when it needs them; the
-// program's composition root (src/app/) makes it, with a Terminal (usually the host's,
-// platform/host/host.h), and attaches both (machine.h).
+// A new back-end writes the seven calls of Backend (input_wait_begins and leaving_changes are
+// optional) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
+// needs them; the program's composition root (src/app/) makes it, with a Terminal (usually the
+// host's, platform/host/host.h), and attaches both (machine.h).
 #pragma once
 
 #include <cstdint>
@@ -21,6 +21,9 @@ class Screen;
 class TextScreen;
 
 enum class Mode { terminal, graphics, text };
+
+// Whether leaving the program now would lose a student's study in progress.
+enum class Leaving { harmless, loses_study };
 
 // A place on the text grid: the console cursor. None when row is negative.
 struct TextCursor {
@@ -70,6 +73,9 @@ public:
     virtual std::int64_t refresh_interval_us() = 0;  // the display's refresh period
     // Optional: called once each time the program starts waiting for a key, after present().
     virtual void input_wait_begins(const ScreenState&) {}
+    // Optional: told each time leaving starts or stops losing a study (a page then asks before
+    // it is closed or reloaded). Harmless until told otherwise.
+    virtual void leaving_changes(Leaving) {}
     // Optional: what a picture saved now is to say it shows (platform::set_picture_description).
     virtual void picture_description_changed(std::string_view) {}
 };

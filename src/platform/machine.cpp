@@ -44,6 +44,7 @@ int cursor_row() { return machine().cursor.row; }
 int cursor_column() { return machine().cursor.column; }
 std::uint64_t present_count() { return machine().shown.presents; }
 void set_window_title(std::string_view title) { machine().window_title = std::string(title); }
+void set_leaving(Leaving leaving) { machine().backend->leaving_changes(leaving); }
 
 void write_terminal_line(std::string_view line) {
     MachineState& m = machine();

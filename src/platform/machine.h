@@ -22,6 +22,9 @@ void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal
 Backend& attached_backend();
 // The title of the window that initgraph opens ("dynchar" unless set).
 void set_window_title(std::string_view title);
+// What leaving the program would cost now, handed to the back-end (the study run: a study from
+// its request count until the menu is back).
+void set_leaving(Leaving leaving);
 
 // Writes a line (no line end) and a line end to the terminal the program was started from
 // (standard output; in the page its console), whatever the screen shows.

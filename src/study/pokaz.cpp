@@ -14,6 +14,7 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/keys.h"
+#include "platform/machine.h"
 #include "study/entry.h"
 #include "study/grafik.h"
 #include "study/lab_texts.h"
@@ -241,6 +242,8 @@ void pokaz(const LabOptions& lab) {
     platform::set_scroll_region(first_prompt_row, plot_left_px - 1);
     introduction();
     const std::int16_t N = request_count();
+    // From the count on, the requests typed are the student's work until the menu is back.
+    if (N > 0) platform::set_leaving(platform::Leaving::loses_study);
     for (std::int16_t ii = 0; ii < N; ++ii) {
         Dani();
         const int A = Vubir();
@@ -258,6 +261,7 @@ void pokaz(const LabOptions& lab) {
     platform::set_scroll_region(0, platform::getmaxx());
     menu::fon();
     menu::menu(menu::item::program);
+    platform::set_leaving(platform::Leaving::harmless);
 }
 
 }  // namespace study

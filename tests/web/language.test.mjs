@@ -20,7 +20,7 @@ inEachBrowser('the page\'s language', {timeout: 60000}, session => {
         await driver.sendKey('esc');
         await driver.page.waitForFunction(() => !document.getElementById('message').hidden);
         assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: 'Програму завершено.',
-                                         button: 'Почати знову', title: 'dynchar (ended)'});
+                                         button: 'Почати знову', title: 'dynchar (завершено)'});
         await driver.page.close();
 
         const page = await session.browser.newPage();

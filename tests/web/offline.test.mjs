@@ -109,7 +109,9 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             const keys = ['enter', 'x', '1', 'enter', 'q', '1', 'enter', '2', 'enter', '1', 'enter', '0', 'enter',
                           '1', 'enter', '0', 'enter'];
             await playAndCompare(driver, expectedPictures(keys), keys, 'offline-study');
-            // Its address options as well.
+            // Its address options as well. The study is in progress: the page asks before it is
+            // left, and the student leaves.
+            driver.page.once('dialog', dialog => dialog.accept());
             await driver.page.goto(url + '?exact');
             await driver.waitForWait(1);
             assert.equal(await driver.page.title(), 'dynchar (exact)');

@@ -64,14 +64,17 @@ describe('on a tablet', {timeout: 120000}, () => {
         });
     }
 
-    test('on a phone the picture fills the room beside the keys, its pixels square', async () => {
+    // Held sideways the picture takes a whole factor (82 % of the room), upright it fills it.
+    test('on a phone the picture takes at least 80 % of the room beside the keys, its pixels square', async () => {
         for (const viewport of [{width: 390, height: 844, deviceScaleFactor: 3}, {width: 844, height: 390, deviceScaleFactor: 3}]) {
             const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
             const shown = await layout(driver.page);
             const width = shown.canvas.right - shown.canvas.left, height = shown.canvas.bottom - shown.canvas.top;
-            assert.ok(Math.abs(width / height - 4 / 3) < 1e-6, `${width} x ${height} keeps 4:3`);
+            // Laid out in 1/64 px, a width of 1280 device pixels at 3 of them a CSS pixel is 426.656.
+            assert.ok(Math.abs(width / height - 4 / 3) < 1e-3, `${width} x ${height} keeps 4:3`);
             const room = viewport.width > viewport.height ? shown.strip.left : viewport.width;
-            assert.ok(Math.abs(Math.min(room, viewport.height * 4 / 3) - width) < 1, `${width} wide fills ${room}`);
+            const fill = Math.min(room, viewport.height * 4 / 3);
+            assert.ok(width >= 0.8 * fill && width < fill + 1, `${width} wide takes 80 % of ${fill}`);
             assert.equal(shown.scrolls, false);
             await driver.page.close();
         }
@@ -90,6 +93,21 @@ describe('on a tablet', {timeout: 120000}, () => {
         await driver.page.touchscreen.touchEnd();
         assert.equal(await driver.waits(), 2);
         await assertShows(driver, expectedPictures(['down'])[2], 'held-key');
+        await driver.page.close();
+    });
+
+    test('the ended page hides the keys; a tap on it starts again, the tap on Esc that ended the program does not', async () => {
+        const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.portrait, touch: true});
+        await driver.tap('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
+        // Two frames later the tap's click has come and gone.
+        await driver.page.evaluate(() => new Promise(resolve => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+        assert.deepEqual(await layout(driver.page), {canvas: null, strip: null, toggle: null, scrolls: false, focused: false});
+        await driver.page.touchscreen.tap(100, 100);
+        await driver.waitForWait(2);
+        const shown = await layout(driver.page);
+        assert.ok(shown.canvas && shown.strip, 'the picture and the keys are back');
+        await assertShows(driver, expectedPictures([])[1], 'tablet-restarted');
         await driver.page.close();
     });
 

@@ -560,7 +560,7 @@ def test_package():
     print(f"# dynchar.exe: {os.path.getsize(EXE) // 1024} kB, DLLs {', '.join(sorted(dlls))}")
 
     version = ENV["DYNCHAR_VERSION"]
-    expected = {"dynchar.exe", "README.md", "README.uk.md", "LICENSE", "THIRD-PARTY-NOTICES.txt"}
+    expected = {"dynchar.exe", "README.md", "README.uk.md", "LICENSE", "THIRD-PARTY-NOTICES.txt", "docs"}
     with tempfile.TemporaryDirectory() as scratch:
         made = run([ENV["DYNCHAR_CPACK"], "--config", ENV["DYNCHAR_CPACK_CONFIG"], "-B", scratch], timeout_s=120)
         if made.returncode != 0:
@@ -571,8 +571,11 @@ def test_package():
             raise Failure(f"cpack made {sorted(p.name for p in pathlib.Path(scratch).iterdir())}")
         listed = run(["unzip", "-Z1", str(zip_path)]).stdout.split()
         folder = f"dynchar-{version}-windows-x64/"
-        if {name[len(folder):] for name in listed if name.startswith(folder) and name != folder} != expected:
+        # What the folder holds at its top; docs/ holds the README's pages and pictures.
+        if {name[len(folder):].split("/")[0] for name in listed if name.startswith(folder) and name != folder} != expected:
             raise Failure(f"the zip holds {listed}")
+        if f"{folder}docs/lab.md" not in listed:
+            raise Failure(f"the zip holds no docs/lab.md: {listed}")
         print(f"# the zip: {zip_path.stat().st_size // 1024} kB, the installer: {setup.stat().st_size // 1024} kB")
 
         # The user's folders of the prefix, as wine names them after the user.

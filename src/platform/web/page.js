@@ -1,8 +1,9 @@
 // The page around the program (the side of the web back-end that lives in the browser): it shows
-// the pictures on the canvas at the largest crisp size that fits, turns keyboard events into the
-// key presses a PC reports, downloads the picture the program hands it on PrintScreen, toggles
-// fullscreen on Alt+Enter, offers a strip of on-screen keys for tablets and phones, shows the
-// licences in a dialog, and, once the program has ended, offers to start it again.
+// the pictures on the canvas as large as the room allows and sharp at any display scaling, turns
+// keyboard events into the key presses a PC reports, downloads the picture the program hands it
+// on PrintScreen and Ctrl+F5, toggles fullscreen on Alt+Enter, asks before a study in progress
+// is left, offers a strip of on-screen keys for tablets and phones, shows the licences in a
+// dialog, and, once the program has ended, offers to start it again.
 //
 // This script follows the module's factory, createDynchar, in dynchar.js. Each run of the
 // program is a module of its own, made from the one compiled dynchar.wasm: the file beside this
@@ -16,6 +17,10 @@
     const strip = document.getElementById('keys');
     const stripToggle = document.getElementById('keys-toggle');
     const context = canvas.getContext('2d');
+    // The program's picture at its own size (640 x 480, or 640 x 400 on the text screen): what is
+    // saved, and what the canvas shows, scaled by a whole factor where the canvas is drawn larger.
+    const picture = Object.assign(document.createElement('canvas'), {width: canvas.width, height: canvas.height});
+    const pictureContext = picture.getContext('2d');
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
@@ -40,8 +45,8 @@
     };
     const keyBufferLength = 64;  // as the program's own buffer: further presses are dropped
 
-    // What a key going down asks for: {value} for the program, {fullscreen: true}, or null; and
-    // whether the browser's own action for it is to be prevented. The browser keeps its action
+    // What a key going down asks for: {value} for the program, {fullscreen: true}, {save: true}
+    // or null; and whether the browser's own action for it is to be prevented. The browser keeps its action
     // for every key held with Ctrl, Alt or Meta (Ctrl+R, Alt+Left ...) and for F1-F12 (F5, F11,
     // F12), which still reach the program.
     function keyOf(event) {
@@ -50,6 +55,9 @@
         const command = (event.ctrlKey || event.altKey || event.metaKey) && !altGraph;
         const key = event.key;
         if (key === 'Enter' && event.altKey && !altGraph) return {fullscreen: true, prevent: true};
+        // Ctrl+F5 saves the picture, as in the window, where desktops take PrintScreen for
+        // themselves; the browser's hard reload would lose the lesson.
+        if (key === 'F5' && event.ctrlKey && !event.altKey && !event.metaKey) return {save: true, prevent: true};
         if (codes.hasOwnProperty(key)) return {value: keyFlag | codes[key], prevent: !command};
         if (scanCodes.hasOwnProperty(key)) {
             return {value: keyFlag | scanCodes[key] << 8, prevent: !command && !/^F\d/.test(key)};
@@ -69,6 +77,9 @@
     let keys = [];
     let keyArrived = null;   // ends the program's wait for a key
     let inputWaits = 0;
+    // 'running' while a run has the keys, 'ended' once it has ended (Enter or a tap starts the
+    // next), 'failed' when the program could not be loaded.
+    let phase = 'running';
 
     function pushKey(value) {
         if (keys.length < keyBufferLength) keys.push(value);
@@ -108,12 +119,13 @@
             canvas.focus();
         },
         present(rgba, width, height) {
-            if (canvas.width !== width || canvas.height !== height) {
-                canvas.width = width;
-                canvas.height = height;
+            if (picture.width !== width || picture.height !== height) {
+                picture.width = width;
+                picture.height = height;
                 fit();
             }
-            context.putImageData(new ImageData(rgba, width, height), 0, 0);
+            pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
+            paint();
         },
         takeKey() {
             return keys.length ? keys.shift() : -1;
@@ -148,6 +160,11 @@
         inputWaitBegins() {
             canvas.dataset.inputWaits = String(++inputWaits);
         },
+        // While a study is in progress, leaving the page (a reload, closing the tab) makes the
+        // browser ask first; at the menu it does not.
+        guardLeaving(studyInProgress) {
+            guardedLeaving = Boolean(studyInProgress);
+        },
         // The program's picture, without the notice the canvas may show over it.
         savePicture(rgba, width, height, name) {
             const picture = document.createElement('canvas');
@@ -161,19 +178,31 @@
         },
         programEnded() {
             if (inFullscreen()) leaveFullscreen();
-            document.title = document.title + ' (ended)';
-            show(texts.ended, true);
+            guardedLeaving = false;
+            document.title = document.title + texts.endedTitle;
+            show(texts.ended, 'ended');
         },
     };
 
-    function show(text, withRestart) {
+    // The page's line in place of the picture, with neither the on-screen keys nor their toggle:
+    // the end of a run ('ended', with the button that starts the next) or a failure ('failed').
+    function show(text, shownPhase) {
+        phase = shownPhase;
         canvas.hidden = true;
         messageText.textContent = text;
         restartButton.textContent = texts.restart;
-        restartButton.hidden = !withRestart;
+        restartButton.hidden = shownPhase !== 'ended';
         message.hidden = false;
-        if (withRestart) restartButton.focus();
+        showStrip();
+        if (shownPhase === 'ended') restartButton.focus();
     }
+
+    let guardedLeaving = false;
+    window.addEventListener('beforeunload', event => {
+        if (!guardedLeaving) return;
+        event.preventDefault();
+        event.returnValue = '';  // older browsers ask only when it is set
+    });
 
     // --- Starting a run --------------------------------------------------------------------------
     let compiled = null;
@@ -220,12 +249,13 @@
     window.addEventListener('blur', () => keysDown.clear());
 
     function start() {
+        phase = 'running';
         heldAtStart = new Set(keysDown);
         keys = [];
         keyArrived = null;
         message.hidden = true;
         canvas.hidden = false;
-        fit();
+        showStrip();
         canvas.focus();
         createDynchar({
             page,
@@ -236,30 +266,95 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(oneFile ? texts.fileDamaged : texts.notLoaded, false);
+                        show(oneFile ? texts.fileDamaged : texts.notLoaded, 'failed');
                     });
                 return {};
             },
         });
     }
 
-    // Only while the line is shown: a held Enter clicks the button again and again.
-    restartButton.addEventListener('click', () => {
-        if (!message.hidden) start();
+    // On the ended page the button, or a click or a tap anywhere that began there, starts the
+    // next run: the tap on an on-screen Esc that ended the program is not one.
+    let pressedOnEndedPage = false;
+    document.addEventListener('pointerdown', () => { pressedOnEndedPage = phase === 'ended'; }, true);
+    document.addEventListener('click', event => {
+        if (phase === 'ended' && (pressedOnEndedPage || event.target === restartButton)) start();
     });
 
     // --- Size ------------------------------------------------------------------------------------
-    // The picture gets the room beside the on-screen keys, where they are shown: the largest whole
-    // number of device pixels a picture pixel that fits; where that would make a picture pixel
-    // smaller than a CSS pixel (a phone), the picture fills the room instead.
+    // The picture gets the room beside the on-screen keys, where they are shown, and below the
+    // keys' toggle where it would stand on the picture. Its size is chosen in device pixels: a
+    // whole number of them a picture pixel wherever that fills at least 80 % of the room (the
+    // largest 4:3 box in it). Elsewhere (1366 x 768, a phone, 125 % or 150 % display scaling) the
+    // picture fills the room: the canvas is drawn at the next whole factor and the browser scales
+    // it down smoothly, so that every picture pixel comes out the same size, its edges soft,
+    // where a scaling by a factor like 1.6 would make every other column twice as wide.
+    const wholeFactorShare = 0.8;
+    const toggleGapPx = 4;  // CSS pixels between the toggle and the picture below it
+    let drawnScale = 1;     // canvas pixels a picture pixel, each way
+
+    // The picture's size and place in a room of CSS pixels, in device pixels; drawnScale 1 for a
+    // whole factor, else the factor the canvas is drawn at before the browser scales it down.
+    function sizeIn(roomWidth, roomHeight, ratio) {
+        const widthPx = Math.floor(roomWidth * ratio + 1e-6), heightPx = Math.floor(Math.max(roomHeight, 0) * ratio + 1e-6);
+        const fill = Math.min(widthPx / picture.width, heightPx / picture.height);
+        const whole = Math.floor(fill + 1e-9);
+        if (whole >= 1 && whole >= wholeFactorShare * fill) {
+            return {width: picture.width * whole, height: picture.height * whole, drawnScale: 1, roomWidth: widthPx, roomHeight: heightPx};
+        }
+        // Smoothly scaled, the picture may take a part of a device pixel: it keeps its 4:3 exactly.
+        return {width: picture.width * fill, height: picture.height * fill, drawnScale: whole + 1,
+                roomWidth: widthPx, roomHeight: heightPx};
+    }
+
     function fit() {
         document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
         const ratio = window.devicePixelRatio || 1;
-        const room = Math.min(stage.clientWidth / canvas.width, stage.clientHeight / canvas.height);
-        const whole = Math.floor(room * ratio + 1e-6);
-        const scale = whole >= ratio ? whole / ratio : room;
-        canvas.style.width = canvas.width * scale + 'px';
-        canvas.style.height = canvas.height * scale + 'px';
+        let size = sizeIn(stage.clientWidth, stage.clientHeight, ratio);
+        let bandPx = 0;  // device pixels kept free above and below the picture for the toggle
+        if (!stripToggle.hidden) {
+            const toggle = stripToggle.getBoundingClientRect(), room = stage.getBoundingClientRect();
+            const top = room.top + (size.roomHeight - size.height) / 2 / ratio;
+            const right = room.left + (size.roomWidth + size.width) / 2 / ratio;
+            if (top < toggle.bottom + toggleGapPx && right > toggle.left - toggleGapPx) {
+                const band = toggle.bottom + toggleGapPx - room.top;
+                size = sizeIn(stage.clientWidth, stage.clientHeight - 2 * band, ratio);
+                bandPx = Math.ceil(band * ratio);
+            }
+        }
+        // A canvas given a size, even its own, is cleared: only a new size is set and painted.
+        drawnScale = size.drawnScale;
+        if (canvas.width !== picture.width * drawnScale || canvas.height !== picture.height * drawnScale) {
+            canvas.width = picture.width * drawnScale;
+            canvas.height = picture.height * drawnScale;
+            paint();
+        }
+        canvas.dataset.drawnScale = String(drawnScale);
+        canvas.style.imageRendering = drawnScale === 1 ? 'pixelated' : 'auto';
+        canvas.style.width = size.width / ratio + 'px';
+        canvas.style.height = size.height / ratio + 'px';
+        // On whole device pixels, so that no row or column of them is split between two picture pixels.
+        canvas.style.left = Math.floor((size.roomWidth - size.width) / 2) / ratio + 'px';
+        canvas.style.top = (bandPx + Math.floor((size.roomHeight - size.height) / 2)) / ratio + 'px';
+        fitLabels();
+    }
+
+    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels.
+    function paint() {
+        context.imageSmoothingEnabled = false;
+        context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    }
+
+    // Each on-screen key's label in its key: a label wider than its key gets a smaller font.
+    function fitLabels() {
+        if (strip.hidden) return;
+        for (const button of strip.children) {
+            button.style.fontSize = '';
+            for (let tries = 0; tries < 4 && button.scrollWidth > button.clientWidth; ++tries) {
+                const size = parseFloat(getComputedStyle(button).fontSize);
+                button.style.fontSize = Math.floor(size * 0.95 * button.clientWidth / button.scrollWidth * 2) / 2 + 'px';
+            }
+        }
     }
 
     window.addEventListener('resize', fit);
@@ -269,7 +364,20 @@
     window.addEventListener('hashchange', () => location.reload());
 
     // --- The keyboard, PrintScreen and fullscreen ------------------------------------------------
-    canvas.addEventListener('keydown', event => {
+    // The keys are taken on the document, wherever the focus is (the canvas, the page beside it,
+    // a button clicked), so that no click leaves the program without them; a dialog of the page
+    // (the licences) keeps its own.
+    const inDialog = event => event.target instanceof Element && event.target.closest('dialog') !== null;
+    document.addEventListener('keydown', event => {
+        if (inDialog(event)) return;
+        if (phase === 'ended') {
+            if (event.key === 'Enter' && !event.repeat) {
+                event.preventDefault();  // the button's own Enter would start a second run
+                start();
+            }
+            return;
+        }
+        if (phase !== 'running') return;
         if (event.repeat && heldAtStart.has(event.code)) {
             event.preventDefault();
             return;
@@ -279,14 +387,16 @@
         if (press.prevent) event.preventDefault();
         if (press.fullscreen) {
             if (!event.repeat) toggleFullscreen();
+        } else if (press.save) {
+            if (!event.repeat) pushKey(saveFlag);
         } else {
             pushKey(press.value);
         }
     });
 
     // Some systems report PrintScreen only as it is released.
-    canvas.addEventListener('keyup', event => {
-        if (event.key === 'PrintScreen') pushKey(saveFlag);
+    document.addEventListener('keyup', event => {
+        if (event.key === 'PrintScreen' && phase === 'running' && !inDialog(event)) pushKey(saveFlag);
     });
 
     canvas.addEventListener('pointerdown', () => canvas.focus());
@@ -327,8 +437,8 @@
     strip.addEventListener('contextmenu', event => event.preventDefault());
 
     function showStrip() {
-        strip.hidden = !(stripChosen ?? coarsePointer.matches);
-        stripToggle.hidden = coarsePointer.matches;
+        strip.hidden = phase !== 'running' || !(stripChosen ?? coarsePointer.matches);
+        stripToggle.hidden = phase !== 'running' || coarsePointer.matches;
         stripToggle.setAttribute('aria-pressed', String(!strip.hidden));
         fit();
     }
@@ -358,10 +468,6 @@
         const root = document.documentElement;
         const enter = root.requestFullscreen || root.webkitRequestFullscreen;
         if (enter) Promise.resolve(enter.call(root)).catch(() => {});
-    }
-
-    function twoDigits(n) {
-        return String(n).padStart(2, '0');
     }
 
     // The picture as NAME in the browser's downloads, with the text chunks every saved picture has.

@@ -95,6 +95,10 @@ EM_JS(void, page_input_wait_begins, (), {
     Module.page.inputWaitBegins();
 });
 
+EM_JS(void, page_guard_leaving, (int study_in_progress), {
+    Module.page.guardLeaving(study_in_progress !== 0);
+});
+
 // The page says that the program has ended and offers to start it again, in a module of its
 // own: this one waits for ever and is dropped.
 EM_ASYNC_JS(void, page_program_ended, (int status), {
@@ -167,6 +171,8 @@ public:
 
     void input_wait_begins(const ScreenState&) override { page_input_wait_begins(); }
 
+    void leaving_changes(Leaving leaving) override { page_guard_leaving(leaving == Leaving::loses_study ? 1 : 0); }
+
     void picture_description_changed(std::string_view text) override { describe_pictures("Description", text); }
 
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
@@ -200,11 +206,16 @@ private:
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
-        char name[64];
-        std::strftime(name, sizeof name, "dynchar-%Y%m%d-%H%M%S.png", &local);
+        char stamp[64];
+        std::strftime(stamp, sizeof stamp, "dynchar-%Y%m%d-%H%M%S", &local);
+        // The page cannot look into the downloads: it counts the pictures of each second itself.
+        pictures_in_second_ = stamp == last_stamp_ ? pictures_in_second_ + 1 : 1;
+        last_stamp_ = stamp;
+        const std::string name =
+            std::string(stamp) + (pictures_in_second_ > 1 ? "-" + std::to_string(pictures_in_second_) : "") + ".png";
         std::vector<std::uint8_t> rgba;
         to_rgba(picture_, rgba);
-        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name);
+        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
         const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
                                  verbatim(name);
         notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
@@ -220,6 +231,8 @@ private:
     }
 
     Picture picture_;  // presented last, without the notice
+    std::string last_stamp_;      // the name of the last picture saved, without -N and .png
+    int pictures_in_second_ = 0;  // how many were saved under that name
     std::string notice_;
     std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
     std::vector<std::uint8_t> rgba_;

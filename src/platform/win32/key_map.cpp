@@ -1,6 +1,6 @@
 #include "platform/win32/key_map.h"
 
-#include "platform/cp866.h"
+#include "platform/keyboard.h"
 
 namespace platform::win32 {
 namespace {
@@ -38,12 +38,6 @@ std::uint8_t navigation_scan(unsigned virtual_key) {
     if (virtual_key >= vk::f1 && virtual_key <= vk::f10) return static_cast<std::uint8_t>(scan::f1 + (virtual_key - vk::f1));
     return 0;
 }
-
-bool is_control(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
-
-// Codes 1-31 and 127 are glyphs on the screen but keys to the program (27 Esc, 13 Enter, 8
-// Backspace): a typed character that would give one of them is not typed.
-bool is_control_code(std::uint8_t code) { return code < 0x20 || code == 0x7F; }
 
 bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
 bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
@@ -83,10 +77,7 @@ std::optional<Key> CharacterDecoder::take(char16_t unit, Modifiers modifiers) {
     }
     high_surrogate_ = 0;
     if (modifiers.ctrl && !modifiers.alt) return std::nullopt;
-    if (is_control(c)) return std::nullopt;
-    const std::optional<std::uint8_t> code = cp866::from_unicode(c);
-    if (!code || is_control_code(*code)) return std::nullopt;
-    return Key::character(*code);
+    return typed_key(c);  // the rule of every back-end for typed characters
 }
 
 }  // namespace platform::win32

@@ -43,11 +43,11 @@ KeyDown translate_key_down(unsigned virtual_key, Modifiers modifiers);
 // The same for a key going up: PrintScreen saves a picture; every other release is nothing.
 KeyAction translate_key_up(unsigned virtual_key);
 
-// The characters of WM_CHAR, one UTF-16 code unit a message: a surrogate pair comes in two.
-// Control characters (Windows sends them for Enter, Esc, Backspace and Ctrl+letter, which come
-// from the key-down instead), characters without a code page 866 code, characters whose code is a
-// control code ("←" has the code of Esc), lone surrogates, and text typed while Ctrl is held
-// without Alt are left out.
+// The characters of WM_CHAR, one UTF-16 code unit a message: a surrogate pair comes in two. Each
+// character goes by the core's typed_key (keyboard.h): control characters (Windows sends them for
+// Enter, Esc, Backspace and Ctrl+letter, which come from the key-down instead), characters without
+// a code page 866 code and those whose code is a control code ("←" has the code of Esc) are left
+// out; so are lone surrogates, and text typed while Ctrl is held without Alt.
 class CharacterDecoder {
 public:
     std::optional<Key> take(char16_t unit, Modifiers modifiers);

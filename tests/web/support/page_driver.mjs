@@ -231,15 +231,25 @@ export class PageDriver {
 
     // What the canvas shows, one value a picture pixel: the screenshot of the scaled canvas,
     // read back at the canvas's own size after checking that every picture pixel is a square
-    // of one colour.
+    // of one colour. Where the page fills the room by a smooth scaling (a canvas drawn at a whole
+    // factor, data-drawn-scale, and scaled down by the browser), the canvas's own pixels instead.
     async picture() {
         const box = await this.page.$eval('#screen', canvas => {
             const r = canvas.getBoundingClientRect();
-            return {x: r.x, y: r.y, width: r.width, height: r.height, pixelsWide: canvas.width, pixelsHigh: canvas.height};
+            const drawnScale = Number(canvas.dataset.drawnScale ?? 1);
+            return {x: r.x, y: r.y, width: r.width, height: r.height, drawnScale,
+                    pixelsWide: canvas.width / drawnScale, pixelsHigh: canvas.height / drawnScale};
         });
-        const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
-        const shot = decode(await this.page.screenshot(this.inFirefox ? {clip} : {clip, optimizeForSpeed: true}));
-        const factor = shot.width / box.pixelsWide;
+        let shot, factor;
+        if (box.drawnScale > 1) {
+            const url = await this.page.$eval('#screen', canvas => canvas.toDataURL('image/png'));
+            shot = decode(Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+            factor = box.drawnScale;
+        } else {
+            const clip = {x: box.x, y: box.y, width: box.width, height: box.height};
+            shot = decode(await this.page.screenshot(this.inFirefox ? {clip} : {clip, optimizeForSpeed: true}));
+            factor = shot.width / box.pixelsWide;
+        }
         if (!Number.isInteger(factor) || shot.height !== box.pixelsHigh * factor) {
             throw new Error(`the canvas is shown at ${shot.width} x ${shot.height}, not a whole multiple of ${box.pixelsWide} x ${box.pixelsHigh}`);
         }
