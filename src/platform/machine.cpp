@@ -60,6 +60,15 @@ void set_picture_description(std::string_view text) {
 
 const std::string& picture_description() { return machine().picture_description; }
 
+PictureTexts saved_picture_texts(const std::string& software) {
+    PictureTexts texts;
+    if (!software.empty()) texts.push_back({"Software", software});
+    if (const std::string& description = picture_description(); !description.empty()) {
+        texts.push_back({"Description", description});
+    }
+    return texts;
+}
+
 ScreenState current_state() {
     const MachineState& m = machine();
     return screen_state(m, blink_visible_at(m.backend->now_us()));

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/backend.h"
+#include "platform/picture.h"
 #include "platform/screen.h"
 #include "platform/text_screen.h"
 
@@ -34,6 +35,9 @@ void write_terminal_line(std::string_view line);
 // there is nothing to say. The back-end is told of every change.
 void set_picture_description(std::string_view text);
 const std::string& picture_description();
+// The texts of a picture saved now: Software (the program and its version, when given) and the
+// Description above, when there is one.
+PictureTexts saved_picture_texts(const std::string& software);
 
 // Read-only views: for back-ends and tests, and where the console cursor stands (row 0-29 on the
 // graphics screen, 0-24 on the text screen; column 0-79).

@@ -93,6 +93,11 @@ std::vector<std::string> notice_lines(std::string_view text) {
     return lines;
 }
 
+Picture with_notice(Picture picture, std::string_view notice) {
+    if (!notice.empty()) draw_notice(picture, notice);
+    return picture;
+}
+
 void draw_notice(Picture& picture, std::string_view text) {
     const std::vector<std::string> lines = notice_lines(text);
     if (lines.empty() || picture.width_px < 640 || picture.height_px < 200) return;

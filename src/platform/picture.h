@@ -35,6 +35,8 @@ Picture compose_picture(const ScreenState& state);
 // text is UTF-8; Ukrainian letters that code page 866 lacks are drawn as the letters that the
 // program's own screens use for them (i for і, г for ґ).
 void draw_notice(Picture& picture, std::string_view text);
+// The picture with the notice drawn over it; the picture as it is for an empty notice.
+Picture with_notice(Picture picture, std::string_view notice);
 // The lines draw_notice draws for the text, in code page 866.
 std::vector<std::string> notice_lines(std::string_view text);
 

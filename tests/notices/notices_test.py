@@ -36,9 +36,9 @@ failures = []
 
 
 def generator():
-    spec = importlib.util.spec_from_file_location("third_party_notices", GENERATOR)
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location("third_party_notices", GENERATOR)
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

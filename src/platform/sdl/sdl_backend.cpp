@@ -223,7 +223,7 @@ private:
 
     // The picture without the notice: what was presented last.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, picture_texts());
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
         show_message(result.message, result.notice, title_message_us);
     }
 
@@ -239,24 +239,7 @@ private:
     }
 
     void show_picture() {
-        if (picture_.width_px <= 0) return;
-        if (notice_.empty()) {
-            window_->present(picture_);
-            return;
-        }
-        Picture shown = picture_;
-        draw_notice(shown, notice_);
-        window_->present(std::move(shown));
-    }
-
-    // What a saved picture says of itself: the program, and what the screen shows.
-    PictureTexts picture_texts() const {
-        PictureTexts texts;
-        if (!settings_.software.empty()) texts.push_back({"Software", settings_.software});
-        if (const std::string& description = platform::picture_description(); !description.empty()) {
-            texts.push_back({"Description", description});
-        }
-        return texts;
+        if (picture_.width_px > 0) window_->present(with_notice(picture_, notice_));
     }
 
     void restore_title_when_due() {
