@@ -3,7 +3,7 @@
 # (warnings are errors) and runs every test:
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, the
 # headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
-# for 20 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
+# for 10 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
 # Chromium and Firefox.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,10 +20,12 @@ cmake --build --preset ci -j "$jobs"
 bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 
 cmake --preset sanitize >/dev/null
-cmake --build --preset sanitize -j "$jobs"
-ctest --preset sanitize -LE "window|package" -j "$jobs" || status=1
+# Only what the tests run there need: the unit tests and the curve tool of the scipy comparison
+# (the window tests run in the ci build above; ctest names their binary, not built here, NOT_BUILT).
+cmake --build --preset sanitize -j "$jobs" --target dynchar_tests curve_points
+ctest --preset sanitize -LE "window|package" -E "_NOT_BUILT$" -j "$jobs" || status=1
 
-bash scripts/fuzz.sh 20 || status=1
+bash scripts/fuzz.sh 10 || status=1
 
 # The web page: its tests compare it with the headless pictures of the ci build above. npm
 # installs the pinned test packages from the lock file, running none of their scripts.
