@@ -5,6 +5,7 @@
 #   dynchar-VERSION-setup.exe             the Windows installer (per user, no administrator)
 #   dynchar-VERSION-site.zip              the three-file web site, for a web server
 #   dynchar.html                          the page as one file, opened from anywhere
+#   dynchar-VERSION-source.tar.gz         the source of all of them (the commit checked out)
 # Needs what the test command installs (bash scripts/install-deps.sh --tests).
 #
 #   bash scripts/release.sh
@@ -40,6 +41,9 @@ mapfile -t site_files < <(cd build-web/site && find . -type f ! -name dynchar.ht
 (cd build-web/site && cmake -E tar cf "$site_zip" --format=zip -- "${site_files[@]}")
 cp build-web/site/dynchar.html "$out"/
 
-(cd "$out" && sha256sum -- *.deb *.zip *.exe *.html > SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
+echo "== dynchar $version: the source"
+git archive --format=tar.gz --prefix="dynchar-$version/" -o "$out/dynchar-$version-source.tar.gz" HEAD
+
+(cd "$out" && sha256sum -- *.deb *.zip *.exe *.html *.tar.gz > SHA256SUMS && sha256sum -c --quiet SHA256SUMS)
 echo "== dist-out/:"
 ls -l "$out"
