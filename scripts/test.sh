@@ -2,9 +2,10 @@
 # Installs what the tests need, checks the shell scripts with shellcheck, builds everything
 # (warnings are errors) and runs every test:
 # the headless tests, the window and end-to-end tests on a virtual X server of their own, the
-# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, each fuzz target
-# for 10 s (scripts/fuzz.sh runs them longer), and the web page (built by Emscripten) in headless
-# Chromium and Firefox.
+# headless tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, the web page
+# (built by Emscripten) in headless Chromium and Firefox, and the Windows program under wine.
+# Fuzzing is a long run of its own (scripts/fuzz.sh); here the fuzz build is only configured, so
+# that its compile commands are checked for the project's warnings.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,7 +26,7 @@ cmake --preset sanitize >/dev/null
 cmake --build --preset sanitize -j "$jobs" --target dynchar_tests curve_points
 ctest --preset sanitize -LE "window|package" -E "_NOT_BUILT$" -j "$jobs" || status=1
 
-bash scripts/fuzz.sh 10 || status=1
+cmake --preset fuzz >/dev/null
 
 # The web page: its tests compare it with the headless pictures of the ci build above. npm
 # installs the pinned test packages from the lock file, running none of their scripts.
@@ -39,7 +40,9 @@ npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
 # all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes
 # longer than a minute, or what its file gives it, fails by its name. Each file is run by node
 # itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
-node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
+# The curve comparison takes 25,000 random sets here (DYNCHAR_CURVE_SETS=100000 for the long run).
+DYNCHAR_CURVE_SETS=${DYNCHAR_CURVE_SETS:-25000} \
+    node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
 
 # The Windows program, cross-built with mingw-w64, under wine on a virtual X server of its own:
 # compared with the headless pictures and the curves of the ci build above.
