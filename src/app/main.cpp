@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/app.h"
+#include "app/captures_folder.h"
 #include "app/icon.h"
 #include "app/options.h"
 #include "app/record_file.h"
@@ -98,24 +99,15 @@ int main(int argc, char** argv) {
     case app::Action::run:
         break;
     }
-    // A --captures folder that cannot be used is an error on a terminal. Started from the
-    // desktop, where no one would read it, the program opens anyway, says so on the screen and
-    // saves its pictures where it would without the option.
-    std::string captures_dir = options.captures_dir;
-    platform::Bilingual notice_at_start;
-    if (!captures_dir.empty()) {
-        if (const platform::Bilingual why = host->unwritable_folder(captures_dir); !why.english.empty()) {
-            const platform::Bilingual refusal =
-                platform::Bilingual{"--captures: cannot save pictures in '" + captures_dir + "': ",
-                                    "--captures: у теці «" + captures_dir + "» не можна зберігати знімки: "} +
-                why;
-            if (!host->started_from_desktop()) return refuse(refusal);
-            notice_at_start = platform::Bilingual{"dynchar \u2014 ", "dynchar \u2014 "} + refusal +
-                              platform::Bilingual{"; pictures go to the usual folders",
-                                                  "; знімки підуть у звичні теки"};
-            captures_dir.clear();
-        }
-    }
+    // A --captures folder that cannot be used is an error on a terminal; started from the desktop,
+    // the program opens anyway and says so on the screen.
+    const app::CapturesFolder captures = app::captures_folder(
+        options.captures_dir,
+        options.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(options.captures_dir),
+        host->started_from_desktop());
+    if (captures.refusal) return refuse(*captures.refusal);
+    const std::string& captures_dir = captures.folder;
+    const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
