@@ -16,6 +16,7 @@
     const stage = document.getElementById('stage');
     const strip = document.getElementById('keys');
     const stripToggle = document.getElementById('keys-toggle');
+    const turnHint = document.getElementById('turn-hint');
     const context = canvas.getContext('2d');
     // The program's picture at its own size (640 x 480, or 640 x 400 on the text screen): what is
     // saved, and what the canvas shows, scaled by a whole factor where the canvas is drawn larger.
@@ -307,6 +308,9 @@
                 roomWidth: widthPx, roomHeight: heightPx};
     }
 
+    // The size fit() chose, and where place() puts it.
+    let placed = null;
+
     function fit() {
         document.body.classList.toggle('portrait', window.innerHeight > window.innerWidth);
         const ratio = window.devicePixelRatio || 1;
@@ -322,6 +326,7 @@
                 bandPx = Math.ceil(band * ratio);
             }
         }
+        if (zoomed) size = twice(size);
         // A canvas given a size, even its own, is cleared: only a new size is set and painted.
         drawnScale = size.drawnScale;
         if (canvas.width !== picture.width * drawnScale || canvas.height !== picture.height * drawnScale) {
@@ -333,11 +338,100 @@
         canvas.style.imageRendering = drawnScale === 1 ? 'pixelated' : 'auto';
         canvas.style.width = size.width / ratio + 'px';
         canvas.style.height = size.height / ratio + 'px';
-        // On whole device pixels, so that no row or column of them is split between two picture pixels.
-        canvas.style.left = Math.floor((size.roomWidth - size.width) / 2) / ratio + 'px';
-        canvas.style.top = (bandPx + Math.floor((size.roomHeight - size.height) / 2)) / ratio + 'px';
+        placed = {size, bandPx, ratio};
+        place();
         fitLabels();
     }
+
+    // The canvas in the room: in its middle, or, enlarged, where the finger has moved it. On whole
+    // device pixels, so that no row or column of them is split between two picture pixels.
+    function place() {
+        const {size, bandPx, ratio} = placed;
+        const left = zoomed ? along(size.roomWidth, size.width, 'x') : (size.roomWidth - size.width) / 2;
+        const top = zoomed ? along(size.roomHeight, size.height, 'y') : (size.roomHeight - size.height) / 2;
+        canvas.style.left = Math.floor(left) / ratio + 'px';
+        canvas.style.top = (bandPx + Math.floor(top)) / ratio + 'px';
+    }
+
+    // --- Twice the size, on a touch screen --------------------------------------------------------
+    // Where the pointer is coarse (a phone, a tablet), a double tap on the picture shows it at twice
+    // its size in the same room, the point tapped staying under the finger; a finger moves it
+    // about, and the next double tap brings it back. The program goes on meanwhile: taps on the
+    // picture are no keys.
+    const doubleTapMs = 500;     // the longest time from the end of a tap to the end of the next
+    const tapSlopPx = 10;        // CSS pixels a finger may move in a tap
+    const doubleTapSlopPx = 40;  // CSS pixels between the two taps of a double tap
+    // Beyond this many device pixels a picture pixel the enlarged picture is scaled directly, each
+    // picture pixel 5 or 6 device pixels wide, rather than drawn on a canvas of millions of pixels.
+    const largestDrawnScale = 4;
+    let zoomed = false;
+    // The picture's point at the middle of the room while enlarged, in fractions of its width and height.
+    const zoomCentre = {x: 0.5, y: 0.5};
+
+    // A size from sizeIn at twice the device pixels a picture pixel: a whole factor stays whole.
+    function twice(size) {
+        const factor = 2 * size.width / picture.width;
+        const whole = Math.round(factor);
+        if (Math.abs(factor - whole) < 1e-6 || factor > largestDrawnScale) {
+            return {...size, width: picture.width * factor, height: picture.height * factor, drawnScale: 1};
+        }
+        return {...size, width: picture.width * factor, height: picture.height * factor, drawnScale: Math.floor(factor) + 1};
+    }
+
+    // Where the enlarged picture starts along one side of the room (`axis` 'x' or 'y' of
+    // zoomCentre): longer than the room, it covers it, its centre point as near the room's middle
+    // as that allows; shorter, it stands in the middle.
+    function along(room, length, axis) {
+        if (length <= room) return (room - length) / 2;
+        const start = Math.min(0, Math.max(room - length, room / 2 - zoomCentre[axis] * length));
+        zoomCentre[axis] = (room / 2 - start) / length;
+        return start;
+    }
+
+    function toggleZoom(x, y) {
+        if (!zoomed) {
+            const shown = canvas.getBoundingClientRect(), room = stage.getBoundingClientRect();
+            zoomCentre.x = (x - shown.left) / shown.width + (room.width / 2 - (x - room.left)) / (2 * shown.width);
+            zoomCentre.y = (y - shown.top) / shown.height + (room.height / 2 - (y - room.top)) / (2 * shown.height);
+        }
+        zoomed = !zoomed;
+        canvas.dataset.zoomed = String(zoomed);
+        fit();
+    }
+
+    let finger = null;   // the finger on the picture: {id, x, y, lastX, lastY, moved}
+    let lastTap = null;  // where and when the last tap on the picture ended: {x, y, time}
+
+    canvas.addEventListener('pointerdown', event => {
+        canvas.focus();
+        if (event.pointerType !== 'touch' || !event.isPrimary || !coarsePointer.matches) return;
+        finger = {id: event.pointerId, x: event.clientX, y: event.clientY, lastX: event.clientX, lastY: event.clientY, moved: false};
+    });
+    canvas.addEventListener('pointermove', event => {
+        if (!finger || event.pointerId !== finger.id) return;
+        if (Math.hypot(event.clientX - finger.x, event.clientY - finger.y) > tapSlopPx) finger.moved = true;
+        if (zoomed) {
+            const {size, ratio} = placed;
+            zoomCentre.x -= (event.clientX - finger.lastX) * ratio / size.width;
+            zoomCentre.y -= (event.clientY - finger.lastY) * ratio / size.height;
+            place();
+        }
+        finger.lastX = event.clientX;
+        finger.lastY = event.clientY;
+    });
+    canvas.addEventListener('pointerup', event => {
+        if (!finger || event.pointerId !== finger.id) return;
+        const moved = finger.moved;
+        finger = null;
+        const last = lastTap;
+        lastTap = moved ? null : {x: event.clientX, y: event.clientY, time: event.timeStamp};
+        if (!moved && last && event.timeStamp - last.time <= doubleTapMs &&
+            Math.hypot(event.clientX - last.x, event.clientY - last.y) <= doubleTapSlopPx) {
+            lastTap = null;
+            toggleZoom(event.clientX, event.clientY);
+        }
+    });
+    canvas.addEventListener('pointercancel', () => { finger = null; });
 
     // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels.
     function paint() {
@@ -399,8 +493,6 @@
         if (event.key === 'PrintScreen' && phase === 'running' && !inDialog(event)) pushKey(saveFlag);
     });
 
-    canvas.addEventListener('pointerdown', () => canvas.focus());
-
     // --- The on-screen keys -----------------------------------------------------------------------
     // Each button stands for a key (data-key, the KeyboardEvent.key it sends) and sends it through
     // keyOf and pushKey, as the keyboard does. A tap is one key: a held button does not repeat.
@@ -436,13 +528,19 @@
     });
     strip.addEventListener('contextmenu', event => event.preventDefault());
 
+    // The strip, its toggle and the hint to turn a phone, as the phase and the pointer ask; the
+    // picture at its own size again once the program has ended or the pointer is no longer coarse.
     function showStrip() {
         strip.hidden = phase !== 'running' || !(stripChosen ?? coarsePointer.matches);
         stripToggle.hidden = phase !== 'running' || coarsePointer.matches;
+        turnHint.hidden = phase !== 'running';
+        if (zoomed && (phase !== 'running' || !coarsePointer.matches)) zoomed = false;
+        canvas.dataset.zoomed = String(zoomed);
         stripToggle.setAttribute('aria-pressed', String(!strip.hidden));
         fit();
     }
 
+    turnHint.textContent = texts.turnHint;
     stripToggle.textContent = texts.keysToggle;
     stripToggle.title = texts.keysToggleTitle;
     stripToggle.addEventListener('pointerdown', event => event.preventDefault());
