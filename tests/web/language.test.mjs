@@ -17,6 +17,9 @@ inEachBrowser('the page\'s language', {timeout: 60000}, session => {
             title: document.title,
         }));
         assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: null, button: null, title: 'dynchar'});
+        // The line a phone held upright shows (touch.test.mjs shows where).
+        assert.equal(await driver.page.$eval('#turn-hint', hint => hint.textContent),
+                     'Поверніть телефон горизонтально або двічі торкніться зображення, щоб збільшити його.');
         await driver.sendKey('esc');
         await driver.page.waitForFunction(() => !document.getElementById('message').hidden);
         assert.deepEqual(await texts(), {lang: 'uk', toggle: 'Клавіші', up: 'Вгору', message: 'Програму завершено.',

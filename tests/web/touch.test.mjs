@@ -1,5 +1,6 @@
-// The page on a tablet, in headless Chromium's touch emulation, and its on-screen keys on a
-// desktop: a study run done by taps alone shows the pictures that the same keys typed give. The
+// The page on a tablet and a phone, in headless Chromium's touch emulation, and its on-screen keys
+// on a desktop: a study run done by taps alone shows the pictures that the same keys typed give;
+// a phone held upright suggests turning it, and a double tap enlarges the picture. The
 // tablet's and the phone's tests stay in Chromium: Firefox's WebDriver BiDi has no touch or
 // mobile emulation (no coarse pointer, no isMobile viewport); the desktop's run in both.
 import assert from 'node:assert/strict';
@@ -14,6 +15,10 @@ const study = ['down', 'up', 'enter', '5', '1', 'enter', 'w',
                '1.5', 'enter', '0.5', 'enter', '2', 'enter', '-0.5', 'enter', '0', 'enter', '1e-1', 'enter',
                'enter', '-1', 'enter', 'esc'];
 
+const phone = {
+    upright: {width: 390, height: 844, deviceScaleFactor: 3},
+    sideways: {width: 844, height: 390, deviceScaleFactor: 3},
+};
 const tablet = {
     portrait: {width: 768, height: 1024, deviceScaleFactor: 2},
     landscape: {width: 1024, height: 768, deviceScaleFactor: 2},
@@ -33,6 +38,20 @@ function layout(page) {
             scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight,
             focused: document.activeElement === document.getElementById('screen'),
         };
+    });
+}
+
+// The line that suggests turning a phone, where it is shown, the picture and its room.
+function phoneLayout(page) {
+    return page.evaluate(() => {
+        const box = id => {
+            const r = document.getElementById(id).getBoundingClientRect();
+            return {left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width, height: r.height};
+        };
+        const hint = document.getElementById('turn-hint');
+        return {hint: getComputedStyle(hint).display === 'none' ? null : box('turn-hint'), hintText: hint.textContent,
+                canvas: box('screen'), stage: box('stage'), strip: box('keys'), zoomed: document.getElementById('screen').dataset.zoomed,
+                scrolls: document.documentElement.scrollWidth > innerWidth || document.documentElement.scrollHeight > innerHeight};
     });
 }
 
@@ -76,6 +95,71 @@ describe('on a tablet', {timeout: 120000}, () => {
             const fill = Math.min(room, viewport.height * 4 / 3);
             assert.ok(width >= 0.8 * fill && width < fill + 1, `${width} wide takes 80 % of ${fill}`);
             assert.equal(shown.scrolls, false);
+            await driver.page.close();
+        }
+    });
+
+    // Upright (320 to 412 px wide) the picture is small: a line between it and the keys suggests
+    // turning the phone; held sideways, and on a tablet, there is none.
+    test('on a phone held upright a line suggests turning it, clear of the picture and the keys; sideways it goes', async () => {
+        for (const [upright, ...turned] of [[phone.upright, phone.sideways, tablet.portrait],
+                                             [{width: 320, height: 568, deviceScaleFactor: 2}, {width: 568, height: 320, deviceScaleFactor: 2}]]) {
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport: upright, touch: true});
+            const shown = await phoneLayout(driver.page);
+            assert.ok(shown.hint, `${upright.width} x ${upright.height}: the line is shown`);
+            assert.equal(shown.hintText, 'Turn the phone sideways or double-tap the picture to enlarge it.');
+            assert.ok(shown.canvas.bottom <= shown.hint.top && shown.hint.bottom <= shown.strip.top,
+                      `the line ${JSON.stringify(shown.hint)} stands between the picture and the keys`);
+            assert.equal(shown.scrolls, false);
+            for (const viewport of turned) {
+                await driver.page.setViewport({...viewport, hasTouch: true, isMobile: true});
+                assert.equal((await phoneLayout(driver.page)).hint, null, `${viewport.width} x ${viewport.height}: no line`);
+            }
+            await driver.page.close();
+        }
+    });
+
+    // The curve is drawn while the picture is enlarged and moved; the taps are no keys, the
+    // enlarged picture is the program's, and the keys work on.
+    test('a double tap shows the picture at twice the size, a finger moves it, the curve goes on; a double tap brings it back', async () => {
+        const toCurve = ['enter', 'x', '1', 'enter', 'o', '1', 'enter', '1', 'enter', '0', 'enter', '1', 'enter', '0', 'enter', '3'];
+        const expected = expectedPictures([...toCurve, 'enter', 'esc']);
+        for (const viewport of [phone.upright, {width: 320, height: 568, deviceScaleFactor: 2}]) {
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
+            const n = await driver.play(toCurve);
+            const before = (await phoneLayout(driver.page)).canvas;
+            const doubleTap = async (x, y) => {
+                const client = await driver.client();
+                const touch = (type, points) => client.send('Input.dispatchTouchEvent', {type, touchPoints: points});
+                await Promise.all([touch('touchStart', [{x, y}]), touch('touchEnd', []), touch('touchStart', [{x, y}]), touch('touchEnd', [])]);
+            };
+            await driver.sendKey('enter');  // the curve
+            const [x, y] = [before.left + before.width / 4, before.top + before.height / 4];
+            await doubleTap(x, y);
+            await driver.page.waitForFunction(() => document.getElementById('screen').dataset.zoomed === 'true', {timeout: 5000});
+            const {canvas: large, stage} = await phoneLayout(driver.page);
+            assert.ok(Math.abs(large.width - 2 * before.width) < 0.1 && Math.abs(large.height - 2 * before.height) < 0.1,
+                      `${viewport.width} x ${viewport.height}: ${JSON.stringify(large)} is twice ${JSON.stringify(before)}`);
+            assert.ok(Math.abs(large.left + large.width / 4 - x) < 1, 'the point tapped stays under the finger');
+            await driver.page.touchscreen.touchStart(x, y);
+            await driver.page.touchscreen.touchMove(x - 60, y - 60);
+            await driver.page.touchscreen.touchEnd();
+            // Left by 60 px; up by as much as the room lets it, where it is higher than the room.
+            const moved = (await phoneLayout(driver.page)).canvas;
+            const up = large.height > stage.height ? Math.min(60, large.top - (stage.bottom - large.height)) : 0;
+            assert.ok(Math.abs(moved.left - (large.left - 60)) < 1 && Math.abs(moved.top - (large.top - up)) < 1,
+                      `moved from ${large.left}, ${large.top} to ${moved.left}, ${moved.top}`);
+            await driver.waitForWait(n + 1);
+            await doubleTap(x - 60, y - 60);
+            await driver.page.waitForFunction(() => document.getElementById('screen').dataset.zoomed === 'false', {timeout: 5000});
+            assert.deepEqual((await phoneLayout(driver.page)).canvas, before, 'back at its own size and place');
+            await assertShows(driver, expected[n + 1], `zoomed-${viewport.width}-curve`);
+            assert.equal(await driver.waits(), n + 1, 'the taps reached the program as no keys');
+            await driver.tap('esc');
+            await driver.waitForWait(n + 2);
+            await assertShows(driver, expected[n + 2], `zoomed-${viewport.width}-esc`);
+            assert.equal((await phoneLayout(driver.page)).zoomed, 'false');
+            assert.deepEqual(driver.errors, []);
             await driver.page.close();
         }
     });
