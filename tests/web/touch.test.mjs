@@ -119,27 +119,30 @@ describe('on a tablet', {timeout: 120000}, () => {
         }
     });
 
-    // The curve is drawn while the picture is enlarged and moved; the taps are no keys, the
-    // enlarged picture is the program's, and the keys work on.
+    // A key typed (`during`: the curve's Enter, a menu's Down) is answered while the picture is
+    // enlarged and moved; the taps are no keys, and the on-screen keys work on (`after`). Enlarged,
+    // the picture takes twice 1.83 device pixels a picture pixel on 390 px (drawn at 4, scaled
+    // down), twice 1 on 320 px.
     test('a double tap shows the picture at twice the size, a finger moves it, the curve goes on; a double tap brings it back', async () => {
         const toCurve = ['enter', 'x', '1', 'enter', 'o', '1', 'enter', '1', 'enter', '0', 'enter', '1', 'enter', '0', 'enter', '3'];
-        const expected = expectedPictures([...toCurve, 'enter', 'esc']);
-        for (const viewport of [phone.upright, {width: 320, height: 568, deviceScaleFactor: 2}]) {
+        for (const [viewport, before, during, after] of [[phone.upright, toCurve, 'enter', 'esc'],
+                                                          [{width: 320, height: 568, deviceScaleFactor: 2}, [], 'down', 'down']]) {
+            const expected = expectedPictures([...before, during, after]);
             const driver = await PageDriver.open(session.browser, session.server.url, {viewport, touch: true});
-            const n = await driver.play(toCurve);
-            const before = (await phoneLayout(driver.page)).canvas;
+            const n = await driver.play(before);
+            const own = (await phoneLayout(driver.page)).canvas;
             const doubleTap = async (x, y) => {
                 const client = await driver.client();
                 const touch = (type, points) => client.send('Input.dispatchTouchEvent', {type, touchPoints: points});
                 await Promise.all([touch('touchStart', [{x, y}]), touch('touchEnd', []), touch('touchStart', [{x, y}]), touch('touchEnd', [])]);
             };
-            await driver.sendKey('enter');  // the curve
-            const [x, y] = [before.left + before.width / 4, before.top + before.height / 4];
+            await driver.sendKey(during);
+            const [x, y] = [own.left + own.width / 4, own.top + own.height / 4];
             await doubleTap(x, y);
             await driver.page.waitForFunction(() => document.getElementById('screen').dataset.zoomed === 'true', {timeout: 5000});
             const {canvas: large, stage} = await phoneLayout(driver.page);
-            assert.ok(Math.abs(large.width - 2 * before.width) < 0.1 && Math.abs(large.height - 2 * before.height) < 0.1,
-                      `${viewport.width} x ${viewport.height}: ${JSON.stringify(large)} is twice ${JSON.stringify(before)}`);
+            assert.ok(Math.abs(large.width - 2 * own.width) < 0.1 && Math.abs(large.height - 2 * own.height) < 0.1,
+                      `${viewport.width} x ${viewport.height}: ${JSON.stringify(large)} is twice ${JSON.stringify(own)}`);
             assert.ok(Math.abs(large.left + large.width / 4 - x) < 1, 'the point tapped stays under the finger');
             await driver.page.touchscreen.touchStart(x, y);
             await driver.page.touchscreen.touchMove(x - 60, y - 60);
@@ -152,12 +155,12 @@ describe('on a tablet', {timeout: 120000}, () => {
             await driver.waitForWait(n + 1);
             await doubleTap(x - 60, y - 60);
             await driver.page.waitForFunction(() => document.getElementById('screen').dataset.zoomed === 'false', {timeout: 5000});
-            assert.deepEqual((await phoneLayout(driver.page)).canvas, before, 'back at its own size and place');
-            await assertShows(driver, expected[n + 1], `zoomed-${viewport.width}-curve`);
+            assert.deepEqual((await phoneLayout(driver.page)).canvas, own, 'back at its own size and place');
+            await assertShows(driver, expected[n + 1], `zoomed-${viewport.width}-${during}`);
             assert.equal(await driver.waits(), n + 1, 'the taps reached the program as no keys');
-            await driver.tap('esc');
+            await driver.tap(after);
             await driver.waitForWait(n + 2);
-            await assertShows(driver, expected[n + 2], `zoomed-${viewport.width}-esc`);
+            await assertShows(driver, expected[n + 2], `zoomed-${viewport.width}-${after}`);
             assert.equal((await phoneLayout(driver.page)).zoomed, 'false');
             assert.deepEqual(driver.errors, []);
             await driver.page.close();

@@ -361,8 +361,9 @@
     const doubleTapMs = 500;     // the longest time from the end of a tap to the end of the next
     const tapSlopPx = 10;        // CSS pixels a finger may move in a tap
     const doubleTapSlopPx = 40;  // CSS pixels between the two taps of a double tap
-    // Beyond this many device pixels a picture pixel the enlarged picture is scaled directly, each
-    // picture pixel 5 or 6 device pixels wide, rather than drawn on a canvas of millions of pixels.
+    // Beyond this many device pixels a picture pixel the enlarged picture is scaled directly (at
+    // 4.6, each picture pixel 4 or 5 device pixels wide), rather than drawn on a canvas of tens of
+    // millions of pixels.
     const largestDrawnScale = 4;
     let zoomed = false;
     // The picture's point at the middle of the room while enlarged, in fractions of its width and height.
@@ -370,12 +371,10 @@
 
     // A size from sizeIn at twice the device pixels a picture pixel: a whole factor stays whole.
     function twice(size) {
-        const factor = 2 * size.width / picture.width;
-        const whole = Math.round(factor);
-        if (Math.abs(factor - whole) < 1e-6 || factor > largestDrawnScale) {
-            return {...size, width: picture.width * factor, height: picture.height * factor, drawnScale: 1};
-        }
-        return {...size, width: picture.width * factor, height: picture.height * factor, drawnScale: Math.floor(factor) + 1};
+        let factor = 2 * size.width / picture.width;
+        if (Math.abs(factor - Math.round(factor)) < 1e-6) factor = Math.round(factor);
+        const drawn = Number.isInteger(factor) || factor > largestDrawnScale ? 1 : Math.floor(factor) + 1;
+        return {...size, width: picture.width * factor, height: picture.height * factor, drawnScale: drawn};
     }
 
     // Where the enlarged picture starts along one side of the room (`axis` 'x' or 'y' of
