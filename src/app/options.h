@@ -26,6 +26,7 @@ struct Options {
     Action action = Action::run;
     int scale = 0;             // the window's whole factor; 0: the largest that fits the desktop
     bool fullscreen = false;   // start in desktop fullscreen
+    bool sharp_fill = false;   // fill a larger window smoothly where no whole factor fills it well
     std::string captures_dir;  // where pictures are saved; empty: the usual places
     model::Formulas formulas = model::Formulas::original;  // --exact: the true step responses
     bool grid = false;         // numbers at the ticks and a dotted grid
