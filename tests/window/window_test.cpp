@@ -394,15 +394,23 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
 // With --sharp-fill on a 1366 x 768 laptop's screen, where no whole factor fills it well
 // (768 / 480 = 1.6): the fullscreen picture fills the screen's height, 1024 x 768 between black
 // bands of 171 and 171 pixels, its colours the picture's between the edges of its pixels; the
-// window of 640 x 480 before shows it as it always did.
-class SharpFillWindowTest : public OwnDisplayWindowTest {
+// window of 640 x 480 before shows it as it always did. Through the window surface, and through
+// SDL's renderer (a texture of the next whole factor, scaled down linearly by SDL).
+class SharpFillWindowTest : public OwnDisplayWindowTest, public ::testing::WithParamInterface<const char*> {
 protected:
     void SetUp() override {
+        if (GetParam()[0] != '\0') setenv("SDL_RENDER_DRIVER", GetParam(), 1);
         open_on_own_display(1366, 768, window_test::OwnDisplay::Manager::openbox, 1, platform::Scaling::sharp_fill);
     }
+    void TearDown() override {
+        OwnDisplayWindowTest::TearDown();
+        unsetenv("SDL_RENDER_DRIVER");
+    }
 };
+INSTANTIATE_TEST_SUITE_P(Painters, SharpFillWindowTest, ::testing::Values("", "software"),
+                         [](const auto& info) { return info.param[0] == '\0' ? "surface" : "software_renderer"; });
 
-TEST_F(SharpFillWindowTest, FullscreenFillsTheScreensHeight) {
+TEST_P(SharpFillWindowTest, FullscreenFillsTheScreensHeight) {
     platform::setbkcolor(platform::colour::blue);
     platform::setfillstyle(1, platform::colour::red);
     platform::bar(0, 0, 9, 9);
