@@ -14,7 +14,9 @@ namespace {
 platform::Picture checker() {
     platform::Picture picture{640, 480, std::vector<std::uint32_t>(640 * 480)};
     for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) picture.rgb[static_cast<std::size_t>(y) * 640 + x] = (x + y) % 2 ? 0xFFFFFF : 0x0000AA;
+        for (int x = 0; x < 640; ++x) {
+            picture.rgb[static_cast<std::size_t>(y) * 640 + x] = (x + y) % 2 != 0 ? 0xFFFFFF : 0x0000AA;
+        }
     }
     return picture;
 }
@@ -28,7 +30,8 @@ void WholePicture(benchmark::State& state) {
         scaler.scale(picture, {0, 0, width_px, height_px}, out.data(), width_px, 0xFF000000u);
         benchmark::DoNotOptimize(out.data());
     }
-    state.counters["pixels"] = benchmark::Counter(static_cast<double>(width_px) * height_px, benchmark::Counter::kIsIterationInvariantRate);
+    state.counters["pixels"] =
+        benchmark::Counter(static_cast<double>(width_px) * height_px, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(WholePicture)->Args({1024, 768})->Args({1152, 864})->Args({1200, 900})->Unit(benchmark::kMillisecond);
 

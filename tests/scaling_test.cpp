@@ -65,7 +65,8 @@ Picture stripes(int width_px, int height_px, Across across) {
     Picture picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px) * height_px)};
     for (int y = 0; y < height_px; ++y) {
         for (int x = 0; x < width_px; ++x) {
-            picture.rgb[static_cast<std::size_t>(y) * width_px + x] = ((across == Across::columns ? x : y) % 2 == 0) ? white : black;
+            const bool even = (across == Across::columns ? x : y) % 2 == 0;
+            picture.rgb[static_cast<std::size_t>(y) * width_px + x] = even ? white : black;
         }
     }
     return picture;
@@ -141,7 +142,9 @@ TEST(SmoothScaler, ACoveringAreaScaledAgainGivesTheWholeNewPicture) {
                                     PixelArea{100, 50, 100, 50}, PixelArea{0, 479, 640, 1}}) {
         Picture after = before;
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
-            for (int x = changed.x; x < changed.x + changed.width; ++x) after.rgb[static_cast<std::size_t>(y) * 640 + x] = 0x5454FC;
+            for (int x = changed.x; x < changed.x + changed.width; ++x) {
+                after.rgb[static_cast<std::size_t>(y) * 640 + x] = 0x5454FC;
+            }
         }
         std::vector<std::uint32_t> out = scaled(scaler, before);
         const PixelArea area = scaler.covering(changed);

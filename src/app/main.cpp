@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
-        .scaling = options.sharp_fill ? platform::Scaling::sharp_fill : platform::Scaling::whole_factor,
+        .scaling = options.scaling,
         .fullscreen = options.fullscreen,
         .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),

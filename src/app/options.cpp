@@ -52,7 +52,9 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::version: o.action = Action::version; break;
         case Effect::scale: o.scale = g.number; break;
         case Effect::fullscreen: o.fullscreen = g.on; break;
-        case Effect::sharp_fill: o.sharp_fill = g.on; break;
+        case Effect::sharp_fill:
+            o.scaling = g.on ? platform::Scaling::sharp_fill : platform::Scaling::whole_factor;
+            break;
         case Effect::captures: o.captures_dir = g.text; break;
         case Effect::exact: o.formulas = formulas; break;
         case Effect::grid: o.grid = g.on; break;

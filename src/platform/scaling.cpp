@@ -86,7 +86,8 @@ void SmoothScaler::scale(const Picture& picture, PixelArea area, std::uint32_t* 
     std::vector<std::uint32_t> upper(width), lower(width);
     int upper_row = -1, lower_row = -1;
     const auto scale_row = [&](int row, std::vector<std::uint32_t>& line) {
-        const std::uint32_t* in = &picture.rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_width_px_)];
+        const std::uint32_t* in =
+            &picture.rgb[static_cast<std::size_t>(row) * static_cast<std::size_t>(picture_width_px_)];
         for (std::size_t i = 0; i < width; ++i) {
             const Tap& tap = columns_[static_cast<std::size_t>(first_x) + i];
             const std::uint32_t colour = in[tap.first] & 0xFFFFFFu;

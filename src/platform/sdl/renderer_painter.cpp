@@ -70,7 +70,8 @@ private:
         // The logical size scales by whole factors; smoothly, the renderer draws to its pixels.
         if (logical_size_ == at.smooth()) {
             logical_size_ = !at.smooth();
-            SDL_RenderSetLogicalSize(renderer_, logical_size_ ? texture_width_px_ : 0, logical_size_ ? texture_height_px_ : 0);
+            SDL_RenderSetLogicalSize(renderer_, logical_size_ ? texture_width_px_ : 0,
+                                     logical_size_ ? texture_height_px_ : 0);
         }
         SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
         SDL_RenderClear(renderer_);

@@ -261,9 +261,9 @@ void Window::scale_into_buffer(int x, int y, int width, int height) {
     if (at_.smooth()) {
         const PixelArea scaled = scaler_.covering({x, y, width, height});
         if (buffer_pixels_ == nullptr || scaled.width <= 0) return;
-        scaler_.scale(picture_, scaled,
-                      buffer_pixels_ + static_cast<std::ptrdiff_t>(top_px_ + scaled.y) * buffer_width_px_ + left_px_ + scaled.x,
-                      buffer_width_px_);
+        const std::ptrdiff_t first_px =
+            static_cast<std::ptrdiff_t>(top_px_ + scaled.y) * buffer_width_px_ + left_px_ + scaled.x;
+        scaler_.scale(picture_, scaled, buffer_pixels_ + first_px, buffer_width_px_);
         return;
     }
     int first_x = x, end_x = x + width, first_y = y, end_y = y + height;
