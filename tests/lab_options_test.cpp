@@ -124,6 +124,7 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
         {Source::settings_file, "time-scale", "25", ""},
         {Source::settings_file, "captures", "/srv/lab", ""},
         {Source::settings_file, "scale", "2", ""},
+        {Source::settings_file, "sharp-fill", std::nullopt, ""},
         {Source::page_address, "grid", "no", ""},
         {Source::page_address, "record", std::nullopt, ""},
         {Source::settings_file, "gird", std::nullopt, "unknown option 'gird'"},
@@ -135,6 +136,7 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
         {Source::settings_file, "record", "", "record needs a file"},
         {Source::settings_file, "help", std::nullopt, "help is not a setting"},
         {Source::page_address, "scale", "2", "scale is not an option of the page"},
+        {Source::page_address, "sharp-fill", std::nullopt, "sharp-fill is not an option of the page"},
         {Source::page_address, "captures", "/tmp", "captures is not an option of the page"},
         {Source::page_address, "time-scale", "x", "time-scale needs a whole number from 5 to 50, not 'x'"},
     };

@@ -23,15 +23,17 @@ TEST(Options, NoArgumentRunsWithTheUsualWindow) {
     EXPECT_EQ(options.action, Action::run);
     EXPECT_EQ(options.scale, 0);
     EXPECT_FALSE(options.fullscreen);
+    EXPECT_EQ(options.scaling, platform::Scaling::whole_factor);
     EXPECT_EQ(options.captures_dir, "");
     EXPECT_EQ(options.error.english, "");
 }
 
 TEST(Options, WindowOptionsAreTakenInBothSpellings) {
-    const app::Options spaced = parse({"--scale", "3", "--fullscreen", "--captures", "/tmp/shots"});
+    const app::Options spaced = parse({"--scale", "3", "--fullscreen", "--sharp-fill", "--captures", "/tmp/shots"});
     EXPECT_EQ(spaced.action, Action::run);
     EXPECT_EQ(spaced.scale, 3);
     EXPECT_TRUE(spaced.fullscreen);
+    EXPECT_EQ(spaced.scaling, platform::Scaling::sharp_fill);
     EXPECT_EQ(spaced.captures_dir, "/tmp/shots");
 
     const app::Options joined = parse({"--scale=16", "--captures=a b", "--"});

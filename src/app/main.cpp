@@ -127,6 +127,7 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,
+        .scaling = options.scaling,
         .fullscreen = options.fullscreen,
         .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),

@@ -92,6 +92,7 @@ int wmain(int argc, wchar_t** argv) {
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
                                                                        .scale = options.scale,
+                                                                       .scaling = options.scaling,
                                                                        .fullscreen = options.fullscreen,
                                                                        .captures_dir = captures_dir,
                                                                        .software = std::string("dynchar ") + DYNCHAR_VERSION,

@@ -30,7 +30,7 @@ struct Given {
 
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
-enum class Effect { help, version, scale, fullscreen, captures, exact, grid, overlay, measure, time_scale,
+enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
                     value_scale, record, lab };
 
 struct OptionEntry {
@@ -52,6 +52,9 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::version: o.action = Action::version; break;
         case Effect::scale: o.scale = g.number; break;
         case Effect::fullscreen: o.fullscreen = g.on; break;
+        case Effect::sharp_fill:
+            o.scaling = g.on ? platform::Scaling::sharp_fill : platform::Scaling::whole_factor;
+            break;
         case Effect::captures: o.captures_dir = g.text; break;
         case Effect::exact: o.formulas = formulas; break;
         case Effect::grid: o.grid = g.on; break;
@@ -83,6 +86,20 @@ constexpr OptionEntry option_table[] = {
     {"fullscreen", Value::none, 0, 0, "", "", command_line | settings_file, "start in fullscreen (Alt+Enter leaves it)",
      "почати в повноекранному режимі (Alt+Enter виходить із нього)",
      Effect::fullscreen},
+    // The page fills its room so already: not an option of its address.
+    {"sharp-fill", Value::none, 0, 0, "", "", command_line | settings_file,
+     "in fullscreen or a larger window, fill the screen with the\n"
+     "picture (4:3 kept) where no whole factor fills 80 % of it:\n"
+     "scaled up by the next whole factor, then down smoothly, all\n"
+     "pixels the same size (by default the largest whole factor,\n"
+     "with black around it)",
+     "у повноекранному режимі чи більшому вікні заповнювати\n"
+     "екран зображенням (зберігаючи 4:3), де жоден цілий\n"
+     "множник не заповнює 80 % його: збільшеним у наступний\n"
+     "цілий множник, а тоді плавно зменшеним, усі пікселі\n"
+     "однакового розміру (типово — найбільший цілий множник\n"
+     "із чорним довкола)",
+     Effect::sharp_fill},
     {"captures", Value::text, 0, 0, "DIR", "ТЕКА", command_line | settings_file,
      "save the pictures taken with PrintScreen or Ctrl+F5 in the folder DIR\n"
      "(by default the current folder, or the pictures folder when the\n"

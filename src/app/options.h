@@ -11,6 +11,7 @@
 #include "app/message_language.h"
 #include "model/formulas.h"
 #include "platform/language.h"
+#include "platform/scaling.h"
 #include "study/lab.h"
 
 namespace app {
@@ -26,6 +27,8 @@ struct Options {
     Action action = Action::run;
     int scale = 0;             // the window's whole factor; 0: the largest that fits the desktop
     bool fullscreen = false;   // start in desktop fullscreen
+    // --sharp-fill: Scaling::sharp_fill, a larger window filled smoothly where no whole factor fills it well
+    platform::Scaling scaling = platform::Scaling::whole_factor;
     std::string captures_dir;  // where pictures are saved; empty: the usual places
     model::Formulas formulas = model::Formulas::original;  // --exact: the true step responses
     bool grid = false;         // numbers at the ticks and a dotted grid

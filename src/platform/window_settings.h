@@ -5,6 +5,7 @@
 
 #include "platform/language.h"
 #include "platform/picture.h"
+#include "platform/scaling.h"
 
 namespace platform {
 
@@ -13,6 +14,10 @@ struct WindowSettings {
     // fits the desktop. The picture is then scaled by the largest whole factor that fits the
     // window as it is.
     int scale = 0;
+    // How the picture fills a window larger than a whole factor of it (fullscreen, maximised):
+    // whole_factor letterboxes it; sharp_fill (--sharp-fill) fills the window smoothly where
+    // the largest whole factor would give under 80 % of the largest picture that fits.
+    Scaling scaling = Scaling::whole_factor;
     bool fullscreen = false;   // open in desktop fullscreen
     std::string captures_dir;  // where PrintScreen saves: empty for the host's usual folders
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty

@@ -43,8 +43,9 @@ constexpr Rgb black = shows(platform::colour::black), blue = shows(platform::col
 
 // Opens the window of the real back-end, titled after the test, `scale` times 640 x 480 (0: the
 // largest that fits the desktop).
-bool open_window(const std::string& title, int scale = 0) {
-    window_port::attach({.scale = scale});
+bool open_window(const std::string& title, int scale = 0,
+                 platform::Scaling scaling = platform::Scaling::whole_factor) {
+    window_port::attach({.scale = scale, .scaling = scaling});
     platform::set_window_title(title);
     std::int16_t driver = platform::detect, mode = 0;
     platform::initgraph(&driver, &mode, "");
@@ -57,10 +58,10 @@ protected:
     void TearDown() override { platform::closegraph(); }
 
     // Opens the window `scale` times 640 x 480, 0 for the desktop's choice.
-    void open_at(int scale) {
+    void open_at(int scale, platform::Scaling scaling = platform::Scaling::whole_factor) {
         ASSERT_TRUE(window_test::display_available()) << "the window tests need an X display in DISPLAY";
         title_ = "dynchar " + window_test::current_test_name();
-        ASSERT_TRUE(open_window(title_, scale));
+        ASSERT_TRUE(open_window(title_, scale, scaling));
         show();
         window_id_ = window_test::find_window(title_);
         ASSERT_FALSE(window_id_.empty()) << "no window titled '" << title_ << "' appeared";
@@ -269,10 +270,11 @@ TEST_P(ScaledWindowTest, ShowsEachChangeInItsPlace) {
 // The window on an X server of the test's own, of the given size, with or without a manager.
 class OwnDisplayWindowTest : public WindowTest {
 protected:
-    void open_on_own_display(int width_px, int height_px, window_test::OwnDisplay::Manager manager, int scale) {
+    void open_on_own_display(int width_px, int height_px, window_test::OwnDisplay::Manager manager, int scale,
+                             platform::Scaling scaling = platform::Scaling::whole_factor) {
         own_display_ = std::make_unique<window_test::OwnDisplay>(width_px, height_px, manager);
         ASSERT_TRUE(own_display_->ready()) << own_display_->failure();
-        open_at(scale);
+        open_at(scale, scaling);
     }
     void TearDown() override {
         WindowTest::TearDown();
@@ -387,6 +389,57 @@ TEST_F(ManagedWindowTest, FullscreenLetterboxesThePictureAtTheLargestWholeFactor
     const Shot back = shot_when([&](const Shot& s) { return s.width_px == 640 && at(s, 0, 40) == red; });
     EXPECT_EQ(back.height_px, 480);
     EXPECT_EQ(at(back, 0, 39), black);
+}
+
+// With --sharp-fill on a 1366 x 768 laptop's screen, where no whole factor fills it well
+// (768 / 480 = 1.6): the fullscreen picture fills the screen's height, 1024 x 768 between black
+// bands of 171 and 171 pixels, its colours the picture's between the edges of its pixels; the
+// window of 640 x 480 before shows it as it always did. Through the window surface, and through
+// SDL's renderer (a texture of the next whole factor, scaled down linearly by SDL).
+class SharpFillWindowTest : public OwnDisplayWindowTest, public ::testing::WithParamInterface<const char*> {
+protected:
+    void SetUp() override {
+        if (GetParam()[0] != '\0') setenv("SDL_RENDER_DRIVER", GetParam(), 1);
+        open_on_own_display(1366, 768, window_test::OwnDisplay::Manager::openbox, 1, platform::Scaling::sharp_fill);
+    }
+    void TearDown() override {
+        OwnDisplayWindowTest::TearDown();
+        unsetenv("SDL_RENDER_DRIVER");
+    }
+};
+INSTANTIATE_TEST_SUITE_P(Painters, SharpFillWindowTest, ::testing::Values("", "software"),
+                         [](const auto& info) { return info.param[0] == '\0' ? "surface" : "software_renderer"; });
+
+TEST_P(SharpFillWindowTest, FullscreenFillsTheScreensHeight) {
+    platform::setbkcolor(platform::colour::blue);
+    platform::setfillstyle(1, platform::colour::red);
+    platform::bar(0, 0, 9, 9);
+    const Shot window = shot_when([&](const Shot& s) { return s.width_px == 640 && pixel(s, 5, 5) == red; });
+    EXPECT_EQ(at(window, 9, 9), red);
+    EXPECT_EQ(at(window, 10, 9), blue);
+    ASSERT_TRUE(window_test::focus(window_id_));
+    ASSERT_TRUE(window_test::send_keys("alt+Return"));
+
+    const Shot full = shot_when([&](const Shot& s) { return s.width_px == 1366 && at(s, 180, 8) == red; });
+    ASSERT_EQ(full.height_px, 768);
+    // The picture's rows down the middle column, and its columns across the middle row.
+    int top_px = 0, bottom_px = 767, left_px = 0, right_px = 1365;
+    while (top_px < 768 && at(full, 683, top_px) == black) ++top_px;
+    while (bottom_px > top_px && at(full, 683, bottom_px) == black) --bottom_px;
+    while (left_px < 1366 && at(full, left_px, 384) == black) ++left_px;
+    while (right_px > left_px && at(full, right_px, 384) == black) --right_px;
+    EXPECT_GE(bottom_px - top_px + 1, 0.8 * 768);
+    EXPECT_EQ(top_px, 0);
+    EXPECT_EQ(bottom_px, 767);
+    EXPECT_EQ(left_px, 171);
+    EXPECT_EQ(right_px, 1194);
+    // The bar's 10 pixels are 16 screen pixels, its last one blended with the blue beyond.
+    EXPECT_EQ(at(full, 171, 0), red);
+    EXPECT_EQ(at(full, 171 + 14, 14), red);
+    EXPECT_NE(at(full, 171 + 16, 8), red);
+    EXPECT_EQ(at(full, 171 + 17, 8), blue);
+    EXPECT_EQ(at(full, 683, 384), blue);
+    EXPECT_EQ(at(full, 1194, 767), blue);
 }
 
 TEST_F(ManagedWindowTest, PaintsItselfAgainWhenRestoredAfterIconified) {

@@ -2,7 +2,7 @@
 """The Windows program under wine, on the X display named in DISPLAY.
 
     wine_test.py prefix-setup | prefix-cleanup
-    wine_test.py pictures | layout | captures | window | options | curves | package
+    wine_test.py pictures | layout | captures | window | sharp-fill | options | curves | package
 
 The settings come from the environment: WINEPREFIX (the test run's own prefix, made by
 prefix-setup and ended by prefix-cleanup), DYNCHAR_EXE and DYNCHAR_CURVE_SETS_EXE (the Windows
@@ -480,6 +480,33 @@ def test_window(display):
         program.close()
 
 
+def test_sharp_fill(display):
+    """With --sharp-fill the window of 640 x 480 shows the menu as always; made 1000 x 750, which
+    no whole factor fills (1.5625), it shows the menu filling it, with no black border."""
+    menu = Expected([]).pictures[1]
+    program = Program(display, "sharp-fill", args=("--sharp-fill",))
+    try:
+        program.await_picture(menu, "the menu at 640 x 480")
+        # On the display whole, so that every pixel can be read.
+        run(["xdotool", "windowmove", "--sync", str(program.window), "0", "0"], timeout_s=10)
+        run(["xdotool", "windowsize", "--sync", str(program.window), "1000", "750"], timeout_s=10)
+        background = menu[0][0][:4]  # the menu's light green at (0, 0)
+        edges = [(0, 0, 1000, 1), (0, 749, 1000, 1), (0, 0, 1, 750), (999, 0, 1, 750), (0, 375, 1000, 1)]
+        deadline = time.monotonic() + 10
+        while True:
+            grabbed = [display.grab(program.window, *edge) for edge in edges] if program.size() == (1000, 750) else []
+            if grabbed and all(g is not None and g[:4] == background and g[-4:] == background and
+                               all(g[i:i + 3] != b"\0\0\0" for i in range(0, len(g), 4)) for g in grabbed):
+                break
+            if time.monotonic() > deadline:
+                raise Failure(f"at {program.size()} the menu does not fill the window to its edges")
+            time.sleep(0.05)
+        program.key("alt+F4")
+        program.expect_exit(0)
+    finally:
+        program.close()
+
+
 def test_options():
     """The command line as everywhere: --help and --version print and end with 0, a bad option or
     a folder that cannot be written gives the usage and 2, before any window opens."""
@@ -615,7 +642,8 @@ def main():
     case = sys.argv[1]
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
              "curves": test_curves, "package": test_package}
-    windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window}
+    windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window,
+                "sharp-fill": test_sharp_fill}
     try:
         if case in plain:
             plain[case]()

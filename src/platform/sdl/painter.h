@@ -1,7 +1,8 @@
 // How pictures reach the window's pixels: scaled by a whole factor, nearest-neighbour, centred
-// with black borders when the window has another shape. Two ways exist: the window surface
-// (the display's own shared-memory image, no OpenGL), which costs what changed, and SDL's
-// renderer, which draws the whole window each time.
+// with black borders when the window has another shape, or with --sharp-fill smoothly, filling
+// it, where no whole factor fills most of it (platform/scaling.h). Two ways exist: the window
+// surface (the display's own shared-memory image, no OpenGL), which costs what changed, and
+// SDL's renderer, which draws the whole window each time.
 #pragma once
 
 #include <SDL.h>
@@ -10,6 +11,7 @@
 #include <span>
 
 #include "platform/picture.h"
+#include "platform/scaling.h"
 #include "platform/sdl/changed_areas.h"
 
 namespace platform::sdl {
@@ -28,7 +30,7 @@ public:
 
 // Both nullptr when SDL cannot paint the window that way. The window surface must be asked
 // for before any renderer is made for the window, and excludes one.
-std::unique_ptr<Painter> make_surface_painter(SDL_Window* window);
-std::unique_ptr<Painter> make_renderer_painter(SDL_Window* window);
+std::unique_ptr<Painter> make_surface_painter(SDL_Window* window, Scaling scaling);
+std::unique_ptr<Painter> make_renderer_painter(SDL_Window* window, Scaling scaling);
 
 }  // namespace platform::sdl

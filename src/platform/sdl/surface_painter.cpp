@@ -1,32 +1,20 @@
 // The window surface: with SDL_HINT_FRAMEBUFFER_ACCELERATION at "0" it is the display's own image
 // (X11: a shared-memory XImage). The changed areas alone are scaled into it and handed to the
-// display, so a curve's few new pixels or a blinking text row cost what they cover.
+// display, so a curve's few new pixels or a blinking text row cost what they cover; smoothly
+// scaled (--sharp-fill), an area takes the pixels around it that blend with it.
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
+#include "platform/scaling.h"
 #include "platform/sdl/painter.h"
 
 namespace platform::sdl {
 namespace {
 
-// Where a picture stands in a window: the largest whole factor by which it fits (at least 1),
-// and the top-left corner of the scaled picture.
-struct Placement {
-    int factor = 1;
-    int left_px = 0;
-    int top_px = 0;
-};
-
-Placement place(int window_width_px, int window_height_px, int picture_width_px, int picture_height_px) {
-    if (picture_width_px <= 0 || picture_height_px <= 0) return {};
-    const int factor = std::max(1, std::min(window_width_px / picture_width_px, window_height_px / picture_height_px));
-    return {factor, (window_width_px - picture_width_px * factor) / 2, (window_height_px - picture_height_px * factor) / 2};
-}
-
 class SurfacePainter final : public Painter {
 public:
-    explicit SurfacePainter(SDL_Window* window) : window_(window) {}
+    SurfacePainter(SDL_Window* window, Scaling scaling) : window_(window), scaling_(scaling) {}
 
     void paint(const Picture& picture, std::span<const Area> changed) override {
         SDL_Surface* surface = SDL_GetWindowSurface(window_);
@@ -36,10 +24,14 @@ public:
             return;
         }
         if (changed.empty()) return;
-        const Placement at = place(surface->w, surface->h, picture.width_px, picture.height_px);
+        const Placement at = place_picture(surface->w, surface->h, picture.width_px, picture.height_px, scaling_);
         rects_.clear();
         if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
         for (const Area& area : changed) {
+            if (at.smooth()) {
+                rects_.push_back(scale_smoothly_into(*surface, picture, {area.x, area.y, area.width, area.height}, at));
+                continue;
+            }
             scale_into(*surface, picture, area, at);
             rects_.push_back({at.left_px + area.x * at.factor, at.top_px + area.y * at.factor,
                               area.width * at.factor, area.height * at.factor});
@@ -56,8 +48,13 @@ public:
             SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
             if (picture.width_px > 0) {
                 if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-                scale_into(*surface, picture, Area{0, 0, picture.width_px, picture.height_px},
-                           place(surface->w, surface->h, picture.width_px, picture.height_px));
+                const Placement at =
+                    place_picture(surface->w, surface->h, picture.width_px, picture.height_px, scaling_);
+                if (at.smooth()) {
+                    scale_smoothly_into(*surface, picture, {0, 0, picture.width_px, picture.height_px}, at);
+                } else {
+                    scale_into(*surface, picture, Area{0, 0, picture.width_px, picture.height_px}, at);
+                }
                 if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
             }
             surface->userdata = this;
@@ -120,7 +117,32 @@ private:
         }
     }
 
+    // Scales the scaled picture's pixels that `area` of the picture touches into the surface;
+    // the surface's rectangle written.
+    SDL_Rect scale_smoothly_into(SDL_Surface& surface, const Picture& picture, PixelArea area, const Placement& at) {
+        if (!scaler_.scales(picture.width_px, picture.height_px, at.width_px, at.height_px)) {
+            scaler_ = SmoothScaler(picture.width_px, picture.height_px, at.width_px, at.height_px);
+        }
+        const PixelArea scaled = scaler_.covering(area);
+        if (scaled.width <= 0 || scaled.height <= 0) return {};
+        const int bytes_per_pixel = surface.format->BytesPerPixel;
+        std::uint8_t* out = static_cast<std::uint8_t*>(surface.pixels) +
+                            static_cast<std::ptrdiff_t>(at.top_px + scaled.y) * surface.pitch +
+                            static_cast<std::ptrdiff_t>(at.left_px + scaled.x) * bytes_per_pixel;
+        if (surface.format->format == SDL_PIXELFORMAT_RGB888 || surface.format->format == SDL_PIXELFORMAT_ARGB8888) {
+            scaler_.scale(picture, scaled, reinterpret_cast<std::uint32_t*>(out), surface.pitch / 4, 0xFF000000u);
+        } else {
+            row_.resize(static_cast<std::size_t>(scaled.width) * static_cast<std::size_t>(scaled.height));
+            scaler_.scale(picture, scaled, row_.data(), scaled.width, 0xFF000000u);
+            SDL_ConvertPixels(scaled.width, scaled.height, SDL_PIXELFORMAT_ARGB8888, row_.data(), scaled.width * 4,
+                              surface.format->format, out, surface.pitch);
+        }
+        return {at.left_px + scaled.x, at.top_px + scaled.y, scaled.width, scaled.height};
+    }
+
     SDL_Window* window_;
+    const Scaling scaling_;
+    SmoothScaler scaler_;  // for the size the picture was scaled to last, smoothly
     // What the surface holds: painted_ once a whole picture of that size went into that surface,
     // which then carries this painter as its userdata.
     bool painted_ = false;
@@ -130,14 +152,15 @@ private:
     int picture_width_px_ = 0;
     int picture_height_px_ = 0;
     std::vector<SDL_Rect> rects_;
-    std::vector<std::uint32_t> row_;  // one scaled row, for surfaces of other pixel formats
+    // One scaled row (a smoothly scaled area), for surfaces of other pixel formats.
+    std::vector<std::uint32_t> row_;
 };
 
 }  // namespace
 
-std::unique_ptr<Painter> make_surface_painter(SDL_Window* window) {
+std::unique_ptr<Painter> make_surface_painter(SDL_Window* window, Scaling scaling) {
     if (SDL_GetWindowSurface(window) == nullptr) return nullptr;
-    return std::make_unique<SurfacePainter>(window);
+    return std::make_unique<SurfacePainter>(window, scaling);
 }
 
 }  // namespace platform::sdl

@@ -85,11 +85,11 @@ void skip_wayland_without_compositor() {
 
 // The way the window is painted: the window surface, unless the user names a render driver or
 // the video driver has none (SDL 2's Wayland driver, for one).
-std::unique_ptr<Painter> make_painter(SDL_Window* window) {
+std::unique_ptr<Painter> make_painter(SDL_Window* window, Scaling scaling) {
     if (environment("SDL_RENDER_DRIVER").empty()) {
-        if (auto painter = make_surface_painter(window)) return painter;
+        if (auto painter = make_surface_painter(window, scaling)) return painter;
     }
-    return make_renderer_painter(window);
+    return make_renderer_painter(window, scaling);
 }
 
 // The icon's pixels stay the caller's; SDL copies them into the window.
@@ -139,7 +139,7 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     SDL_SetWindowMinimumSize(window->window_, screen_width_px, screen_height_px);
     window->keep_size_within_limits();
     set_icon(window->window_, settings.icon);
-    window->painter_ = make_painter(window->window_);
+    window->painter_ = make_painter(window->window_, settings.scaling);
     if (window->painter_ == nullptr) return nullptr;
 
     SDL_DisplayMode mode{};

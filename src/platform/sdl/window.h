@@ -1,5 +1,6 @@
 // The SDL window that shows the pictures: the 640 x 480 screen scaled by a whole factor,
-// nearest-neighbour, letterboxed when the window has another shape.
+// nearest-neighbour, letterboxed when the window has another shape (with --sharp-fill, filling
+// a window that no whole factor fills well, smoothly: platform/scaling.h).
 #pragma once
 
 #include <SDL.h>
@@ -21,9 +22,9 @@ public:
     // could not start, or fell back to its offscreen or dummy driver without the user asking
     // for one through SDL_VIDEODRIVER. The pictures go through the window surface, without
     // OpenGL; through SDL's renderer only when SDL_RENDER_DRIVER names a render driver or the
-    // video driver has no window surface. The settings' scale, fullscreen and icon apply. A
-    // window that does not appear within 5 s, or does not go in or out of fullscreen within 30 s,
-    // ends the program with status 1 (through `host`, when given: DisplayDeadline).
+    // video driver has no window surface. The settings' scale, scaling, fullscreen and icon
+    // apply. A window that does not appear within 5 s, or does not go in or out of fullscreen
+    // within 30 s, ends the program with status 1 (through `host`, when given: DisplayDeadline).
     static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings, Host* host = nullptr);
     ~Window();  // closes the window and stops SDL's video
     Window(const Window&) = delete;

@@ -61,6 +61,7 @@ bool is_repeat(LPARAM flags) { return (flags & (1 << 30)) != 0; }
 std::unique_ptr<Window> Window::open(std::string_view title, const WindowSettings& settings) {
     if (!register_class()) return nullptr;
     std::unique_ptr<Window> window(new Window);
+    window->scaling_ = settings.scaling;
 
     const RECT area = work_area();
     const int area_width_px = area.right - area.left, area_height_px = area.bottom - area.top;
@@ -243,15 +244,28 @@ void Window::make_buffer() {
     std::fill_n(buffer_pixels_, static_cast<std::size_t>(buffer_width_px_) * static_cast<std::size_t>(buffer_height_px_),
                 0u);
     if (picture_.width_px <= 0) return;
-    factor_ = std::max(1, std::min(buffer_width_px_ / picture_.width_px, buffer_height_px_ / picture_.height_px));
-    left_px_ = (buffer_width_px_ - picture_.width_px * factor_) / 2;
-    top_px_ = (buffer_height_px_ - picture_.height_px * factor_) / 2;
+    at_ = place_picture(buffer_width_px_, buffer_height_px_, picture_.width_px, picture_.height_px, scaling_);
+    factor_ = std::max(1, at_.factor);
+    left_px_ = at_.left_px;
+    top_px_ = at_.top_px;
+    if (at_.smooth() && !scaler_.scales(picture_.width_px, picture_.height_px, at_.width_px, at_.height_px)) {
+        scaler_ = SmoothScaler(picture_.width_px, picture_.height_px, at_.width_px, at_.height_px);
+    }
     scale_into_buffer(0, 0, picture_.width_px, picture_.height_px);
 }
 
 // Each picture row becomes `factor_` equal buffer rows. Picture pixels whose block would not lie
-// wholly in the buffer (a monitor smaller than the picture) are left out.
+// wholly in the buffer (a monitor smaller than the picture) are left out. Smoothly scaled, the
+// scaled pixels that the area touches are written.
 void Window::scale_into_buffer(int x, int y, int width, int height) {
+    if (at_.smooth()) {
+        const PixelArea scaled = scaler_.covering({x, y, width, height});
+        if (buffer_pixels_ == nullptr || scaled.width <= 0) return;
+        const std::ptrdiff_t first_px =
+            static_cast<std::ptrdiff_t>(top_px_ + scaled.y) * buffer_width_px_ + left_px_ + scaled.x;
+        scaler_.scale(picture_, scaled, buffer_pixels_ + first_px, buffer_width_px_);
+        return;
+    }
     int first_x = x, end_x = x + width, first_y = y, end_y = y + height;
     while (first_x < end_x && left_px_ + first_x * factor_ < 0) ++first_x;
     while (end_x > first_x && left_px_ + end_x * factor_ > buffer_width_px_) --end_x;
@@ -272,6 +286,11 @@ void Window::scale_into_buffer(int x, int y, int width, int height) {
 }
 
 RECT Window::client_area_of(int x, int y, int width, int height) const {
+    if (at_.smooth()) {
+        const PixelArea scaled = scaler_.covering({x, y, width, height});
+        return {left_px_ + scaled.x, top_px_ + scaled.y, left_px_ + scaled.x + scaled.width,
+                top_px_ + scaled.y + scaled.height};
+    }
     return {left_px_ + x * factor_, top_px_ + y * factor_, left_px_ + (x + width) * factor_,
             top_px_ + (y + height) * factor_};
 }

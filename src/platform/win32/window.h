@@ -1,5 +1,7 @@
 // The Win32 window that shows the pictures: the 640 x 480 screen scaled by the largest whole
-// factor that fits the window, nearest-neighbour, on black where the window has another shape.
+// factor that fits the window, nearest-neighbour, on black where the window has another shape
+// (with --sharp-fill, filling a window that no whole factor fills well, smoothly:
+// platform/scaling.h).
 #pragma once
 
 #include <windows.h>
@@ -11,6 +13,7 @@
 
 #include "platform/keys.h"
 #include "platform/picture.h"
+#include "platform/scaling.h"
 #include "platform/win32/key_map.h"
 #include "platform/window_settings.h"
 
@@ -25,8 +28,8 @@ struct Input {
 
 class Window {
 public:
-    // Opens and shows the window, or nullptr when Windows would not make it. The settings' scale
-    // and fullscreen apply; the icon is the program's icon resource.
+    // Opens and shows the window, or nullptr when Windows would not make it. The settings' scale,
+    // scaling and fullscreen apply; the icon is the program's icon resource.
     static std::unique_ptr<Window> open(std::string_view title, const WindowSettings& settings);
     ~Window();
     Window(const Window&) = delete;
@@ -63,7 +66,10 @@ private:
     std::uint32_t* buffer_pixels_ = nullptr;
     int buffer_width_px_ = 0;
     int buffer_height_px_ = 0;
-    // Where the picture stands in the buffer.
+    // Where the picture stands in the buffer, and how it is scaled there.
+    Scaling scaling_ = Scaling::whole_factor;
+    Placement at_;
+    SmoothScaler scaler_;  // while at_ is smooth
     int factor_ = 1;
     int left_px_ = 0;
     int top_px_ = 0;
