@@ -12,6 +12,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh --tests
 jobs=$(nproc)
 status=0
+# The curve comparisons of the page and of the Windows program take 25,000 random sets each here
+# (DYNCHAR_CURVE_SETS=100000 for the long run).
+export DYNCHAR_CURVE_SETS=${DYNCHAR_CURVE_SETS:-25000}
 
 mapfile -t shell_scripts < <(find scripts tests/e2e tests/package tests/scripts .ci -type f \( -name '*.sh' -o -name run \) | sort)
 shellcheck -x "${shell_scripts[@]}" || status=1
@@ -36,13 +39,11 @@ cmake --build --preset web -j "$jobs"
 # project's warnings, as the ci build's are (its test compile_flags).
 python3 tests/compile_flags.py build-fuzz build-web build-web/native-tools || status=1
 npm ci --prefix tests/web --ignore-scripts --no-audit --no-fund --loglevel=error
-# One file at a time, so that the page's pace is measured on a machine that runs nothing else,
-# all of them with the same Chromium and Firefox, launched once; a test (or hook) that takes
-# longer than a minute, or what its file gives it, fails by its name. Each file is run by node
-# itself: under `node --test FILE`, node 20 takes the whole file for one test of that minute.
-# The curve comparison takes 25,000 random sets here (DYNCHAR_CURVE_SETS=100000 for the long run).
-DYNCHAR_CURVE_SETS=${DYNCHAR_CURVE_SETS:-25000} \
-    node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
+# Two files at a time, each lane with a Chromium and a Firefox of its own, launched once; a test
+# (or hook) that takes longer than a minute, or what its file gives it, fails by its name. Each
+# file is run by node itself: under `node --test FILE`, node 20 takes the whole file for one test
+# of that minute.
+node tests/web/support/with_browsers.mjs node --test-timeout=60000 -- tests/web/*.test.mjs || status=1
 
 # The Windows program, cross-built with mingw-w64, under wine on a virtual X server of its own:
 # compared with the headless pictures and the curves of the ci build above.
