@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,18 +220,37 @@ FolderFiles files_in(const std::string& folder) {
 // A process that saves screenshots one after another, with the program's signal handlers, is
 // killed by SIGTERM in the middle of a write: the folder holds whole pictures only, nothing half
 // written and no temporary file. Both ways of writing: unnamed files (O_TMPFILE, where the file
-// system has them) and hidden temporary names, which the handler removes. Every round waits
-// (with a deadline) until the writer has a picture saved and is stopped in the middle of
-// another one, so that the signal always comes during a write.
+// system has them) and hidden temporary names, which the handler removes. The writer stops
+// itself in the middle of its second picture, its bytes written and the file not yet in its
+// place, so that the signal always comes during a write.
 class ScreenshotSignal : public ::testing::TestWithParam<bool> {};
 
-// A file system without unnamed files (O_TMPFILE): every write takes a hidden temporary name.
-class NoUnnamedFiles : public platform::posix::FileCalls {
+// The system's calls, with unnamed files (O_TMPFILE) or without them, so that every write takes
+// a hidden temporary name; the process stops itself (SIGSTOP) before it links its second
+// picture into place.
+class StopsInSecondWrite : public platform::posix::FileCalls {
 public:
-    int open_unnamed(const std::string&) const override {
+    explicit StopsInSecondWrite(bool unnamed_files) : unnamed_files_(unnamed_files) {}
+    int open_unnamed(const std::string& folder) const override {
+        if (unnamed_files_) return FileCalls::open_unnamed(folder);
         errno = EOPNOTSUPP;
         return -1;
     }
+    int link_unnamed(int fd, const std::string& path) const override {
+        stop_in_second_write();
+        return FileCalls::link_unnamed(fd, path);
+    }
+    int link(const std::string& from, const std::string& to) const override {
+        stop_in_second_write();
+        return FileCalls::link(from, to);
+    }
+
+private:
+    void stop_in_second_write() const {
+        if (++links_ == 2) raise(SIGSTOP);
+    }
+    bool unnamed_files_;
+    mutable int links_ = 0;
 };
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "named" : "unnamed"; });
@@ -245,43 +263,41 @@ TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
     platform::Picture p{640, 480, std::vector<std::uint32_t>(640 * 480)};
     std::uint32_t noise = 1;  // a picture that compresses slowly, so that a write takes a while
     for (std::uint32_t& rgb : p.rgb) rgb = (noise = noise * 1664525u + 1013904223u) >> 8;
-    std::minstd_rand random(20261231);
-    for (int round = 0; round < 5; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            platform::posix::install_signal_handlers();
-            const NoUnnamedFiles no_unnamed_files;
-            const platform::posix::FileCalls& calls = named ? no_unnamed_files : platform::posix::system_file_calls();
-            for (;;) platform::posix::save_png(folder, "dynchar", p, {}, calls);
-        }
-        // Stopped at random moments until it is in a write: in named mode while its hidden
-        // temporary file is there, otherwise with one picture saved.
-        bool in_write = false;
-        for (auto end = std::chrono::steady_clock::now() + 20s; !in_write && std::chrono::steady_clock::now() < end;) {
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 20'000));
-            kill(child, SIGSTOP);
-            waitpid(child, nullptr, WUNTRACED);
-            const FolderFiles files = files_in(folder);
-            in_write = !files.pictures.empty() && (!named || !files.others.empty());
-            if (!in_write) kill(child, SIGCONT);
-        }
-        EXPECT_TRUE(in_write) << "the writer was never seen in the middle of a write";
-        kill(child, SIGTERM);
-        kill(child, SIGCONT);
-        int status = 0;
-        waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-        const FolderFiles files = files_in(folder);
-        EXPECT_FALSE(files.pictures.empty());
-        for (const auto& picture : files.pictures) {
-            EXPECT_TRUE(whole_png(picture)) << picture << " (" << std::filesystem::file_size(picture) << " bytes)";
-            std::filesystem::remove(picture);
-        }
-        for (const auto& other : files.others) ADD_FAILURE() << other << " is left in the folder";
-        for (const auto& other : files.others) std::filesystem::remove(folder + "/" + other);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::posix::install_signal_handlers();
+        const StopsInSecondWrite calls(!named);
+        for (;;) platform::posix::save_png(folder, "dynchar", p, {}, calls);
     }
+    int status = 0;
+    pid_t waited = 0;
+    for (auto end = std::chrono::steady_clock::now() + 20s; waited == 0 && std::chrono::steady_clock::now() < end;) {
+        waited = waitpid(child, &status, WUNTRACED | WNOHANG);
+        if (waited == 0) std::this_thread::sleep_for(10ms);
+    }
+    const bool stopped = waited == child && WIFSTOPPED(status);
+    EXPECT_TRUE(stopped) << "the writer did not stop in its second write (status " << status << ")";
+    const FolderFiles during = files_in(folder);
+    EXPECT_EQ(during.pictures.size(), 1u);
+    // In the named way (and in the other where the file system has no unnamed files), the hidden
+    // temporary is there, written whole and not yet linked.
+    if (named) {
+        EXPECT_EQ(during.others.size(), 1u);
+    }
+    kill(child, SIGTERM);
+    kill(child, SIGCONT);
+    if (!stopped || waitpid(child, &status, 0) != child) {
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+    }
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+    const FolderFiles files = files_in(folder);
+    EXPECT_EQ(files.pictures.size(), 1u);
+    for (const auto& picture : files.pictures) {
+        EXPECT_TRUE(whole_png(picture)) << picture << " (" << std::filesystem::file_size(picture) << " bytes)";
+    }
+    for (const auto& other : files.others) ADD_FAILURE() << other << " is left in the folder";
     std::filesystem::remove_all(folder);
 }
 
