@@ -8,7 +8,9 @@ set -euo pipefail
 number_file=$(mktemp /tmp/with-xvfb.XXXXXX)
 log=$number_file.log
 exec {number_fd}>"$number_file"
-Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
+# A server whose run is killed (SIGKILL, which leaves no trap to stop it) is ended as well: it
+# gets SIGTERM when this shell is gone.
+setpriv --pdeathsig TERM Xvfb -displayfd "$number_fd" -screen 0 1280x1024x24 -nolisten tcp >"$log" 2>&1 &
 xvfb_pid=$!
 exec {number_fd}>&-
 trap 'kill "$xvfb_pid" 2>/dev/null; wait "$xvfb_pid" 2>/dev/null || true; rm -f "$number_file" "$log"' EXIT

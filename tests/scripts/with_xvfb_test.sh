@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # scripts/with-xvfb.sh started several times at once: each run gets an X server of its own (no
 # two share a display, and none stops another's while it is in use), the command's exit status
-# comes back, and no server is left behind.
+# comes back, and no server is left behind, nor by a run that is killed (SIGKILL).
 #   bash with_xvfb_test.sh path/to/scripts/with-xvfb.sh
 set -uo pipefail
 with_xvfb=$1
@@ -33,4 +33,29 @@ while read -r display pid; do
         failures=1
     fi
 done < <(cat "$work"/*)
+
+# A run killed while its command runs: its server ends too, within a few seconds.
+bash "$with_xvfb" sh -c 'echo "$WITH_XVFB_SERVER_PID $$" >"$1"; exec sleep 60' sh "$work/killed" &
+killed=$!
+for _ in $(seq 100); do
+    [[ -s $work/killed ]] && break
+    sleep 0.1
+done
+kill -KILL "$killed"
+wait "$killed" 2>/dev/null
+pid='' command_pid=''
+read -r pid command_pid <"$work/killed" 2>/dev/null || true
+[[ -z $command_pid ]] || kill "$command_pid" 2>/dev/null  # the command, orphaned by the kill
+for _ in $(seq 50); do
+    [[ -n $pid && $(ps -o comm= -p "$pid" 2>/dev/null) == Xvfb ]] || break
+    sleep 0.1
+done
+if [[ -z $pid ]]; then
+    echo "FAIL: the killed run never started its command" >&2
+    failures=1
+elif [[ $(ps -o comm= -p "$pid" 2>/dev/null) == Xvfb ]]; then
+    echo "FAIL: the server of a killed run (process $pid) was left running" >&2
+    kill "$pid"
+    failures=1
+fi
 exit "$failures"

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -102,10 +103,15 @@ std::string keep_with_failures(const Shot& shot, const std::string& name) {
 namespace {
 
 // Starts a program with its output silenced, or its standard error written to `log`; its
-// process id, or -1.
-int spawn(const std::vector<std::string>& arguments, int keep_fd = -1, const std::string& log = {}) {
+// process id, or -1. The program gets `death_signal` when this process ends, as it does without
+// running destructors: a death test's child (which runs the test again from its start, display
+// and all), or a test killed at its timeout.
+int spawn(const std::vector<std::string>& arguments, int keep_fd = -1, const std::string& log = {},
+          int death_signal = SIGTERM) {
+    const pid_t parent = getpid();
     const pid_t child = fork();
     if (child != 0) return child;
+    if (prctl(PR_SET_PDEATHSIG, death_signal) != 0 || getppid() != parent) _exit(127);
     const int null = open("/dev/null", O_RDWR);
     dup2(null, STDIN_FILENO);
     dup2(null, STDOUT_FILENO);
@@ -158,7 +164,8 @@ OwnDisplay::OwnDisplay(int width_px, int height_px, Manager manager) {
         bool running = false;
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         for (int start = 0; !running && start < 3 && std::chrono::steady_clock::now() < end; ++start) {
-            manager_pid_ = spawn({"openbox", "--sm-disable"}, -1, log.string());
+            // SIGKILL, since a manager may be stopped (stop_manager) when the test ends.
+            manager_pid_ = spawn({"openbox", "--sm-disable"}, -1, log.string(), SIGKILL);
             while (!running && std::chrono::steady_clock::now() < end) {
                 if (waitpid(manager_pid_, nullptr, WNOHANG) != 0) {  // it ended
                     manager_pid_ = -1;
