@@ -60,8 +60,9 @@ TEST_F(LabPlot, TheGridIsDottedBelowTheCurveAndTheTicksAreNumbered) {
     // The dotted line of t = 2 (column 352), every third row from the axis, and nothing between.
     EXPECT_EQ(at(352, 100), colour::darkgray);
     EXPECT_EQ(at(352, 101), colour::black);
-    // The curve covers the grid where they meet: at t = 1 (column 302) the curve's row.
-    EXPECT_EQ(at(302, row_of(1 - 1 / 2.71)), colour::magenta);
+    // The curve covers the grid where they meet: at t = 1 (column 302) the curve's row, which on
+    // the grid's rows is one row below the design's.
+    EXPECT_EQ(at(302, row_of(1 - 1 / 2.71) + 1), colour::magenta);
     // The axes and the ticks stand as without the grid.
     EXPECT_EQ(at(252, 100), colour::white);
     EXPECT_EQ(at(302, 169), colour::yellow);

@@ -7,8 +7,9 @@
 
 namespace study {
 
-PlotLayout plot_layout(int time_scale_px, int value_scale_px) {
+PlotLayout plot_layout(int time_scale_px, int value_scale_px, ValueRows value_rows) {
     PlotLayout p{};
+    p.value_rows = value_rows;
     p.mx = static_cast<std::int16_t>(time_scale_px);
     p.my = static_cast<std::int16_t>(value_scale_px);
     p.t1t = p.my;
@@ -29,10 +30,17 @@ PlotLayout plot_layout(int time_scale_px, int value_scale_px) {
 
 double row_of_value(const PlotLayout& plot, double yt) {
     if (!std::isfinite(yt)) return std::numeric_limits<double>::quiet_NaN();
-    // The 0.5 is subtracted together with my * yt: inside the area the row is the integer part
-    // of yc - 0.5 - 50 * value, so the value 0 lies on row 171, just above the time axis.
-    const float yj = static_cast<float>(plot.yc - (plot.my * static_cast<long double>(yt) + 0.5L));
+    // The design subtracts the 0.5 together with my * yt: inside the area the row is the integer
+    // part of yc - 0.5 - 50 * value, so the value 0 lies on row 171, just above the time axis. The
+    // grid's rows add it instead, which rounds yc - my * yt to its nearest row.
+    const long double half = plot.value_rows == ValueRows::design ? 0.5L : -0.5L;
+    const float yj = static_cast<float>(plot.yc - (plot.my * static_cast<long double>(yt) + half));
     return std::trunc(static_cast<double>(yj));
+}
+
+double column_of_time(const PlotLayout& plot, double t) {
+    if (!std::isfinite(t)) return std::numeric_limits<double>::quiet_NaN();
+    return std::floor(plot.xc + plot.mx * static_cast<long double>(t) + 0.5L);
 }
 
 CurvePoint curve_point(const PlotLayout& plot, const model::StepResponse& response, float xi) {

@@ -101,7 +101,8 @@ void grafik(const model::ParameterSet& parameters, model::Formulas formulas) {
 
 void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
     // mx, my, the area's corners, the axes' crossing point and the tick constants.
-    const PlotLayout plot = plot_layout(style.time_scale_px, style.value_scale_px);
+    const PlotLayout plot = plot_layout(style.time_scale_px, style.value_scale_px,
+                                        style.grid ? ValueRows::on_grid : ValueRows::design);
     platform::setviewport(plot.x1, plot.y1, plot.x2, plot.y2, 1);
 
     // Only the plot area is cleared: the legend, the caption and the prompts beside it stay.

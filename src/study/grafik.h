@@ -33,7 +33,8 @@ struct KeptCurve {
 // What a lab adds to a plot. The default is the plot above, pixel for pixel.
 struct PlotStyle {
     model::Formulas formulas = model::Formulas::original;
-    bool grid = false;                      // the dotted grid and the numbers, before any curve
+    bool grid = false;                      // the dotted grid and the numbers, before any curve,
+                                            // and every curve on the grid's rows (ValueRows)
     int time_scale_px = design_scale_px;    // mx; the ticks follow it
     int value_scale_px = design_scale_px;   // my
     std::vector<KeptCurve> earlier;         // drawn first, in their colours, without pauses

@@ -33,12 +33,23 @@ bool overlaps(Box a, Box b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
 }
 
-// Every tick position from the crossing point outwards, both ways, that lies in [0, last].
+// The ticks' columns and rows through the plot's one mapping, every `step` units from the
+// crossing point outwards, both ways, those in the area; `each` gets the position and the count
+// of steps from 0.
 template <typename Each>
-void each_tick(int centre, int spacing_px, int last, Each each) {
-    for (int k = -(centre / spacing_px); centre + k * spacing_px <= last; ++k) {
-        const int at = centre + k * spacing_px;
-        if (at >= 0) each(at, k);
+void each_time_tick(const PlotLayout& plot, int step, Each each) {
+    const int reach = plot.xm / (step * plot.mx) + 1;
+    for (int k = -reach; k <= reach; ++k) {
+        const double at = column_of_time(plot, k * step);
+        if (at >= 0 && at <= plot.xm) each(static_cast<int>(at), k);
+    }
+}
+template <typename Each>
+void each_value_tick(const PlotLayout& plot, int step, Each each) {
+    const int reach = plot.ym / (step * plot.my) + 1;
+    for (int k = reach; k >= -reach; --k) {
+        const double at = row_of_value(plot, k * step);
+        if (at >= 0 && at <= plot.ym) each(static_cast<int>(at), k);
     }
 }
 
@@ -55,19 +66,18 @@ TickSteps tick_steps(const PlotLayout& plot) {
 void draw_grid_and_numbers(const PlotLayout& plot, Box keep_clear) {
     const TickSteps s = tick_steps(plot);
     const int xc = static_cast<int>(plot.xc), yc = static_cast<int>(plot.yc);
-    const int time_px = s.time_step * plot.mx, value_px = s.value_step * plot.my;
 
-    each_tick(xc, time_px, plot.xm, [&](int x, int k) {
+    each_time_tick(plot, s.time_step, [&](int x, int k) {
         if (k == 0) return;
         for (int y = yc % dot_spacing_px; y <= plot.ym; y += dot_spacing_px) platform::putpixel(x, y, grid_colour);
     });
-    each_tick(yc, value_px, plot.ym, [&](int y, int k) {
+    each_value_tick(plot, s.value_step, [&](int y, int k) {
         if (k == 0) return;
         for (int x = xc % dot_spacing_px; x <= plot.xm; x += dot_spacing_px) platform::putpixel(x, y, grid_colour);
     });
 
     platform::setcolor(numbers_colour);
-    each_tick(xc, time_px, plot.xm, [&](int x, int k) {
+    each_time_tick(plot, s.time_step, [&](int x, int k) {
         const std::string number = std::to_string(k * s.time_step);
         const int width = text_width_px(number);
         // 0 stands right of the value axis; the others are centred under their ticks and kept
@@ -75,9 +85,9 @@ void draw_grid_and_numbers(const PlotLayout& plot, Box keep_clear) {
         const int left = k == 0 ? x + 3 : std::clamp(x - width / 2 + 1, 2, plot.xm - 1 - width);
         text(left, yc + 5, number);
     });
-    each_tick(yc, value_px, plot.ym, [&](int y, int k) {
+    each_value_tick(plot, s.value_step, [&](int y, int k) {
         if (k == 0) return;
-        const std::string number = std::to_string(-k * s.value_step);
+        const std::string number = std::to_string(k * s.value_step);
         const Box box{xc - 5 - text_width_px(number), y - 3, xc - 5, y + 4};
         if (box.top < 2 || box.bottom > plot.ym - 2 || overlaps(box, keep_clear)) return;
         text(box.left, box.top, number);
