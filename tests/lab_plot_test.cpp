@@ -208,8 +208,8 @@ TEST_F(LabStudy, MeasuredValuesStandOnThePlotAndOnTheTerminal) {
                                   model::measure({.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, model::Formulas::exact)};
     const std::vector<std::string> lines = study::measured_lines(curve);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "s=16.3% tp=3.63 T=7.26");
-    EXPECT_EQ(lines[1], "ts5=5.29 ts2=8.08 z=0.5 wn=1");
+    EXPECT_EQ(lines[0], "перер=16.3% tм=3.63 T=7.26");
+    EXPECT_EQ(lines[1], "tр5=5.29 tр2=8.08 ксi=0.5 wн=1");
     for (const std::string& line : lines) EXPECT_TRUE(anywhere(s, line, colour::magenta)) << line;
     EXPECT_NE(pc->terminal_output().find("dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16.3 %, "
                                          "peak time 3.62"),

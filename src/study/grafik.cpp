@@ -127,6 +127,7 @@ void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
     }
     const bool original_ticks = plot.mx == design_scale_px && plot.my == design_scale_px;
     curves.push_back(draw_curve(plot, response, colour::magenta, original_ticks ? Ticks::original : Ticks::scaled));
+    draw_markers(plot, style.markers);
     if (!style.measured.empty()) {
         const int x = platform::getx(), y = platform::gety();
         platform::setcolor(colour::magenta);

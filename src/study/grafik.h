@@ -8,6 +8,7 @@
 #include "model/formulas.h"
 #include "model/parameters.h"
 #include "study/lab.h"
+#include "study/markers.h"
 
 namespace study {
 
@@ -38,12 +39,13 @@ struct PlotStyle {
     int time_scale_px = design_scale_px;    // mx; the ticks follow it
     int value_scale_px = design_scale_px;   // my
     std::vector<KeptCurve> earlier;         // drawn first, in their colours, without pauses
+    Markers markers;                        // on the newest curve, after the curves
     std::vector<std::string> measured;      // drawn last, in MAGENTA, where the curves cross least
 };
 
 // The same plot with what the style adds: the grid and the numbers after the clearing, the earlier
-// curves after the axes, the ticks at the style's scales, and the measured lines after the
-// curve. Returns as grafik above does.
+// curves after the axes, the ticks at the style's scales, and the markers and the measured lines
+// after the curve. Returns as grafik above does.
 void grafik(const model::ParameterSet& parameters, const PlotStyle& style);
 
 }  // namespace study

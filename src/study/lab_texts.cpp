@@ -88,25 +88,27 @@ std::vector<std::string> measured_lines(const DrawnCurve& curve) {
     }
     switch (c.kind) {
         case ElementKind::first_order:
-            first = "t63=" + short_number(c.level_time) + " T1=" + short_number(curve.parameters.T1);
+            first = symbol::level_time + "=" + short_number(c.level_time) + " T1=" + short_number(curve.parameters.T1);
             break;
-        case ElementKind::second_order: first = "tr=" + short_number(c.rise_time); break;
+        case ElementKind::second_order: first = symbol::rise + "=" + short_number(c.rise_time); break;
         case ElementKind::damped:
             if (std::isnan(c.overshoot_percent)) {
-                first = "tr=" + short_number(c.rise_time) + " без перерегулювання";
+                first = symbol::rise + "=" + short_number(c.rise_time) + " без перерегулювання";
             } else {
-                first = "s=" + short_number(c.overshoot_percent) + "% tp=" + short_number(c.peak_time) +
-                        " T=" + short_number(c.period);
+                first = symbol::overshoot + "=" + short_number(c.overshoot_percent) + "% " + symbol::peak + "=" +
+                        short_number(c.peak_time) + " " + symbol::period + "=" + short_number(c.period);
             }
             break;
     }
     if (c.settling == Settling::undamped) {
         second = "коливання не затухають";
     } else {
-        second = "ts5=" + short_number(c.settling_5) + " ts2=" + short_number(c.settling_2);
+        second = symbol::settling_5 + "=" + short_number(c.settling_5) + " " + symbol::settling_2 + "=" +
+                 short_number(c.settling_2);
     }
     if (std::isfinite(c.damping_ratio)) {
-        second += " z=" + short_number(c.damping_ratio) + " wn=" + short_number(c.natural_frequency);
+        second += " " + symbol::damping_ratio + "=" + short_number(c.damping_ratio) + " " + symbol::natural_frequency +
+                  "=" + short_number(c.natural_frequency);
     }
     return {first, second};
 }

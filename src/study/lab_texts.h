@@ -11,10 +11,24 @@
 
 namespace study {
 
+// The symbols of the values on the plot: those of Ukrainian textbooks, in glyphs that code page 866
+// has (it has no Greek letters: the overshoot, the damping ratio and the natural frequency are
+// written as their textbooks' names and a look-alike). Cyrillic letters where they say so:
+// tн, tм, tр are Cyrillic н, м, р.
+namespace symbol {
+inline const std::string level_time = "t63";            // the time to 63.2 % of the step
+inline const std::string rise = "tн";                   // час наростання, 10 % to 90 %
+inline const std::string overshoot = "перер";           // перерегулювання, in %
+inline const std::string peak = "tм";                   // час досягнення максимуму
+inline const std::string period = "T";                  // the period of the oscillation
+inline const std::string settling_5 = "tр5";            // час регулювання, within 5 %
+inline const std::string settling_2 = "tр2";            // the same within 2 %
+inline const std::string damping_ratio = "ксi";         // ξ, коефiцiєнт загасання
+inline const std::string natural_frequency = "wн";      // ωн, the natural frequency
+}  // namespace symbol
+
 // One or two lines for the plot, each at most 34 characters of the 8 x 8 font. A value that does
-// not exist is said in words. The symbols: t63 the time to 63.2 % of the step, T1, tr the rise
-// time from 10 % to 90 %, s the overshoot, tp the peak time, T the period, ts5 and ts2 the
-// settling times to within 5 % and 2 %, z the damping ratio, wn the natural frequency.
+// not exist is said in words.
 std::vector<std::string> measured_lines(const DrawnCurve& curve);
 
 // One line for the terminal (standard output, or the page's console), in English, without a

@@ -157,7 +157,10 @@ private:
                         .time_scale_px = lab_.time_scale_px,
                         .value_scale_px = lab_.value_scale_px};
         for (const ShownCurve& earlier : shown_) style.earlier.push_back({earlier.drawn.parameters, earlier.kept_colour});
-        if (lab_.measure) style.measured = measured_lines(curve.drawn);
+        if (lab_.measure) {
+            style.markers = markers_of(curve.drawn, lab_.settling_band_percent);
+            style.measured = measured_lines(curve.drawn);
+        }
         if (lab_.overlay) {
             for (const ShownCurve& earlier : shown_) recolour_prompt(earlier, earlier.kept_colour);
             recolour_prompt(curve, colour::magenta);
