@@ -9,6 +9,8 @@
 
 #include "menu/menu_picture.h"
 #include "platform/colours.h"
+#include "platform/cp866.h"
+#include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
 #include "study/grafik.h"
@@ -109,10 +111,15 @@ protected:
     // Types the request: T1 = 1, K = 1, Xn = 0, Xk = 1, Q = 0 and the values of T2, each a curve;
     // returns the screen after the last one. The prompt of the n-th value stands on row 16 + n.
     const Snapshot& study(const study::LabOptions& lab, const std::vector<std::string>& T2) {
-        menu::fon();
-        menu::menu(1);
         std::string keys = "x1\rp1\r1\r0\r1\r0\r" + T2[0] + "\r";
         for (std::size_t i = 1; i < T2.size(); ++i) keys += "\r" + T2[i] + "\r";
+        return run(lab, keys);
+    }
+
+    // The study with the keys from the introduction to the last curve, then Esc; the screen then.
+    const Snapshot& run(const study::LabOptions& lab, const std::string& keys) {
+        menu::fon();
+        menu::menu(1);
         pc->type(keys);
         pc->type("\x1b");
         study::pokaz(lab);
@@ -160,6 +167,47 @@ TEST_F(LabStudy, OverlayKeepsTheRequestsCurvesEachInItsColourWithItsPrompt) {
     const std::set<int> colours = plot_colours(s);
     for (int c : {colour::lightgreen, colour::lightcyan, colour::magenta}) EXPECT_TRUE(colours.count(c)) << c;
     EXPECT_EQ(platform::picture_description(), "") << "a finished request leaves no curve to describe";
+}
+
+// Whether a console row left of the plot shows exactly the text, in one colour: its glyphs' pixels
+// are not colour 0 and every other pixel of the row is.
+bool row_reads(const Snapshot& s, int row, const std::string& text) {
+    const std::string codes = platform::cp866::from_utf8(text);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 130; ++x) {
+            const auto cell = static_cast<std::size_t>(x / 8);
+            const bool ink = cell < codes.size() && (platform::font::glyph16(static_cast<std::uint8_t>(codes[cell]))[static_cast<std::size_t>(y)] & (0x80 >> (x % 8)));
+            if (ink != (s.pixel(x, row * 16 + y) != 0)) return false;
+        }
+    }
+    return true;
+}
+
+// Each curve's legend row shows its investigated parameter and value in its colour, however the
+// values were typed: one a line, all six on one line, or several on one line with the
+// investigated one among them.
+TEST_F(LabStudy, TheLegendNamesEveryCurveWhateverTheTyping) {
+    const struct {
+        const char* typing;
+        std::string keys;
+        std::vector<std::pair<int, std::string>> rows;  // row, legend; oldest first
+    } cases[] = {
+        {"one a line", "x1\rp1\r1\r0\r1\r0\r0.4\r\r1\r\r2\r", {{17, "T2=0.4"}, {18, "T2=1"}, {19, "T2=2"}}},
+        {"six on one line", "x1\ro1 1 0 1 0 1\r\r2\r\r3\r", {{13, "T1=1"}, {14, "T1=2"}, {15, "T1=3"}}},
+        {"the investigated among several", "x1\rp2\r1\r0 1 0 0.5\r\r1\r\r2\r", {{15, "T2=0.5"}, {16, "T2=1"}, {17, "T2=2"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typing);
+        SetUp();
+        shown = nullptr;
+        const Snapshot& s = run({.overlay = true}, c.keys);
+        const int colours[] = {colour::lightgreen, colour::lightcyan, colour::magenta};
+        for (std::size_t i = 0; i < c.rows.size(); ++i) {
+            const auto& [row, legend] = c.rows[i];
+            EXPECT_TRUE(row_reads(s, row, legend)) << "row " << row << " does not read " << legend;
+            EXPECT_EQ(prompt_colours(s, row), std::set<int>{colours[i]}) << legend;
+        }
+    }
 }
 
 TEST_F(LabStudy, WithoutOverlayAReEntryReplacesTheCurve) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace platform {
 
@@ -56,6 +57,9 @@ std::uint64_t console_scrolls();
 // Shows the text of a console row of the graphics screen in another colour: in the pixel columns
 // 0 to right_px of the row, every pixel that is not colour 0 takes `colour`.
 void recolour_console_row(int row, int right_px, int colour);
+// Writes a console row of the graphics screen anew: its pixel columns 0 to right_px cleared to
+// colour 0, then `text` (UTF-8) from column 0 in `colour`, cut at right_px. The cursor stays.
+void rewrite_console_row(int row, int right_px, std::string_view text, int colour);
 
 // --- Line input ----------------------------------------------------------------------------
 // All reads share one line-buffered input stream. When a read needs more text, a line is typed:

@@ -178,6 +178,23 @@ void recolour_console_row(int row, int right_px, int colour) {
     m.screen.touch();
 }
 
+void rewrite_console_row(int row, int right_px, std::string_view text, int colour) {
+    MachineState& m = machine();
+    if (row < 0 || row >= graphics_rows) return;
+    const int right = std::clamp(right_px, 0, Screen::width - 1);
+    const std::string codes = cp866::from_utf8(text);
+    for (int y = 0; y < font::large_height_px; ++y) {
+        for (int x = 0; x <= right; ++x) {
+            const auto cell = static_cast<std::size_t>(x / font::cell_width_px);
+            const bool ink = cell < codes.size() &&
+                             (font::glyph16(static_cast<std::uint8_t>(codes[cell]))[static_cast<std::size_t>(y)] &
+                              (0x80 >> (x % font::cell_width_px)));
+            m.screen.set_index(x, row * font::large_height_px + y, static_cast<std::uint8_t>(ink ? colour & 15 : colour::black));
+        }
+    }
+    m.screen.touch();
+}
+
 void textmode(int /*mode*/) {
     MachineState& m = machine();
     if (!m.window_open) return;

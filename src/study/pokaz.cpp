@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "model/measure.h"
@@ -116,19 +118,21 @@ constexpr std::array<int, 7> kept_colours{colour::lightgreen, colour::lightcyan,
 
 // A curve of the request that is on the plot, its colour once it is no longer the newest, and the
 // console row of the prompt whose answer drew it (-1 when it had none), as it stood when the
-// console had scrolled `scrolls` times.
+// console had scrolled `scrolls` times, with what that row shows in the legend: the investigated
+// parameter and its value, "T1=1".
 struct ShownCurve {
     DrawnCurve drawn;
     int kept_colour;
     int prompt_row;
     std::uint64_t scrolls;
+    std::string legend;
 };
 
 // The curves of one request: each new one drawn, with the earlier ones kept when the lab keeps
 // them, measured, written to the terminal and the record, and named for saved pictures.
 class Request {
 public:
-    explicit Request(const LabOptions& lab) : lab_(lab) {}
+    Request(const LabOptions& lab, const Parameter* investigated) : lab_(lab), investigated_(investigated) {}
     ~Request() { platform::set_picture_description(""); }
     Request(const Request&) = delete;
     Request& operator=(const Request&) = delete;
@@ -144,8 +148,14 @@ private:
     // and what the plot is to show. Kept out of draw, which waits while the curve grows: the
     // page's program unwinds and rewinds every function that waits, at a cost for each call in it.
     [[gnu::noinline]] PlotStyle take(const model::ParameterSet& parameters, int prompt_row) {
+        // The legend's rows are the prompts' rows. An answer that came from a line typed before
+        // leaves its prompt on a row that other prompts share and the next would write over: the
+        // next prompt goes to a row of its own.
+        if (lab_.overlay && prompt_row >= 0 && platform::cursor_row() == prompt_row) platform::printf("\n");
+        std::string legend;
+        if (investigated_ != nullptr) legend = std::string(investigated_->prompt) + value_text(parameters.*investigated_->value);
         const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row,
-                               platform::console_scrolls()};
+                               platform::console_scrolls(), legend};
         if (!lab_.overlay) shown_.clear();
         if (shown_.size() > kept_colours.size()) {
             recolour_prompt(shown_.front(), colour::lightgray);
@@ -199,15 +209,23 @@ private:
 
     static constexpr int no_colour = -1;  // the newest curve's: it is MAGENTA
 
-    // The prompt's row where it still stands on the screen, in the colour.
+    static std::string value_text(float value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
+        return text;
+    }
+
+    // The prompt's row where it still stands on the screen, in the colour, showing the curve's
+    // legend whatever else was typed or prompted on it.
     static void recolour_prompt(const ShownCurve& curve, int colour) {
         if (curve.prompt_row < 0) return;
         const auto moved = static_cast<long long>(platform::console_scrolls() - curve.scrolls);
         const long long row = curve.prompt_row - moved;
-        if (row >= first_prompt_row) platform::recolour_console_row(static_cast<int>(row), plot_left_px - 1, colour);
+        if (row >= first_prompt_row) platform::rewrite_console_row(static_cast<int>(row), plot_left_px - 1, curve.legend, colour);
     }
 
     const LabOptions& lab_;
+    const Parameter* investigated_;  // nullptr on the no-prompt path
     std::vector<ShownCurve> shown_;  // oldest first
 };
 
@@ -254,7 +272,7 @@ void pokaz(const LabOptions& lab) {
         const Parameter* investigated = investigated_parameter(A);
         const int row = investigated != nullptr ? enter_parameters(*investigated, parameters) : -1;
         {
-            Request request(lab);
+            Request request(lab, investigated);
             request.draw(parameters, row);
             review(investigated, parameters, request);
         }
