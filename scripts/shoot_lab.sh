@@ -6,7 +6,8 @@
 # One request investigates T2 with T1 = 2, K = 1, Xn = 0, Xk = 1, Q = 0 and three values of T2
 # (0.5, 1, 2: the aperiodic element, the critically damped one, and a damped oscillation), once on
 # the usual scales (docs/lab.png) and once with --time-scale 20 --value-scale 40, which shows them
-# settle (docs/lab_scaled.png).
+# settle (docs/lab_scaled.png); the first run shows the table of the three curves with Tab too
+# (docs/lab_table.png).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,8 +17,8 @@ use_program_and_display shoot_lab "$0" "${1:-}"
 set +e  # the library reports its own failures
 
 study_of_T2() {
-    local target=$1
-    shift
+    local target=$1 table=$2
+    shift 2
     start_in_window shoot_lab "$program" --scale 1 --lab "$@"
     start_study 1
     await 10 "the legend" region_has 70 5 400 8 "$white"
@@ -36,6 +37,13 @@ study_of_T2() {
     await 10 "the curve in the last columns" region_has 626 131 8 343 "$magenta"
     sleep 0.5
     save_screenshot "$target" picture_has 626 131 8 343 "$magenta"
+    if [[ -n $table ]]; then
+        key Tab
+        await 10 "the table of the curves" region_has 138 460 200 8 "$yellow"
+        save_screenshot "$table" picture_has 138 460 200 8 "$yellow"
+        key space
+        await 10 "the plot again" region_has 626 131 8 343 "$magenta"
+    fi
     key Escape
     await 10 "the menu after the request" region_has 200 110 21 11 "$red"
     key Escape
@@ -45,5 +53,5 @@ study_of_T2() {
     work=
 }
 
-study_of_T2 docs/lab.png
-study_of_T2 docs/lab_scaled.png --time-scale 20 --value-scale 40
+study_of_T2 docs/lab.png docs/lab_table.png
+study_of_T2 docs/lab_scaled.png "" --time-scale 20 --value-scale 40

@@ -15,6 +15,7 @@
 #include "platform/machine.h"
 #include "study/grafik.h"
 #include "study/lab_texts.h"
+#include "study/markers.h"
 #include "study/pokaz.h"
 #include "support/menu_screen.h"
 #include "support/plot_screen.h"
@@ -116,11 +117,12 @@ protected:
         return run(lab, keys);
     }
 
-    // The study with the keys from the introduction to the last curve, then Esc; the screen then.
-    const Snapshot& run(const study::LabOptions& lab, const std::string& keys) {
+    // The study with the keys from the introduction to the last curve, then `more` and Esc; the
+    // screen after the keys.
+    const Snapshot& run(const study::LabOptions& lab, const std::string& keys, const std::string& more = "") {
         menu::fon();
         menu::menu(1);
-        pc->type(keys);
+        pc->type(keys + more);
         pc->type("\x1b");
         study::pokaz(lab);
         for (const Snapshot& s : pc->snapshots()) {
@@ -137,6 +139,13 @@ protected:
             for (int x = 0; x < 130; ++x)
                 if (s.pixel(x, y) != 0) colours.insert(s.pixel(x, y));
         return colours;
+    }
+
+    static std::vector<std::uint8_t> study_plot(const Snapshot& s) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 130; y <= 474; ++y)
+            for (int x = 130; x <= 634; ++x) pixels.push_back(s.pixel(x, y));
+        return pixels;
     }
 
     static std::set<int> plot_colours(const Snapshot& s) {
@@ -283,6 +292,53 @@ TEST_F(LabStudy, EveryCurveGoesToTheRecordAndIsNamedForPictures) {
     // time the second is drawn, with the second.
     EXPECT_EQ(descriptions.size(), 2u);
     EXPECT_EQ(platform::picture_description(), "");
+}
+
+// The table key after a curve: every curve of the request with its values, in its colour, next to
+// the value of the investigated parameter; any key brings the plot back as it was. The picture's
+// Description names every curve with its values, as the terminal does.
+TEST_F(LabStudy, TheTableShowsEveryCurvesValuesInItsColour) {
+    std::vector<std::string> descriptions;
+    study::LabOptions lab{.formulas = model::Formulas::exact, .overlay = true, .measure = true};
+    lab.record = [&](const study::DrawnCurve&) { descriptions.push_back(platform::picture_description()); };
+    const std::string curves = "x1\rp2\r1\r0\r1\r0\r0.5\r\r1\r\r2\r";
+    const Snapshot& table = run(lab, curves + "\t", "x");  // x leaves the table
+    const Snapshot* before = nullptr;
+    const Snapshot* after = nullptr;
+    for (const Snapshot& s : pc->snapshots()) {
+        if (s.keys_before == curves.size()) before = &s;
+        if (s.keys_before == curves.size() + 2) after = &s;
+    }
+    ASSERT_NE(before, nullptr);
+
+    const struct {
+        float T2;
+        const char* legend;
+        int colour;
+    } rows[] = {{0.5f, "T2=0.5", colour::lightgreen}, {1.0f, "T2=1", colour::lightcyan}, {2.0f, "T2=2", colour::magenta}};
+    ASSERT_EQ(descriptions.size(), 3u);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.legend);
+        const model::ParameterSet p{.T1 = 2, .T2 = row.T2, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
+        const study::DrawnCurve curve{p, model::Formulas::exact, model::measure(p, model::Formulas::exact)};
+        EXPECT_TRUE(anywhere(table, row.legend, row.colour));
+        for (double value : {curve.measured.settling_5, curve.measured.settling_2, curve.measured.rise_time,
+                             curve.measured.peak_time}) {
+            if (std::isfinite(value)) {
+                EXPECT_TRUE(anywhere(table, study::plot_number(value), row.colour)) << value;
+            }
+        }
+        // "T1=2 T2=0.5 ... (second-order aperiodic: rise time 10-90 % 4.115, ...)": what the
+        // terminal says after the parameters.
+        const std::string line = study::measured_terminal_line(curve);
+        const std::string parameters = "T1=2 T2=" + std::string(row.legend + 3) + " K=1 Xn=0 Xk=1 Q=0";
+        const std::string said = parameters + " (" + line.substr(line.find(parameters) + parameters.size() + 2) + ")";
+        EXPECT_NE(descriptions.back().find(said), std::string::npos) << descriptions.back() << "\n" << said;
+    }
+    EXPECT_TRUE(anywhere(table, study::symbol::settling_5, colour::lightgray)) << "the header";
+    EXPECT_FALSE(plot_colours(table).count(study::marker_colour)) << "the plot is not shown with the table";
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(study_plot(*after), study_plot(*before)) << "the plot comes back as it was";
 }
 
 TEST(LabTexts, WordsStandWhereValuesDoNotExist) {

@@ -71,7 +71,37 @@ std::string field(std::string_view text) {
     return quoted + "\"";
 }
 
+// The values that exist, each with its English name: "rise time 10-90 % 4.115".
+std::vector<std::string> values_in_words(const DrawnCurve& curve) {
+    const StepCharacteristics& c = curve.measured;
+    std::vector<std::string> values;
+    if (c.outcome != Outcome::measured) return values;
+    auto add = [&](const char* name, double value, const char* unit = "") {
+        if (std::isfinite(value)) values.push_back(std::string(name) + " " + long_number(value) + unit);
+    };
+    add("time to 63.2 %", c.level_time);
+    if (c.kind == ElementKind::first_order) add("T1", curve.parameters.T1);
+    add("rise time 10-90 %", c.rise_time);
+    add("overshoot", c.overshoot_percent, " %");
+    add("peak time", c.peak_time);
+    add("period", c.period);
+    add("settling time 5 %", c.settling_5);
+    add("settling time 2 %", c.settling_2);
+    add("damping ratio", c.damping_ratio);
+    add("natural frequency", c.natural_frequency);
+    return values;
+}
+
+// The values after `lead`, each but the first after a comma.
+std::string joined(const std::vector<std::string>& values, const char* lead) {
+    std::string text;
+    for (std::size_t i = 0; i < values.size(); ++i) text += (i == 0 ? lead : ", ") + values[i];
+    return text;
+}
+
 }  // namespace
+
+std::string plot_number(double value) { return short_number(value); }
 
 std::vector<std::string> measured_lines(const DrawnCurve& curve) {
     const StepCharacteristics& c = curve.measured;
@@ -118,24 +148,9 @@ std::string measured_terminal_line(const DrawnCurve& curve) {
     std::string line = std::string("dynchar: ") + mode_name(curve.formulas) + ", " +
                        parameters_text(curve.parameters, " ") + ", " + kind_name(c.kind);
     if (c.outcome != Outcome::measured) return line + ": " + why_in_words(c);
-    std::vector<std::string> values;
-    auto add = [&](const char* name, double value, const char* unit = "") {
-        if (std::isfinite(value)) values.push_back(std::string(name) + " " + long_number(value) + unit);
-    };
-    add("time to 63.2 %", c.level_time);
-    if (c.kind == ElementKind::first_order) add("T1", curve.parameters.T1);
-    add("rise time 10-90 %", c.rise_time);
-    add("overshoot", c.overshoot_percent, " %");
-    add("peak time", c.peak_time);
-    add("period", c.period);
-    add("settling time 5 %", c.settling_5);
-    add("settling time 2 %", c.settling_2);
-    add("damping ratio", c.damping_ratio);
-    add("natural frequency", c.natural_frequency);
+    std::vector<std::string> values = values_in_words(curve);
     if (const std::string why = why_in_words(c); !why.empty()) values.push_back(why);
-    line += ":";
-    for (std::size_t i = 0; i < values.size(); ++i) line += (i == 0 ? " " : ", ") + values[i];
-    return line;
+    return line + ":" + joined(values, " ");
 }
 
 std::string record_header() {
@@ -165,9 +180,12 @@ std::string picture_description(const std::vector<DrawnCurve>& curves) {
     std::string text = std::string(curves.back().formulas == model::Formulas::exact ? "exact" : "default") +
                        " formulas";
     for (const DrawnCurve& curve : curves) {
+        // The values where the curve was measured, and why one is missing.
+        std::vector<std::string> values = values_in_words(curve);
+        if (const std::string why = why_in_words(curve.measured); !values.empty() && !why.empty()) values.push_back(why);
         text += "; " + parameters_text(curve.parameters, " ") + " (" +
                 (curve.measured.outcome == Outcome::no_element ? std::string("no element") : kind_name(curve.measured.kind)) +
-                ")";
+                joined(values, ": ") + ")";
     }
     return text;
 }

@@ -27,6 +27,9 @@ inline const std::string damping_ratio = "ксi";         // ξ, коефiцiє�
 inline const std::string natural_frequency = "wн";      // ωн, the natural frequency
 }  // namespace symbol
 
+// A value as the plot and its table show it: three significant digits.
+std::string plot_number(double value);
+
 // One or two lines for the plot, each at most 34 characters of the 8 x 8 font. A value that does
 // not exist is said in words.
 std::vector<std::string> measured_lines(const DrawnCurve& curve);
@@ -43,7 +46,8 @@ std::string record_header();
 std::string record_line(const DrawnCurve& curve, std::string_view date_time);
 
 // The curves on the screen, for a saved picture's Description: the mode, then each curve's
-// parameters and kind, the newest last. Empty when none is shown.
+// parameters, kind and measured values in English words (as on the terminal), the newest last.
+// Empty when none is shown.
 std::string picture_description(const std::vector<DrawnCurve>& curves);
 
 }  // namespace study

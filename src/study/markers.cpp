@@ -1,7 +1,6 @@
 #include "study/markers.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "model/measure.h"
 #include "model/response.h"
@@ -52,12 +51,6 @@ private:
     model::OutputLevels levels_;
     double Q_;
 };
-
-std::string short_number(double value) {
-    char text[24];
-    std::snprintf(text, sizeof text, "%.3g", value);
-    return text;
-}
 
 // Only the background and the grid take a marker's pixel.
 bool free_pixel(const PlotLayout& plot, int x, int y) {
@@ -132,7 +125,7 @@ Markers markers_of(const DrawnCurve& curve, double settling_band_percent) {
     }
     if (std::isfinite(c.peak_time)) {
         const double peak = u.value_at(c.peak_time);
-        add(c.peak_time, peak, symbol::peak + " " + short_number(peak));
+        add(c.peak_time, peak, symbol::peak + " " + plot_number(peak));
     }
     const bool two = settling_band_percent == 2.0;
     const double settling = two ? c.settling_2 : c.settling_5;

@@ -17,6 +17,8 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "study/curve_points.h"
+#include "study/curve_table.h"
 #include "study/entry.h"
 #include "study/grafik.h"
 #include "study/lab_texts.h"
@@ -143,6 +145,14 @@ public:
         tell();
     }
 
+    // The table of all the request's curves in place of the plot, until any key; then the plot
+    // as it was.
+    void show_table() {
+        const std::vector<std::uint8_t> plot = take_table();
+        wait_for_any_key();
+        give_back_plot(plot);
+    }
+
 private:
     // The new curve among those shown, its prompt in its colour and the earlier ones' in theirs,
     // and what the plot is to show. Kept out of draw, which waits while the curve grows: the
@@ -156,9 +166,13 @@ private:
         if (investigated_ != nullptr) legend = std::string(investigated_->prompt) + value_text(parameters.*investigated_->value);
         const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row,
                                platform::console_scrolls(), legend};
-        if (!lab_.overlay) shown_.clear();
+        if (!lab_.overlay) {
+            gone_.insert(gone_.end(), shown_.begin(), shown_.end());
+            shown_.clear();
+        }
         if (shown_.size() > kept_colours.size()) {
             recolour_prompt(shown_.front(), colour::lightgray);
+            gone_.push_back(shown_.front());
             shown_.erase(shown_.begin());
         }
         if (!shown_.empty()) shown_.back().kept_colour = free_colour();
@@ -179,15 +193,51 @@ private:
         return style;
     }
 
-    // The drawn curve to the terminal, the record and the description of pictures.
+    // The drawn curve to the terminal, the description of pictures and the record (which may
+    // quote the description).
     [[gnu::noinline]] void tell() const {
         const DrawnCurve& drawn = shown_.back().drawn;
         if (lab_.measure) platform::write_terminal_line(measured_terminal_line(drawn));
+        describe(shown_);
         if (lab_.record) lab_.record(drawn);
-        std::vector<DrawnCurve> on_screen;
-        for (const ShownCurve& s : shown_) on_screen.push_back(s.drawn);
-        platform::set_picture_description(picture_description(on_screen));
     }
+
+    static void describe(const std::vector<ShownCurve>& curves) {
+        std::vector<DrawnCurve> drawn;
+        for (const ShownCurve& s : curves) drawn.push_back(s.drawn);
+        platform::set_picture_description(picture_description(drawn));
+    }
+
+    // Keeps the plot area's pixels and draws the table there: the curves no longer on the plot in
+    // the console's LIGHTGRAY, those on it in their colours.
+    [[gnu::noinline]] std::vector<std::uint8_t> take_table() const {
+        const PlotLayout plot = layout();
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y <= plot.ym; ++y)
+            for (int x = 0; x <= plot.xm; ++x) pixels.push_back(static_cast<std::uint8_t>(platform::getpixel(x, y)));
+        std::vector<TableRow> rows;
+        std::vector<ShownCurve> all = gone_;
+        for (const ShownCurve& s : gone_) rows.push_back({s.drawn, colour::lightgray, s.legend});
+        for (const ShownCurve& s : shown_) {
+            rows.push_back({s.drawn, s.kept_colour == no_colour ? colour::magenta : s.kept_colour, s.legend});
+            all.push_back(s);
+        }
+        const int colour_before = platform::getcolor();
+        draw_curve_table(plot, rows);
+        platform::setcolor(colour_before);
+        describe(all);
+        return pixels;
+    }
+
+    [[gnu::noinline]] void give_back_plot(const std::vector<std::uint8_t>& pixels) const {
+        const PlotLayout plot = layout();
+        std::size_t i = 0;
+        for (int y = 0; y <= plot.ym; ++y)
+            for (int x = 0; x <= plot.xm; ++x) platform::putpixel(x, y, pixels[i++]);
+        describe(shown_);
+    }
+
+    PlotLayout layout() const { return plot_layout(lab_.time_scale_px, lab_.value_scale_px); }
 
     model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
         if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
@@ -227,15 +277,18 @@ private:
     const LabOptions& lab_;
     const Parameter* investigated_;  // nullptr on the no-prompt path
     std::vector<ShownCurve> shown_;  // oldest first
+    std::vector<ShownCurve> gone_;   // the request's curves no longer on the plot, oldest first
 };
 
 // While a curve is shown: Enter asks for the investigated parameter again and draws the new
-// curve, Esc ends the request, and every other code is ignored, each half of a key without a
+// curve, Esc ends the request, with --measure the table key shows the table of the request's
+// curves until any key, and every other code is ignored, each half of a key without a
 // character code by itself. On the no-prompt path (no investigated parameter) Enter is ignored.
-void review(const Parameter* investigated, model::ParameterSet& parameters, Request& request) {
+void review(const Parameter* investigated, model::ParameterSet& parameters, Request& request, const LabOptions& lab) {
     for (;;) {
         const int A2 = platform::getch();
         if (A2 == code::esc) return;
+        if (A2 == table_key && lab.measure) request.show_table();
         if (A2 == code::enter && investigated != nullptr) {
             const int row = reenter_parameter(*investigated, parameters);
             request.draw(parameters, row);
@@ -274,7 +327,7 @@ void pokaz(const LabOptions& lab) {
         {
             Request request(lab, investigated);
             request.draw(parameters, row);
-            review(investigated, parameters, request);
+            review(investigated, parameters, request, lab);
         }
         end_of_request(N, ii);
     }

@@ -53,7 +53,7 @@ key Escape
 expect_exit 0
 
 texts=$(identify -verbose "$config/shot.png")
-grep -q "Description: exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped)" <<< "$texts" ||
+grep -q "Description: exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped: overshoot 16.3 %, peak time 3.626, .*natural frequency 1)" <<< "$texts" ||
     fail "the picture's Description is not the curve's: $(grep -i -A1 description <<< "$texts")"
 grep -q "Software: dynchar [0-9]" <<< "$texts" || fail "the picture names no Software"
 grep -qi "Creation Time" <<< "$texts" || fail "the picture has no Creation Time"

@@ -102,7 +102,8 @@ describe('the lab in the page', {timeout: 120000}, () => {
         });
         const texts = textChunks(Buffer.from(bytes));
         assert.match(texts.Software, /^dynchar \d+\.\d+\.\d+$/);
-        assert.equal(texts.Description, 'exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 (damped)');
+        // Each curve with its values, as the console names them.
+        assert.match(texts.Description, /^exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot 16\.3 %, peak time 3\.626, [^)]*\); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot [^)]*\)$/);
         await driver.page.close();
     });
 });
