@@ -116,8 +116,11 @@ constexpr OptionEntry option_table[] = {
      "частота загасаючих коливань коливальної ланки) замість формул\n"
      "оригінальної програми; заголовок вікна тоді про це каже",
      Effect::exact},
-    {"grid", Value::none, 0, 0, "", "", everywhere, "number the ticks and draw a dotted grid of their units",
-     "підписати поділки числами й намалювати пунктирну сітку",
+    {"grid", Value::none, 0, 0, "", "", everywhere,
+     "number the ticks and draw a dotted grid of their units; the\n"
+     "curves lie on it (value 0 on the time axis)",
+     "підписати поділки числами й намалювати пунктирну сітку; криві\n"
+     "лежать на ній (значення 0 на осі часу)",
      Effect::grid},
     {"overlay", Value::none, 0, 0, "", "", everywhere,
      "keep a request's earlier curves, each in a colour of its own\n"
@@ -127,11 +130,13 @@ constexpr OptionEntry option_table[] = {
      Effect::overlay},
     {"measure", Value::none, 0, 0, "", "", everywhere,
      "after each curve, its step characteristics (rise, peak and\n"
-     "settling times, overshoot, period) on the plot and on\n"
-     "standard output",
+     "settling times, overshoot, period) on the plot, with markers\n"
+     "on the curve, and on standard output; Tab after a curve shows\n"
+     "the table of the request's curves, any key the plot again",
      "після кожної кривої — її показники (час наростання, піку й\n"
-     "встановлення, перерегулювання, період) на графіку й у\n"
-     "стандартний вивід",
+     "встановлення, перерегулювання, період) на графіку, з\n"
+     "позначками на кривій, і у стандартний вивід; Tab після кривої\n"
+     "показує таблицю кривих запиту, а будь-яка клавіша — графік",
      Effect::measure},
     {"time-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
      "N columns a unit of time, N from 5 to 50 (by default 50)",
