@@ -7,7 +7,7 @@ import {describe, test} from 'node:test';
 import pngjs from 'pngjs';
 
 import {siteInBrowser} from './support/browser.mjs';
-import {PageDriver} from './support/page_driver.mjs';
+import {PageDriver, difference} from './support/page_driver.mjs';
 
 const session = siteInBrowser();
 const {PNG} = pngjs;
@@ -104,6 +104,30 @@ describe('the lab in the page', {timeout: 120000}, () => {
         assert.match(texts.Software, /^dynchar \d+\.\d+\.\d+$/);
         // Each curve with its values, as the console names them.
         assert.match(texts.Description, /^exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot 16\.3 %, peak time 3\.626, [^)]*\); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot [^)]*\)$/);
+        await driver.page.close();
+    });
+
+    test('?measure&overlay: Tab shows the table of the curves in their colours, any key the plot again', async () => {
+        const driver = await open('?measure&overlay');
+        await driver.play([...request, 'enter', '2', 'enter']);
+        const plot = await driver.picture();
+        await driver.play(['tab']);
+        const table = await driver.picture();
+        // Whether a colour (0xRRGGBB) is anywhere in the rectangle of picture pixels.
+        const has = (picture, colour, left, top, right, bottom) => {
+            for (let y = top; y <= bottom; ++y) {
+                for (let x = left; x <= right; ++x) {
+                    const i = (y * picture.width + x) * 4;
+                    if ((picture.rgba[i] << 16 | picture.rgba[i + 1] << 8 | picture.rgba[i + 2]) === colour) return true;
+                }
+            }
+            return false;
+        };
+        assert.ok(has(table, 0xFFFF55, 138, 460, 440, 467), 'the line that says how to leave the table');
+        assert.ok(has(table, 0x55FF55, 138, 172, 634, 183), 'the first curve in light green');
+        assert.ok(has(table, 0xAA00AA, 138, 184, 634, 195), 'the newest in magenta');
+        await driver.play(['x']);
+        assert.equal(difference(await driver.picture(), plot), null, 'the plot as it was');
         await driver.page.close();
     });
 });

@@ -15,7 +15,7 @@ const headlessPictures = resolve(process.env.DYNCHAR_HEADLESS_PICTURES ?? join(r
 const failureDir = resolve(process.env.DYNCHAR_FAILURE_DIR ?? join(root, 'build-web/test-failures'));
 
 // The DOM key of each key name the headless back-end knows (headless_pictures.cpp).
-const domKeys = {enter: 'Enter', esc: 'Escape', backspace: 'Backspace', up: 'ArrowUp', down: 'ArrowDown'};
+const domKeys = {enter: 'Enter', esc: 'Escape', backspace: 'Backspace', tab: 'Tab', up: 'ArrowUp', down: 'ArrowDown'};
 
 // A script is a list of key names and texts, as headless_pictures takes them.
 export function expectedPictures(script) {
