@@ -341,6 +341,26 @@ TEST_F(LabStudy, TheTableShowsEveryCurvesValuesInItsColour) {
     EXPECT_EQ(study_plot(*after), study_plot(*before)) << "the plot comes back as it was";
 }
 
+// What --measure adds stays in the plot area: the legend, the caption and the prompts (with the
+// overlay's colours) are the same pixels with and without it, at every curve.
+TEST_F(LabStudy, MeasuredValuesAndMarkersLeaveTheLegendAndThePrompts) {
+    // The newest curve, T2 = 0.7, is aperiodic: its rise's points stand on the plot.
+    const std::string keys = "x1\rp2\r1\r0\r1\r0\r0.5\r\r1\r\r0.7\r";
+    auto outside_plot = [](const Snapshot& s) {
+        std::vector<std::uint8_t> pixels;
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                if (x < 130 || y < 130) pixels.push_back(s.pixel(x, y));
+        return pixels;
+    };
+    const std::vector<std::uint8_t> plain = outside_plot(run({.formulas = model::Formulas::exact, .overlay = true}, keys));
+    SetUp();
+    shown = nullptr;
+    const Snapshot& measured = run({.formulas = model::Formulas::exact, .overlay = true, .measure = true}, keys);
+    EXPECT_TRUE(plot_colours(measured).count(study::marker_colour)) << "markers on the plot";
+    EXPECT_EQ(outside_plot(measured), plain);
+}
+
 TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
     const struct {
         model::ParameterSet set;
