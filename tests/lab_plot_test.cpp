@@ -16,6 +16,7 @@
 #include "study/grafik.h"
 #include "study/lab_texts.h"
 #include "study/markers.h"
+#include "study/entry.h"
 #include "study/pokaz.h"
 #include "support/menu_screen.h"
 #include "support/plot_screen.h"
@@ -217,6 +218,35 @@ TEST_F(LabStudy, TheLegendNamesEveryCurveWhateverTheTyping) {
             EXPECT_EQ(prompt_colours(s, row), std::set<int>{colours[i]}) << legend;
         }
     }
+}
+
+// Two values a line at each re-entry, the second answering the next re-entry at once, until the
+// prompts have scrolled: the eight curves on the plot still have a row each, in order, at the
+// bottom, each in a colour of its own.
+TEST_F(LabStudy, TheLegendKeepsItsRowsWhenSharedRowsScroll) {
+    std::string keys = "x1\rp1\r1\r0\r1\r0\r0.1\r";
+    std::vector<std::string> values;
+    for (int i = 1; i <= 8; ++i) {
+        const std::string a = std::to_string(i) + ".1", b = std::to_string(i) + ".2";
+        keys += "\r" + a + " " + b + "\r\r";
+        values.push_back(a);
+        values.push_back(b);
+    }
+    const Snapshot& s = run({.overlay = true}, keys);
+    std::set<int> colours;
+    int previous_row = 0;
+    for (std::size_t i = values.size() - 8; i < values.size(); ++i) {
+        int found = -1;
+        for (int row = study::first_prompt_row; row < 30 && found < 0; ++row)
+            if (row_reads(s, row, "T2=" + values[i])) found = row;
+        ASSERT_GT(found, previous_row) << "T2=" << values[i];
+        previous_row = found;
+        const std::set<int> c = prompt_colours(s, found);
+        ASSERT_EQ(c.size(), 1u);
+        colours.insert(*c.begin());
+    }
+    EXPECT_EQ(colours.size(), 8u);
+    EXPECT_TRUE(colours.count(colour::magenta));
 }
 
 TEST_F(LabStudy, WithoutOverlayAReEntryReplacesTheCurve) {

@@ -154,24 +154,26 @@ public:
     }
 
 private:
-    // The new curve among those shown, its prompt in its colour and the earlier ones' in theirs,
+    // The new curve among those shown, its legend row in its colour and the earlier ones' in theirs,
     // and what the plot is to show. Kept out of draw, which waits while the curve grows: the
     // page's program unwinds and rewinds every function that waits, at a cost for each call in it.
     [[gnu::noinline]] PlotStyle take(const model::ParameterSet& parameters, int prompt_row) {
         // The legend's rows are the prompts' rows. An answer that came from a line typed before
         // leaves its prompt on a row that other prompts share and the next would write over: the
-        // next prompt goes to a row of its own.
+        // next prompt goes to a row of its own. The row is counted as it stood before that line
+        // end, which may scroll the console.
+        const std::uint64_t scrolls = platform::console_scrolls();
         if (lab_.overlay && prompt_row >= 0 && platform::cursor_row() == prompt_row) platform::printf("\n");
         std::string legend;
         if (investigated_ != nullptr) legend = std::string(investigated_->prompt) + value_text(parameters.*investigated_->value);
-        const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row,
-                               platform::console_scrolls(), legend};
+        const ShownCurve curve{{parameters, lab_.formulas, characteristics(parameters)}, no_colour, prompt_row, scrolls,
+                               legend};
         if (!lab_.overlay) {
             gone_.insert(gone_.end(), shown_.begin(), shown_.end());
             shown_.clear();
         }
         if (shown_.size() > kept_colours.size()) {
-            recolour_prompt(shown_.front(), colour::lightgray);
+            show_legend(shown_.front(), colour::lightgray);
             gone_.push_back(shown_.front());
             shown_.erase(shown_.begin());
         }
@@ -186,8 +188,8 @@ private:
             style.measured = measured_lines(curve.drawn);
         }
         if (lab_.overlay) {
-            for (const ShownCurve& earlier : shown_) recolour_prompt(earlier, earlier.kept_colour);
-            recolour_prompt(curve, colour::magenta);
+            for (const ShownCurve& earlier : shown_) show_legend(earlier, earlier.kept_colour);
+            show_legend(curve, colour::magenta);
         }
         shown_.push_back(curve);
         return style;
@@ -267,7 +269,7 @@ private:
 
     // The prompt's row where it still stands on the screen, in the colour, showing the curve's
     // legend whatever else was typed or prompted on it.
-    static void recolour_prompt(const ShownCurve& curve, int colour) {
+    static void show_legend(const ShownCurve& curve, int colour) {
         if (curve.prompt_row < 0) return;
         const auto moved = static_cast<long long>(platform::console_scrolls() - curve.scrolls);
         const long long row = curve.prompt_row - moved;
