@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
@@ -13,10 +14,10 @@
 #include "platform/font.h"
 #include "platform/headless/headless.h"
 #include "platform/machine.h"
+#include "study/entry.h"
 #include "study/grafik.h"
 #include "study/lab_texts.h"
 #include "study/markers.h"
-#include "study/entry.h"
 #include "study/pokaz.h"
 #include "support/menu_screen.h"
 #include "support/plot_screen.h"
