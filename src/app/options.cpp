@@ -5,6 +5,8 @@
 #include <charconv>
 #include <span>
 
+#include "model/variant.h"
+
 namespace app {
 
 namespace {
@@ -14,6 +16,9 @@ enum class Value {
     none,   // a switch
     whole,  // a whole number in [min, max]
     text,   // a folder or a file
+    word,   // a text without blanks, not empty
+    variant,  // a variant from 1 to max, or none (a switch's words turn it on or off)
+    range,  // "A-B" or "A", whole numbers from 1 to max, A at most B
 };
 
 // Where an option may be given.
@@ -24,6 +29,7 @@ enum Place : unsigned { command_line = 1, settings_file = 2, page_address = 4, e
 struct Given {
     bool on = true;
     int number = 0;
+    int last = 0;  // for Value::range, its end
     std::string_view text;
     Source source = Source::command_line;
 };
@@ -31,7 +37,7 @@ struct Given {
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
 enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
-                    value_scale, record, lab };
+                    value_scale, record, lab, task, task_key, task_tolerance, task_answers };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -67,6 +73,17 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::lab:
             o.formulas = formulas;
             o.grid = o.overlay = o.measure = g.on;
+            break;
+        case Effect::task:
+            o.task = g.on;
+            o.task_variant = g.number;
+            break;
+        case Effect::task_key: o.task_key = g.text; break;
+        case Effect::task_tolerance: o.task_tolerance = g.number; break;
+        case Effect::task_answers:
+            o.action = Action::task_answers;
+            o.answers_first = g.number;
+            o.answers_last = g.last;
             break;
     }
 }
@@ -150,6 +167,36 @@ constexpr OptionEntry option_table[] = {
      Effect::record},
     {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
      "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
+    {"task", Value::variant, 1, 999, "[N]", "[N]", everywhere,
+     "the lab task: identify the element of variant N (1 to 999,\n"
+     "asked for at the start when not given) from its curve; each\n"
+     "model typed is drawn over it and checked (with --record, one\n"
+     "line an attempt)",
+     "лабораторне завдання: визначити за кривою ланку варіанта N\n"
+     "(від 1 до 999; без N його запитують на початку); кожну\n"
+     "введену модель намальовано поверх і перевірено (з --record —\n"
+     "рядок на кожну спробу)",
+     Effect::task},
+    {"task-key", Value::word, 0, 0, "WORD", "СЛОВО", everywhere,
+     "the lab's key, which makes the variants' elements with their\n"
+     "numbers (by default the program's own)",
+     "ключ лабораторії, що разом із номерами визначає ланки\n"
+     "варіантів (типово — власний ключ програми)",
+     Effect::task_key},
+    {"task-tolerance", Value::whole, 1, 20, "N", "N", everywhere,
+     "accept a model whose curve lies within N % of the step of the\n"
+     "element's, N from 1 to 20 (by default 5)",
+     "приймати модель, крива якої відходить від кривої ланки не\n"
+     "більше ніж на N % стрибка, N від 1 до 20 (типово 5)",
+     Effect::task_tolerance},
+    {"task-answers", Value::range, 1, 999, "A-B", "A-B", command_line,
+     "print the answer table of the variants A to B (kind, T1, T2,\n"
+     "K, Xn, Xk, Q) as CSV, with the key of --task-key or the\n"
+     "settings, and exit",
+     "вивести таблицю відповідей варіантів від A до B (вид, T1, T2,\n"
+     "K, Xn, Xk, Q) у форматі CSV із ключем --task-key чи\n"
+     "налаштувань і завершити роботу",
+     Effect::task_answers},
 };
 
 // What reading an option needs of its row, without the texts of the usage: made from the table
@@ -205,6 +252,19 @@ std::optional<bool> switch_state(std::string_view value) {
 using platform::Bilingual;
 using platform::verbatim;
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The whole number in [least, most] that the text is, digits alone.
+std::optional<int> whole_number(std::string_view text, int least, int most) {
+    int number = 0;
+    if (!all_digits(text)) return std::nullopt;
+    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result != std::errc() || end != text.data() + text.size() || number < least || number > most) return std::nullopt;
+    return number;
+}
+
 // 'text' in English quotes, «text» in Ukrainian ones.
 Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
 
@@ -233,6 +293,50 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
                        quoted(value);
             }
             given.number = number;
+            return {};
+        }
+        case Value::word:
+            if (value.empty()) return name + Bilingual{" needs a word", " потребує слова"};
+            for (const char c : value) {
+                if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
+                    return name + Bilingual{" needs a word without blanks, not ", " потребує слова без пропусків, а не "} +
+                           quoted(value);
+                }
+            }
+            given.text = value;
+            return {};
+        case Value::variant: {
+            if (!value.empty() && !all_digits(value)) {
+                if (const std::optional<bool> on = switch_state(value)) {
+                    given.on = *on;
+                    return {};
+                }
+            }
+            const std::optional<int> number = value.empty() ? std::optional<int>(0) : whole_number(value, entry.min, entry.max);
+            if (!number) {
+                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
+                return name +
+                       Bilingual{" needs a variant from " + least + " to " + most + ", not ",
+                                 " потребує номера варіанта від " + least + " до " + most + ", а не "} +
+                       quoted(value);
+            }
+            given.number = *number;
+            return {};
+        }
+        case Value::range: {
+            const std::size_t dash = value.find('-');
+            const std::optional<int> first = whole_number(value.substr(0, dash), entry.min, entry.max);
+            const std::optional<int> last =
+                dash == std::string_view::npos ? first : whole_number(value.substr(dash + 1), entry.min, entry.max);
+            if (!first || !last || *first > *last) {
+                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
+                return name +
+                       Bilingual{" needs variants A-B from " + least + " to " + most + ", A at most B, not ",
+                                 " потребує варіантів A-B від " + least + " до " + most + ", A не більше за B, а не "} +
+                       quoted(value);
+            }
+            given.number = *first;
+            given.last = *last;
             return {};
         }
         case Value::text:
@@ -313,12 +417,12 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
                                                                         : " is not a setting");
     }
     Given given{.source = source};
-    if (entry->value == Value::text && source == Source::page_address) {
+    if (entry->effect == Effect::record && source == Source::page_address) {
         if (value && switch_state(*value) == false) {
             options.record.clear();
             return {};
         }
-    } else if (entry->value != Value::none && !value) {
+    } else if (entry->value != Value::none && entry->value != Value::variant && !value) {
         return spelled(name, source) + " needs a value";
     }
     if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error.english;
@@ -352,6 +456,9 @@ Options parse_options(int argc, const char* const* argv, Options options) {
                 return refused(verbatim("--" + std::string(name)) + Bilingual{" takes no value", " не має значення"});
             }
             value = argument.substr(equals + 1);
+        } else if (entry->value == Value::variant) {
+            // "--task 17", or "--task" followed by another argument or none.
+            if (i + 1 < argc && all_digits(argv[i + 1])) value = argv[++i];
         } else if (entry->value != Value::none) {
             if (i + 1 >= argc) {
                 return refused(verbatim("--" + std::string(name)) + Bilingual{" needs a value", " потребує значення"});
@@ -363,7 +470,8 @@ Options parse_options(int argc, const char* const* argv, Options options) {
             return refused(std::move(error));
         }
         apply(options, entry->effect, given);
-        if (options.action != Action::run) return options;
+        // The answer table takes the key of the options after it too.
+        if (options.action != Action::run && options.action != Action::task_answers) return options;
     }
     return options;
 }
@@ -380,6 +488,7 @@ std::string window_title(const Options& options) {
     name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
     name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
     name(!options.record.empty(), "record");
+    name(options.task, "task");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }
 
@@ -389,7 +498,16 @@ study::LabOptions lab_options(const Options& options) {
             .overlay = options.overlay,
             .measure = options.measure,
             .time_scale_px = options.time_scale,
-            .value_scale_px = options.value_scale};
+            .value_scale_px = options.value_scale,
+            .task = options.task ? std::optional<study::TaskOptions>(study::TaskOptions{
+                                       .variant = options.task_variant,
+                                       .key = task_key(options),
+                                       .tolerance_percent = options.task_tolerance})
+                                 : std::nullopt};
+}
+
+std::string task_key(const Options& options) {
+    return options.task_key.empty() ? std::string(model::default_task_key) : options.task_key;
 }
 
 std::string_view usage_text() { return usage_text(MessageLanguage::english); }

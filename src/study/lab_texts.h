@@ -11,6 +11,9 @@
 
 namespace study {
 
+// The element kind in English words, as the record and the terminal name it.
+const char* kind_name(model::ElementKind kind);
+
 // One or two lines for the plot, each at most 34 characters of the 8 x 8 font. A value that does
 // not exist is said in words. The symbols: t63 the time to 63.2 % of the step, T1, tr the rise
 // time from 10 % to 90 %, s the overshoot, tp the peak time, T the period, ts5 and ts2 the
