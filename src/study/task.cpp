@@ -53,8 +53,6 @@ int ask_variant() {
     }
 }
 
-std::string in_tenths(int tenths) { return shortest_number(static_cast<float>(tenths) / 10.0f); }
-
 // The colours of the two curves.
 constexpr int element_colour = colour::magenta;
 constexpr int model_colour = colour::lightgreen;
@@ -68,8 +66,8 @@ void draw_task_texts(const model::TaskElement& element, int tolerance_percent) {
     platform::outtextxy(70, 5, "Визначте ланку за ii перехiдною характеристикою");
     platform::setcolor(colour::yellow);
     const std::string given = "Варiант " + std::to_string(element.variant) + ".  Вхiд: Xn=" +
-                              in_tenths(element.Xn_tenths) + ", Xk=" + in_tenths(element.Xk_tenths) +
-                              ", стрибок у момент Q=" + in_tenths(element.Q_tenths);
+                              tenths_text(element.Xn_tenths) + ", Xk=" + tenths_text(element.Xk_tenths) +
+                              ", стрибок у момент Q=" + tenths_text(element.Q_tenths);
     platform::outtextxy(70, 20, given.c_str());
     platform::outtextxy(70, 30, "Знайдiть за кривою вид ланки, T1, T2 i K;");
     platform::outtextxy(70, 40, "введiть iх злiва: крива моделi ляже поверх.");

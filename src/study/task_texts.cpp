@@ -1,8 +1,8 @@
 #include "study/task_texts.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "model/variant.h"
 #include "study/lab_texts.h"
@@ -11,8 +11,19 @@ namespace study {
 
 std::string shortest_number(float value) {
     char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    for (int digits = 1; digits < 9; ++digits) {
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
+    std::snprintf(text, sizeof text, "%.9g", static_cast<double>(value));
+    return text;
+}
+
+std::string tenths_text(int tenths) {
+    const int size = tenths < 0 ? -tenths : tenths;
+    std::string text = (tenths < 0 ? "-" : "") + std::to_string(size / 10);
+    if (size % 10 != 0) text += "." + std::to_string(size % 10);
+    return text;
 }
 
 std::string task_record_header() {
@@ -50,9 +61,10 @@ std::string task_answers(int first, int last, std::string_view key) {
     std::string table = "variant,kind,T1,T2,K,Xn,Xk,Q\n";
     for (int variant = first; variant <= last; ++variant) {
         const model::TaskElement e = model::task_element(variant, key);
-        const model::ParameterSet& p = e.parameters;
         table += std::to_string(variant) + "," + kind_name(e.kind);
-        for (const float value : {p.T1, p.T2, p.K, p.Xn, p.Xk, p.Q}) table += "," + shortest_number(value);
+        for (const int tenths : {e.T1_tenths, e.T2_tenths, e.K_tenths, e.Xn_tenths, e.Xk_tenths, e.Q_tenths}) {
+            table += "," + tenths_text(tenths);
+        }
         table += "\n";
     }
     return table;

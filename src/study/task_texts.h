@@ -19,10 +19,16 @@ std::string task_record_header();
 std::string task_record_line(const TaskAttempt& attempt, model::Formulas formulas, std::string_view date_time);
 
 // The answer table of the variants first to last under the key, as CSV: a header, then one line
-// a variant (variant, kind, T1, T2, K, Xn, Xk, Q), each ended by "\n".
+// a variant (variant, kind, T1, T2, K, Xn, Xk, Q, the values by tenths_text), each ended by
+// "\n".
 std::string task_answers(int first, int last, std::string_view key);
 
-// The float's shortest decimal text that reads back as the same float ("0.3", "-3.5", "2").
+// The float's shortest decimal text that reads back as the same float ("0.3", "-3.5", "2"), for
+// what a student typed.
 std::string shortest_number(float value);
+
+// A number of whole tenths in decimals, by integer arithmetic alone, the same on every platform:
+// 15 "1.5", -40 "-4", 0 "0".
+std::string tenths_text(int tenths);
 
 }  // namespace study
