@@ -268,6 +268,15 @@ std::optional<int> whole_number(std::string_view text, int least, int most) {
 // 'text' in English quotes, «text» in Ukrainian ones.
 Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
 
+// "NAME needs WHAT from MIN to MAX[TAIL], not 'VALUE'", for a value out of the entry's range.
+Bilingual needs_in_range(const Bilingual& name, const OptionRule& entry, const Bilingual& what, std::string_view value,
+                         const Bilingual& tail = {}) {
+    const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
+    return name + Bilingual{" needs " + what.english + " from " + least + " to " + most + tail.english + ", not ",
+                            " потребує " + what.ukrainian + " від " + least + " до " + most + tail.ukrainian + ", а не "} +
+           quoted(value);
+}
+
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
     const Bilingual name = verbatim(spelled(entry.name, source));
@@ -286,11 +295,7 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
                 number > entry.max) {
-                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-                return name +
-                       Bilingual{" needs a whole number from " + least + " to " + most + ", not ",
-                                 " потребує цілого числа від " + least + " до " + most + ", а не "} +
-                       quoted(value);
+                return needs_in_range(name, entry, {"a whole number", "цілого числа"}, value);
             }
             given.number = number;
             return {};
@@ -314,11 +319,7 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             }
             const std::optional<int> number = value.empty() ? std::optional<int>(0) : whole_number(value, entry.min, entry.max);
             if (!number) {
-                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-                return name +
-                       Bilingual{" needs a variant from " + least + " to " + most + ", not ",
-                                 " потребує номера варіанта від " + least + " до " + most + ", а не "} +
-                       quoted(value);
+                return needs_in_range(name, entry, {"a variant", "номера варіанта"}, value);
             }
             given.number = *number;
             return {};
@@ -329,11 +330,8 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             const std::optional<int> last =
                 dash == std::string_view::npos ? first : whole_number(value.substr(dash + 1), entry.min, entry.max);
             if (!first || !last || *first > *last) {
-                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-                return name +
-                       Bilingual{" needs variants A-B from " + least + " to " + most + ", A at most B, not ",
-                                 " потребує варіантів A-B від " + least + " до " + most + ", A не більше за B, а не "} +
-                       quoted(value);
+                return needs_in_range(name, entry, {"variants A-B", "варіантів A-B"}, value,
+                                      {", A at most B", ", A не більше за B"});
             }
             given.number = *first;
             given.last = *last;
@@ -378,13 +376,19 @@ std::string usage_of(MessageLanguage language) {
         const std::string_view value = uk ? e.value_name_uk : e.value_name;
         return "--" + std::string(e.name) + (value.empty() ? "" : " " + std::string(value));
     };
+    // The help texts begin in one column, behind the widest head that fits before it; a wider
+    // head stands on a line of its own, its help below it.
+    constexpr std::size_t widest_head = 15;
     std::size_t width = 0;
-    for (const OptionEntry& e : option_table) width = std::max(width, columns(head(e)));
+    for (const OptionEntry& e : option_table) {
+        if (columns(head(e)) <= widest_head) width = std::max(width, columns(head(e)));
+    }
     const std::string indent(2 + width + 2, ' ');
     // --help and --version close the list, as usual.
     auto add = [&](const OptionEntry& e) {
         const std::string first = head(e);
-        text += "  " + first + std::string(width + 2 - columns(first), ' ');
+        text += "  " + first +
+                (columns(first) <= width ? std::string(width + 2 - columns(first), ' ') : "\n" + indent);
         std::string_view help = uk ? e.help_uk : e.help;
         for (std::size_t line = 0; !help.empty(); ++line) {
             const std::size_t end = help.find('\n');
