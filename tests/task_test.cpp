@@ -466,6 +466,28 @@ TEST_F(TaskRun, FromTheVariantPromptToAnAcceptedAnswer) {
     EXPECT_EQ(attempts[1].key_digest, model::key_digest(lab_key));
 }
 
+// Attempts beyond the screen's last row scroll the prompts alone: the task above the plot, the
+// legend on its left and the plot stay whole, and the newest prompt stands on the last row.
+TEST_F(TaskRun, ManyAttemptsScrollThePromptsAlone) {
+    const int count = 9;
+    std::size_t last = 0;
+    for (int i = 1; i <= count; ++i) last = type(std::to_string(i) + " 0 1\r" + (i < count ? "\r" : ""));
+    type("\x1b ");
+    run({.variant = 5});
+    ASSERT_EQ(attempts.size(), static_cast<std::size_t>(count));
+    const Snapshot& s = look(last);
+    // Each attempt takes two rows, "T1=9 0 1" and "T2=K=", from row 12 on: the ninth filled the
+    // last row, and the line end behind it scrolled the first attempt's first row away.
+    EXPECT_TRUE(s.has_console_text(12, 0, "T2=K="));
+    EXPECT_TRUE(s.has_console_text(13, 0, "T1=2 0 1"));
+    EXPECT_TRUE(s.has_console_text(27, 0, "T1=" + std::to_string(count) + " 0 1"));
+    EXPECT_TRUE(s.has_console_text(28, 0, "T2=K="));
+    EXPECT_TRUE(s.has_text8(70, 5, "Визначте ланку за ii перехiдною характеристикою", colour::white));
+    EXPECT_TRUE(s.has_text8(0, 100, "Невiдома ланка", colour::magenta));
+    EXPECT_TRUE(s.has_text8(5, 160, "Esc   -> Exit;", colour::lightblue));
+    EXPECT_TRUE(s.has_text8(70, 70, "Спроба " + std::to_string(count) + ": ", colour::white));
+}
+
 // The record: one line an attempt, the header once, and nothing of the element but what the
 // student typed.
 TEST(TaskRecord, LinesHoldTheAttemptsAndNotTheElement) {

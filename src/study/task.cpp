@@ -142,7 +142,9 @@ void run_task(const LabOptions& lab, const TaskOptions& task, int variant) {
         ask("T1=", &model.T1);
         ask("T2=", &model.T2);
         ask("K=", &model.K);
-        platform::printf("\r");
+        // Answers typed on one line leave the last prompts behind the first: the next attempt
+        // begins on the row below them.
+        platform::printf(platform::cursor_column() != 0 ? "\n" : "\r");
         const double deviation =
             deviation_percent(plot_layout(lab.time_scale_px, lab.value_scale_px), element.parameters, model, lab.formulas);
         const TaskAttempt attempt{.variant = variant,
