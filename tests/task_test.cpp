@@ -446,14 +446,14 @@ TEST_F(TaskRun, FromTheVariantPromptToAnAcceptedAnswer) {
 
     const Snapshot& right_one = look(second_verdict);
     EXPECT_TRUE(right_one.has_console_text(15, 0, "T1=" + comma(e.parameters.T1)));
-    EXPECT_TRUE(right_one.has_text8(70, 70, "Спроба 2: вiдхилення 0.0 % вiд стрибка", colour::white));
+    EXPECT_TRUE(right_one.has_text8(70, 70, "Спроба 2: вiдхилення 0.00 % вiд стрибка", colour::white));
     EXPECT_TRUE(right_one.has_text8(70, 80, accepted_text, colour::lightgreen));
     EXPECT_FALSE(right_one.has_text8(70, 80, refused_text, colour::lightred));
     // The model covers the element's curve wherever both are in the plot from the step on.
     EXPECT_GT(count_of(right_one, colour::lightgreen), 300);
 
     const Snapshot& end = look(summary);
-    EXPECT_TRUE(end.has_console_text(5, 0, "Варiант 42: спроб 2; вiдповiдь прийнято."));
+    EXPECT_TRUE(end.has_console_text(5, 0, "Варiант 42, спроб: 2; вiдповiдь прийнято."));
 
     ASSERT_EQ(attempts.size(), 2u);
     EXPECT_EQ(attempts[0].attempt, 1);

@@ -91,7 +91,7 @@ void draw_verdict(const TaskAttempt& attempt) {
     std::string deviation = "Спроба " + std::to_string(attempt.attempt) + ": ";
     if (std::isfinite(attempt.deviation_percent)) {
         char number[32];
-        std::snprintf(number, sizeof number, "%.1f", attempt.deviation_percent);
+        std::snprintf(number, sizeof number, "%.2f", attempt.deviation_percent);
         deviation += "вiдхилення " + std::string(number) + " % вiд стрибка";
     } else {
         deviation += "крива моделi не визначена";
@@ -168,7 +168,7 @@ void run_task(const LabOptions& lab, const TaskOptions& task, int variant) {
 
     platform::set_picture_description("");
     reset_screen();
-    platform::printf("\n\n\n\n\nВарiант %d: спроб %d; вiдповiдь %s.\n", variant, attempts,
+    platform::printf("\n\n\n\n\nВарiант %d, спроб: %d; вiдповiдь %s.\n", variant, attempts,
                      accepted ? "прийнято" : "не прийнято");
     platform::printf("Натиснiть будь-яку клавiшу.");
     wait_for_any_key();
