@@ -488,6 +488,26 @@ TEST_F(TaskRun, ManyAttemptsScrollThePromptsAlone) {
     EXPECT_TRUE(s.has_text8(70, 70, "Спроба " + std::to_string(count) + ": ", colour::white));
 }
 
+// Models at the formulas' limits draw what they can and are never accepted; the task goes on.
+TEST_F(TaskRun, ModelsAtTheFormulasLimitsAreRefused) {
+    const char* models[] = {"0 0 1\r", "1 0,5 1\r", "-1 -3 1\r", "1e30 1e-30 1e30\r", "0,001 0 -1e38\r"};
+    std::vector<std::size_t> verdicts;
+    for (const char* model : models) {
+        verdicts.push_back(type(model));
+        type("\r");
+    }
+    type("1 0 1\r\x1b ");
+    run({.variant = 3}, Formulas::exact);
+    ASSERT_EQ(attempts.size(), std::size(models) + 1);
+    for (std::size_t i = 0; i < std::size(models); ++i) {
+        SCOPED_TRACE(models[i]);
+        EXPECT_FALSE(attempts[i].accepted);
+        EXPECT_TRUE(look(verdicts[i]).has_text8(70, 80, refused_text, colour::lightred));
+    }
+    EXPECT_TRUE(std::isinf(attempts[0].deviation_percent));
+    EXPECT_TRUE(look(verdicts[0]).has_text8(70, 70, "Спроба 1: крива моделi не визначена", colour::white));
+}
+
 // The record: one line an attempt, the header once, and nothing of the element but what the
 // student typed.
 TEST(TaskRecord, LinesHoldTheAttemptsAndNotTheElement) {
