@@ -1,7 +1,9 @@
 // The options: one table feeds the command line, the settings files, the page's address and the
 // help text. No option starts the program as it always was; the options touch the window, where
 // pictures are saved, which formulas draw the curves (--exact), and what a lab adds to the study
-// (--grid, --overlay, --measure, the scales, --record, and --lab for the four a lab uses).
+// (--grid, --overlay, --measure, the scales, --record, and --lab for the four a lab uses), and
+// the lab task in place of the menu (--task, its key and tolerance, and the teacher's
+// --task-answers).
 #pragma once
 
 #include <optional>
