@@ -7,7 +7,7 @@
 # (0.5, 1, 2: the aperiodic element, the critically damped one, and a damped oscillation), once on
 # the usual scales (docs/lab.png) and once with --time-scale 20 --value-scale 40, which shows them
 # settle (docs/lab_scaled.png); the first run shows the table of the three curves with Tab too
-# (docs/lab_table.png).
+# (docs/lab_table.png); then the lab task (docs/lab_task.png, below).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -55,3 +55,29 @@ study_of_T2() {
 
 study_of_T2 docs/lab.png docs/lab_table.png
 study_of_T2 docs/lab_scaled.png "" --time-scale 20 --value-scale 40
+
+# The lab task (docs/lab_task.png): variant 17 of the built-in key, a first-order element
+# element, and a student's model close to it, accepted.
+task_attempt() {
+    local target=$1
+    start_in_window shoot_lab "$program" --scale 1 --task
+    await 10 "the variant prompt" region_has 0 80 100 16 "$lightgray"
+    typed 17
+    key Return
+    await 10 "the element's curve in the last columns" region_has 626 131 8 343 "$magenta"
+    for value in "1,25 0" 1,1; do
+        typed "$value"
+        key Return
+    done
+    await 10 "the verdict" region_has 70 80 200 8 "$lightgreen"
+    sleep 0.3
+    save_screenshot "$target" picture_has 70 80 200 8 "$lightgreen"
+    key Escape
+    await 10 "the summary" region_has 0 80 200 16 "$lightgray"
+    key Return
+    expect_exit 0
+    rm -rf "$work"
+    work=
+}
+
+task_attempt docs/lab_task.png

@@ -16,7 +16,8 @@ namespace app {
 void main(model::Formulas formulas = model::Formulas::original);
 
 // The same with what the lab options add to the study run, under the window's title given
-// (window_title() of the options, which names them).
+// (window_title() of the options, which names them). With lab.task the lab task runs in place
+// of the menu, and its end ends the program (back on the terminal).
 void main(const study::LabOptions& lab, std::string_view title);
 
 }  // namespace app

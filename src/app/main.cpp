@@ -19,6 +19,7 @@
 #include "platform/machine.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
+#include "study/task_texts.h"
 
 namespace {
 
@@ -94,6 +95,11 @@ int main(int argc, char** argv) {
     case app::Action::version:
         std::printf("dynchar %s\n", DYNCHAR_VERSION);
         return 0;
+    case app::Action::task_answers: {
+        const std::string table = study::task_answers(options.answers_first, options.answers_last, app::task_key(options));
+        std::fwrite(table.data(), 1, table.size(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    }
     case app::Action::refuse:
         return refuse(options.error);
     case app::Action::run:
@@ -123,6 +129,15 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
             }
         };
+        if (lab.task) {
+            lab.record = nullptr;  // the element's curve is no line of the record
+            lab.task->record = [path = options.record, formulas = options.formulas](const study::TaskAttempt& attempt) {
+                const std::string line = study::task_record_line(attempt, formulas, app::local_date_time());
+                if (const std::string why = app::append_record_line(path, study::task_record_header(), line); !why.empty()) {
+                    std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+                }
+            };
+        }
     }
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({

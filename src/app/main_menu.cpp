@@ -8,6 +8,7 @@
 #include "platform/keys.h"
 #include "platform/machine.h"
 #include "study/pokaz.h"
+#include "study/task.h"
 
 namespace app {
 
@@ -42,6 +43,13 @@ void main(const study::LabOptions& lab, std::string_view title) {
         platform::printf("Press any key to halt:\n");
         platform::getch();
         platform::exit(1);
+    }
+
+    // The lab task takes the menu's place, and its end is the program's.
+    if (lab.task) {
+        study::zadacha(lab);
+        platform::closegraph();
+        return;
     }
 
     std::int16_t q = item::program;

@@ -11,6 +11,7 @@
 #include "platform/machine.h"
 #include "platform/web/web_backend.h"
 #include "study/lab_texts.h"
+#include "study/task_texts.h"
 
 namespace {
 
@@ -51,7 +52,14 @@ int main() {
     platform::web::describe_pictures("Software", "dynchar " DYNCHAR_VERSION);
     study::LabOptions lab = app::lab_options(options);
     // "?record" keeps the record in the page, which offers it as a download.
-    if (!options.record.empty()) lab.record = record_in_page;
+    if (!options.record.empty() && lab.task) {
+        // The element's curve is no line of the record.
+        lab.task->record = [formulas = options.formulas](const study::TaskAttempt& attempt) {
+            platform::web::record(study::task_record_header(), study::task_record_line(attempt, formulas, ""));
+        };
+    } else if (!options.record.empty()) {
+        lab.record = record_in_page;
+    }
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);

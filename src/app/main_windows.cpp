@@ -20,6 +20,7 @@
 #include "platform/machine.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window_settings.h"
+#include "study/task_texts.h"
 
 namespace {
 
@@ -65,6 +66,10 @@ int wmain(int argc, wchar_t** argv) {
     case app::Action::version:
         platform::win32::tell_user(std::string("dynchar ") + DYNCHAR_VERSION + "\n", false);
         return 0;
+    case app::Action::task_answers:
+        platform::win32::tell_user(
+            study::task_answers(options.answers_first, options.answers_last, app::task_key(options)), false);
+        return 0;
     case app::Action::refuse:
         return refuse(options.error);
     case app::Action::run:
@@ -88,6 +93,13 @@ int wmain(int argc, wchar_t** argv) {
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
         lab.record = [path = options.record](const study::DrawnCurve& curve) { app::append_record(path, curve); };
+        if (lab.task) {
+            lab.record = nullptr;  // the element's curve is no line of the record
+            lab.task->record = [path = options.record, formulas = options.formulas](const study::TaskAttempt& attempt) {
+                app::append_record_line(path, study::task_record_header(),
+                                        study::task_record_line(attempt, formulas, app::local_date_time()));
+            };
+        }
     }
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <span>
 
+#include "model/variant.h"
+
 namespace app {
 
 namespace {
@@ -14,6 +16,9 @@ enum class Value {
     none,   // a switch
     whole,  // a whole number in [min, max]
     text,   // a folder or a file
+    word,   // a text without blanks, not empty
+    variant,  // a variant from 1 to max, or none (a switch's words turn it on or off)
+    range,  // "A-B" or "A", whole numbers from 1 to max, A at most B
 };
 
 // Where an option may be given.
@@ -24,6 +29,7 @@ enum Place : unsigned { command_line = 1, settings_file = 2, page_address = 4, e
 struct Given {
     bool on = true;
     int number = 0;
+    int last = 0;  // for Value::range, its end
     std::string_view text;
     Source source = Source::command_line;
 };
@@ -31,7 +37,7 @@ struct Given {
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
 enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
-                    value_scale, record, lab };
+                    value_scale, record, lab, task, task_key, task_tolerance, task_answers };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -67,6 +73,17 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::lab:
             o.formulas = formulas;
             o.grid = o.overlay = o.measure = g.on;
+            break;
+        case Effect::task:
+            o.task = g.on;
+            o.task_variant = g.number;
+            break;
+        case Effect::task_key: o.task_key = g.text; break;
+        case Effect::task_tolerance: o.task_tolerance = g.number; break;
+        case Effect::task_answers:
+            o.action = Action::task_answers;
+            o.answers_first = g.number;
+            o.answers_last = g.last;
             break;
     }
 }
@@ -155,6 +172,36 @@ constexpr OptionEntry option_table[] = {
      Effect::record},
     {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
      "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
+    {"task", Value::variant, 1, 999, "[N]", "[N]", everywhere,
+     "the lab task: identify the element of variant N (1 to 999,\n"
+     "asked for at the start when not given) from its curve; each\n"
+     "model typed is drawn over it and checked (with --record, one\n"
+     "line an attempt)",
+     "лабораторне завдання: визначити за кривою ланку варіанта N\n"
+     "(від 1 до 999; без N його запитують на початку); кожну\n"
+     "введену модель намальовано поверх і перевірено (з --record —\n"
+     "рядок на кожну спробу)",
+     Effect::task},
+    {"task-key", Value::word, 0, 0, "WORD", "СЛОВО", everywhere,
+     "the lab's key, which makes the variants' elements with their\n"
+     "numbers (by default the program's own)",
+     "ключ лабораторії, що разом із номерами визначає ланки\n"
+     "варіантів (типово — власний ключ програми)",
+     Effect::task_key},
+    {"task-tolerance", Value::whole, 1, 20, "N", "N", everywhere,
+     "accept a model whose curve lies within N % of the step of the\n"
+     "element's, N from 1 to 20 (by default 5)",
+     "приймати модель, крива якої відходить від кривої ланки не\n"
+     "більше ніж на N % стрибка, N від 1 до 20 (типово 5)",
+     Effect::task_tolerance},
+    {"task-answers", Value::range, 1, 999, "A-B", "A-B", command_line,
+     "print the answer table of the variants A to B (kind, T1, T2,\n"
+     "K, Xn, Xk, Q) as CSV, with the key of --task-key or the\n"
+     "settings, and exit",
+     "вивести таблицю відповідей варіантів від A до B (вид, T1, T2,\n"
+     "K, Xn, Xk, Q) у форматі CSV із ключем --task-key чи\n"
+     "налаштувань і завершити роботу",
+     Effect::task_answers},
 };
 
 // What reading an option needs of its row, without the texts of the usage: made from the table
@@ -210,8 +257,30 @@ std::optional<bool> switch_state(std::string_view value) {
 using platform::Bilingual;
 using platform::verbatim;
 
+bool all_digits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The whole number in [least, most] that the text is, digits alone.
+std::optional<int> whole_number(std::string_view text, int least, int most) {
+    int number = 0;
+    if (!all_digits(text)) return std::nullopt;
+    const auto [end, result] = std::from_chars(text.data(), text.data() + text.size(), number);
+    if (result != std::errc() || end != text.data() + text.size() || number < least || number > most) return std::nullopt;
+    return number;
+}
+
 // 'text' in English quotes, «text» in Ukrainian ones.
 Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
+
+// "NAME needs WHAT from MIN to MAX[TAIL], not 'VALUE'", for a value out of the entry's range.
+Bilingual needs_in_range(const Bilingual& name, const OptionRule& entry, const Bilingual& what, std::string_view value,
+                         const Bilingual& tail = {}) {
+    const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
+    return name + Bilingual{" needs " + what.english + " from " + least + " to " + most + tail.english + ", not ",
+                            " потребує " + what.ukrainian + " від " + least + " до " + most + tail.ukrainian + ", а не "} +
+           quoted(value);
+}
 
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
@@ -231,13 +300,46 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
                 number > entry.max) {
-                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-                return name +
-                       Bilingual{" needs a whole number from " + least + " to " + most + ", not ",
-                                 " потребує цілого числа від " + least + " до " + most + ", а не "} +
-                       quoted(value);
+                return needs_in_range(name, entry, {"a whole number", "цілого числа"}, value);
             }
             given.number = number;
+            return {};
+        }
+        case Value::word:
+            if (value.empty()) return name + Bilingual{" needs a word", " потребує слова"};
+            for (const char c : value) {
+                if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
+                    return name + Bilingual{" needs a word without blanks, not ", " потребує слова без пропусків, а не "} +
+                           quoted(value);
+                }
+            }
+            given.text = value;
+            return {};
+        case Value::variant: {
+            if (!value.empty() && !all_digits(value)) {
+                if (const std::optional<bool> on = switch_state(value)) {
+                    given.on = *on;
+                    return {};
+                }
+            }
+            const std::optional<int> number = value.empty() ? std::optional<int>(0) : whole_number(value, entry.min, entry.max);
+            if (!number) {
+                return needs_in_range(name, entry, {"a variant", "номера варіанта"}, value);
+            }
+            given.number = *number;
+            return {};
+        }
+        case Value::range: {
+            const std::size_t dash = value.find('-');
+            const std::optional<int> first = whole_number(value.substr(0, dash), entry.min, entry.max);
+            const std::optional<int> last =
+                dash == std::string_view::npos ? first : whole_number(value.substr(dash + 1), entry.min, entry.max);
+            if (!first || !last || *first > *last) {
+                return needs_in_range(name, entry, {"variants A-B", "варіантів A-B"}, value,
+                                      {", A at most B", ", A не більше за B"});
+            }
+            given.number = *first;
+            given.last = *last;
             return {};
         }
         case Value::text:
@@ -279,13 +381,19 @@ std::string usage_of(MessageLanguage language) {
         const std::string_view value = uk ? e.value_name_uk : e.value_name;
         return "--" + std::string(e.name) + (value.empty() ? "" : " " + std::string(value));
     };
+    // The help texts begin in one column, behind the widest head that fits before it; a wider
+    // head stands on a line of its own, its help below it.
+    constexpr std::size_t widest_head = 15;
     std::size_t width = 0;
-    for (const OptionEntry& e : option_table) width = std::max(width, columns(head(e)));
+    for (const OptionEntry& e : option_table) {
+        if (columns(head(e)) <= widest_head) width = std::max(width, columns(head(e)));
+    }
     const std::string indent(2 + width + 2, ' ');
     // --help and --version close the list, as usual.
     auto add = [&](const OptionEntry& e) {
         const std::string first = head(e);
-        text += "  " + first + std::string(width + 2 - columns(first), ' ');
+        text += "  " + first +
+                (columns(first) <= width ? std::string(width + 2 - columns(first), ' ') : "\n" + indent);
         std::string_view help = uk ? e.help_uk : e.help;
         for (std::size_t line = 0; !help.empty(); ++line) {
             const std::size_t end = help.find('\n');
@@ -318,12 +426,12 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
                                                                         : " is not a setting");
     }
     Given given{.source = source};
-    if (entry->value == Value::text && source == Source::page_address) {
+    if (entry->effect == Effect::record && source == Source::page_address) {
         if (value && switch_state(*value) == false) {
             options.record.clear();
             return {};
         }
-    } else if (entry->value != Value::none && !value) {
+    } else if (entry->value != Value::none && entry->value != Value::variant && !value) {
         return spelled(name, source) + " needs a value";
     }
     if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error.english;
@@ -357,6 +465,9 @@ Options parse_options(int argc, const char* const* argv, Options options) {
                 return refused(verbatim("--" + std::string(name)) + Bilingual{" takes no value", " не має значення"});
             }
             value = argument.substr(equals + 1);
+        } else if (entry->value == Value::variant) {
+            // "--task 17", or "--task" followed by another argument or none.
+            if (i + 1 < argc && all_digits(argv[i + 1])) value = argv[++i];
         } else if (entry->value != Value::none) {
             if (i + 1 >= argc) {
                 return refused(verbatim("--" + std::string(name)) + Bilingual{" needs a value", " потребує значення"});
@@ -368,7 +479,8 @@ Options parse_options(int argc, const char* const* argv, Options options) {
             return refused(std::move(error));
         }
         apply(options, entry->effect, given);
-        if (options.action != Action::run) return options;
+        // The answer table takes the key of the options after it too.
+        if (options.action != Action::run && options.action != Action::task_answers) return options;
     }
     return options;
 }
@@ -385,6 +497,7 @@ std::string window_title(const Options& options) {
     name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
     name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
     name(!options.record.empty(), "record");
+    name(options.task, "task");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }
 
@@ -394,7 +507,16 @@ study::LabOptions lab_options(const Options& options) {
             .overlay = options.overlay,
             .measure = options.measure,
             .time_scale_px = options.time_scale,
-            .value_scale_px = options.value_scale};
+            .value_scale_px = options.value_scale,
+            .task = options.task ? std::optional<study::TaskOptions>(study::TaskOptions{
+                                       .variant = options.task_variant,
+                                       .key = task_key(options),
+                                       .tolerance_percent = options.task_tolerance})
+                                 : std::nullopt};
+}
+
+std::string task_key(const Options& options) {
+    return options.task_key.empty() ? std::string(model::default_task_key) : options.task_key;
 }
 
 std::string_view usage_text() { return usage_text(MessageLanguage::english); }

@@ -1,7 +1,9 @@
 // The options: one table feeds the command line, the settings files, the page's address and the
 // help text. No option starts the program as it always was; the options touch the window, where
 // pictures are saved, which formulas draw the curves (--exact), and what a lab adds to the study
-// (--grid, --overlay, --measure, the scales, --record, and --lab for the four a lab uses).
+// (--grid, --overlay, --measure, the scales, --record, and --lab for the four a lab uses), and
+// the lab task in place of the menu (--task, its key and tolerance, and the teacher's
+// --task-answers).
 #pragma once
 
 #include <optional>
@@ -20,6 +22,7 @@ enum class Action {
     run,      // open the window and start
     help,     // print the usage on standard output, exit 0
     version,  // print "dynchar X.Y.Z", exit 0
+    task_answers,  // print the answer table of the variants answers_first to answers_last, exit 0
     refuse,   // print `error` and the usage on standard error, exit 2
 };
 
@@ -37,6 +40,11 @@ struct Options {
     int time_scale = study::design_scale_px;   // columns per unit of time
     int value_scale = study::design_scale_px;  // rows per unit of value
     std::string record;        // the CSV file every curve is appended to; empty: none
+    bool task = false;         // the lab task in place of the menu
+    int task_variant = 0;      // its variant, 1 to 999; 0: asked for at the start
+    std::string task_key;      // the lab's key; empty: the built-in one
+    int task_tolerance = 5;    // in % of the step, 1 to 20
+    int answers_first = 0, answers_last = 0;  // for Action::task_answers
     platform::Bilingual error;  // for Action::refuse: one line, without the program's name
 };
 
@@ -62,8 +70,12 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
 // that change the screens, in the table's order.
 std::string window_title(const Options& options);
 
-// What the study run gets of the options; `record` is left to the caller.
+// What the study run gets of the options, the task's with them; `record`, and the task's, are
+// left to the caller.
 study::LabOptions lab_options(const Options& options);
+
+// The key the task's element is made with: --task-key, or the built-in one.
+std::string task_key(const Options& options);
 
 // The text of --help, also printed after a refused command line. Ends with a newline.
 std::string_view usage_text();

@@ -32,18 +32,22 @@ std::string unwritable_record(const std::string& path) {
     return regular ? std::string() : std::string("not a regular file");
 }
 
-std::string append_record(const std::string& path, const study::DrawnCurve& curve) {
-    const int fd = open_for_appending(path);
-    if (fd < 0) return reason();
-    struct stat info{};
-    std::string text;
-    if (fstat(fd, &info) == 0 && info.st_size == 0) text = study::record_header() + "\n";
+std::string local_date_time() {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    text += study::record_line(curve, stamp) + "\n";
+    return stamp;
+}
+
+std::string append_record_line(const std::string& path, std::string_view header, std::string_view line) {
+    const int fd = open_for_appending(path);
+    if (fd < 0) return reason();
+    struct stat info{};
+    std::string text;
+    if (fstat(fd, &info) == 0 && info.st_size == 0) text = std::string(header) + "\n";
+    text += std::string(line) + "\n";
     std::string why;
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {
@@ -53,6 +57,10 @@ std::string append_record(const std::string& path, const study::DrawnCurve& curv
     }
     if (close(fd) != 0 && why.empty()) why = reason();
     return why;
+}
+
+std::string append_record(const std::string& path, const study::DrawnCurve& curve) {
+    return append_record_line(path, study::record_header(), study::record_line(curve, local_date_time()));
 }
 
 }  // namespace app

@@ -109,7 +109,7 @@ void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
     platform::clearviewport();
     const model::StepResponse response(parameters, style.formulas);
 
-    const std::string_view title = title_of(response.kind());
+    const std::string_view title = style.title.empty() ? title_of(response.kind()) : std::string_view(style.title);
     constexpr int title_x = 100, title_y = 130;
     const int title_right = title_x + static_cast<int>(platform::cp866::from_utf8(title).size()) * 8 - 1;
     const Box title_box{title_x - 2, title_y - 2, title_right + 2, title_y + 9};
@@ -126,7 +126,7 @@ void grafik(const model::ParameterSet& parameters, const PlotStyle& style) {
         curves.push_back(draw_curve(plot, model::StepResponse(kept.parameters, style.formulas), kept.colour, Ticks::none));
     }
     const bool original_ticks = plot.mx == design_scale_px && plot.my == design_scale_px;
-    curves.push_back(draw_curve(plot, response, colour::magenta, original_ticks ? Ticks::original : Ticks::scaled));
+    curves.push_back(draw_curve(plot, response, style.colour, original_ticks ? Ticks::original : Ticks::scaled));
     draw_markers(plot, style.markers);
     if (!style.measured.empty()) {
         const int x = platform::getx(), y = platform::gety();

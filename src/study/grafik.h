@@ -7,6 +7,7 @@
 
 #include "model/formulas.h"
 #include "model/parameters.h"
+#include "platform/colours.h"
 #include "study/lab.h"
 #include "study/markers.h"
 
@@ -41,6 +42,8 @@ struct PlotStyle {
     std::vector<KeptCurve> earlier;         // drawn first, in their colours, without pauses
     Markers markers;                        // on the newest curve, after the curves
     std::vector<std::string> measured;      // drawn last, in MAGENTA, where the curves cross least
+    std::string title;                      // in place of the element kind's, when not empty
+    int colour = platform::colour::magenta;  // the new curve's
 };
 
 // The same plot with what the style adds: the grid and the numbers after the clearing, the earlier

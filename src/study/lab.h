@@ -4,6 +4,8 @@
 #pragma once
 
 #include <functional>
+#include <optional>
+#include <string>
 
 #include "model/formulas.h"
 #include "model/measure.h"
@@ -23,6 +25,29 @@ struct DrawnCurve {
     model::StepCharacteristics measured;
 };
 
+// One answer of the lab task: the student's model of the variant's element and how far its curve
+// lies from the element's. Holds nothing of the element itself, so that a record of it cannot
+// give the element away.
+struct TaskAttempt {
+    int variant;
+    std::string key_digest;     // model::key_digest of the lab's key
+    int attempt;                // 1 for the first answer of the run
+    model::ParameterSet model;  // the element's Xn, Xk and Q with the student's T1, T2 and K
+    double deviation_percent;   // infinite when the model's curve is not defined everywhere
+    int tolerance_percent;
+    bool accepted;              // deviation_percent at most tolerance_percent
+};
+
+// The lab task (--task): the element of a variant drawn without its values, for the student to
+// identify with a model of their own.
+struct TaskOptions {
+    int variant = 0;                // 1 to 999; 0: asked for at the start
+    std::string key;                // the lab's key; empty: model::default_task_key
+    int tolerance_percent = 5;      // the largest deviation accepted, 1 to 20
+    // Called once for every attempt; none when empty.
+    std::function<void(const TaskAttempt&)> record;
+};
+
 struct LabOptions {
     model::Formulas formulas = model::Formulas::original;
     bool grid = false;              // numbers at the ticks and a dotted grid of the ticks' units
@@ -35,6 +60,9 @@ struct LabOptions {
     double settling_band_percent = 5.0;
     // Called once for every curve drawn, when it is complete; none when empty.
     std::function<void(const DrawnCurve&)> record;
+    // The lab task in place of the menu; the grid and the scales above hold for its plot, the
+    // kept curves, the measured values and the curves' record do not.
+    std::optional<TaskOptions> task;
 };
 
 }  // namespace study

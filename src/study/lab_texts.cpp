@@ -27,15 +27,6 @@ const char* mode_name(model::Formulas formulas) {
     return formulas == model::Formulas::exact ? "exact" : "default";
 }
 
-const char* kind_name(ElementKind kind) {
-    switch (kind) {
-        case ElementKind::first_order: return "first-order aperiodic";
-        case ElementKind::second_order: return "second-order aperiodic";
-        case ElementKind::damped: return "damped";
-    }
-    return "";
-}
-
 // Why there are no values, or why the curve does not settle; empty when it is measured in full.
 std::string why_in_words(const StepCharacteristics& c) {
     switch (c.outcome) {
@@ -102,6 +93,15 @@ std::string joined(const std::vector<std::string>& values, const char* lead) {
 }  // namespace
 
 std::string plot_number(double value) { return short_number(value); }
+
+const char* kind_name(ElementKind kind) {
+    switch (kind) {
+        case ElementKind::first_order: return "first-order aperiodic";
+        case ElementKind::second_order: return "second-order aperiodic";
+        case ElementKind::damped: return "damped";
+    }
+    return "";
+}
 
 std::vector<std::string> measured_lines(const DrawnCurve& curve) {
     const StepCharacteristics& c = curve.measured;

@@ -30,6 +30,9 @@ inline const std::string natural_frequency = "wн";      // ωн, the natural fr
 // A value as the plot and its table show it: three significant digits.
 std::string plot_number(double value);
 
+// The element kind in English words, as the record and the terminal name it.
+const char* kind_name(model::ElementKind kind);
+
 // One or two lines for the plot, each at most 34 characters of the 8 x 8 font. A value that does
 // not exist is said in words.
 std::vector<std::string> measured_lines(const DrawnCurve& curve);

@@ -4,14 +4,19 @@
 // wait-N-blink.png, the picture in the other phase of the blinking (its cursor and blinking
 // cells hidden).
 //
-//   dynchar_headless_pictures OUTPUT_FOLDER KEY...
+//   dynchar_headless_pictures OUTPUT_FOLDER [--OPTION]... KEY...
 //
-// A KEY is enter, esc, backspace, up or down, or else UTF-8 text, typed a character a key.
+// The options are the window program's that the page's address takes ("--task=17"). A KEY is
+// enter, esc, backspace, up or down, or else UTF-8 text, typed a character a key.
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include <string_view>
+#include <vector>
+
 #include "app/app.h"
+#include "app/options.h"
 #include "platform/headless/headless.h"
 #include "platform/host/posix/png_file.h"
 
@@ -37,7 +42,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto& pc = platform::headless::attach();
-    for (int i = 2; i < argc; ++i) {
+    int first_key = 2;
+    std::vector<const char*> arguments{argv[0]};
+    while (first_key < argc && std::string_view(argv[first_key]).starts_with("--")) arguments.push_back(argv[first_key++]);
+    const app::Options options = app::parse_options(static_cast<int>(arguments.size()), arguments.data());
+    if (options.action != app::Action::run) {
+        std::fprintf(stderr, "%s: options of the page only\n", argv[0]);
+        return 2;
+    }
+    for (int i = first_key; i < argc; ++i) {
         const auto named = named_keys.find(argv[i]);
         if (named != named_keys.end()) {
             pc.press(named->second);
@@ -46,7 +59,7 @@ int main(int argc, char** argv) {
         }
     }
     try {
-        app::main();
+        app::main(app::lab_options(options), app::window_title(options));
     } catch (const platform::headless::KeysExhausted&) {
         // The script is over: every wait it reached has its picture.
     } catch (const platform::headless::ProgramExit&) {

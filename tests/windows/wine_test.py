@@ -2,12 +2,13 @@
 """The Windows program under wine, on the X display named in DISPLAY.
 
     wine_test.py prefix-setup | prefix-cleanup
-    wine_test.py pictures | layout | captures | window | sharp-fill | options | curves | package
+    wine_test.py pictures | layout | captures | window | sharp-fill | task | options | curves | package |
+                 task-table
 
 The settings come from the environment: WINEPREFIX (the test run's own prefix, made by
 prefix-setup and ended by prefix-cleanup), DYNCHAR_EXE and DYNCHAR_CURVE_SETS_EXE (the Windows
-build's programs), DYNCHAR_HEADLESS_PICTURES and DYNCHAR_NATIVE_CURVE_SETS (the native build's
-tools the Windows program is compared with), DYNCHAR_FAILURE_DIR (where the pictures of a failure
+build's programs), DYNCHAR_HEADLESS_PICTURES, DYNCHAR_NATIVE_CURVE_SETS and DYNCHAR_NATIVE_TASK_TABLE
+(the native build's tools the Windows program is compared with), DYNCHAR_FAILURE_DIR (where the pictures of a failure
 are kept).
 
 What the window shows is read from the X server (XGetImage through libX11) and compared, byte
@@ -527,6 +528,43 @@ def test_options():
         raise Failure("\n".join(failures))
 
 
+TASK_KEYS = ["dynchar", "kpi-2027"]
+
+
+def test_task_table():
+    """The lab task's variants 1 to 999 under the built-in key and a lab's: the table that
+    --task-answers prints is the native build's, line for line."""
+    failures = []
+    for key in TASK_KEYS:
+        native = run([ENV["DYNCHAR_NATIVE_TASK_TABLE"], key], timeout_s=30).stdout
+        done = run_wine([EXE, "--task-answers", "1-999", "--task-key", key], timeout_s=30)
+        table = done.stdout.replace("\r\n", "\n")
+        if done.returncode != 0 or native.count("\n") != 1000 or table != native:
+            differing = [i for i, (a, b) in enumerate(zip(table.split("\n"), native.split("\n"))) if a != b][:3]
+            failures.append(f"{key}: status {done.returncode}, {table.count(chr(10))} lines, differing lines {differing}")
+    if failures:
+        raise Failure("\n".join(failures))
+
+
+def test_task(display):
+    """The lab task of variant 17: the pictures of the headless run with --task=17, a model typed
+    with decimal commas, a second attempt, and the summary after Esc; a key then ends it."""
+    keys = ["1,3 0 1", "enter", "enter", "0,5", "enter", "0", "enter", "2", "enter", "esc"]
+    expected = Expected(["--task=17", *keys])
+    program = Program(display, "task", args=["--task=17"])
+    try:
+        program.await_picture(expected.pictures[1], "the element's curve")
+        if program.title() != "dynchar (task)":
+            raise Failure(f"the window's title is {program.title()!r}")
+        wait = play(program, expected, keys, 1, "task")
+        if wait != len(expected):
+            raise Failure(f"{len(expected) - wait} pictures of the headless run were not compared")
+        program.key("x")
+        program.expect_exit(0)
+    finally:
+        program.close()
+
+
 def curve_lines(command, sets, chunks=2):
     """The lines of curve_sets FIRST COUNT for every set, in chunks run side by side."""
     size = (sets + chunks - 1) // chunks
@@ -641,9 +679,9 @@ def main():
         return 2
     case = sys.argv[1]
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
-             "curves": test_curves, "package": test_package}
+             "curves": test_curves, "package": test_package, "task-table": test_task_table}
     windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window,
-                "sharp-fill": test_sharp_fill}
+                "sharp-fill": test_sharp_fill, "task": test_task}
     try:
         if case in plain:
             plain[case]()
