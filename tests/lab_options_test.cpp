@@ -165,7 +165,7 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
 
 TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     app::Options options;
-    const std::vector<std::string> notices = app::apply_settings(options,
+    const std::vector<platform::Bilingual> notices = app::apply_settings(options,
                                                                  "# the lab's settings\n"
                                                                  "exact\n"
                                                                  "\n"
@@ -185,7 +185,7 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
               "/etc/xdg/dynchar/dynchar.conf:5: time-scale needs a whole number from 5 to 50, not '4'; the line is ignored");
     EXPECT_EQ(notices[1], "/etc/xdg/dynchar/dynchar.conf:6: unknown option 'gird'; the line is ignored");
     EXPECT_EQ(notices[2], "/etc/xdg/dynchar/dynchar.conf:9: help is not a setting; the line is ignored");
-    EXPECT_TRUE(notices[3].starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
+    EXPECT_TRUE(notices[3].english.starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
 }
 
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
@@ -202,7 +202,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "user").c_str(), 1);
     app::Options settings;
-    const std::vector<std::string> notices = app::read_settings(settings);
+    const std::vector<platform::Bilingual> notices = app::read_settings(settings);
     unsetenv("XDG_CONFIG_DIRS");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(notices.empty());

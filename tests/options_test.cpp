@@ -99,12 +99,12 @@ TEST(Options, RefusalsSpeakUkrainianToo) {
         std::vector<const char*> arguments;
         std::string ukrainian;
     } cases[] = {
-        {{"--no-such"}, "невідомий параметр «--no-such»"},
+        {{"--no-such"}, "невідома опція «--no-such»"},
         {{"picture.png"}, "зайвий аргумент «picture.png»"},
         {{"--", "--help"}, "зайвий аргумент «--help»"},
         {{"--scale"}, "--scale потребує значення"},
         {{"--captures="}, "--captures потребує теки"},
-        {{"--fullscreen=yes"}, "--fullscreen не має значення"},
+        {{"--fullscreen=yes"}, "--fullscreen не приймає значення"},
         {{"--scale", "17"}, "--scale потребує цілого числа від 1 до 16, а не «17»"},
     };
     for (const auto& c : cases) {

@@ -17,6 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
+#include "platform/messages.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
 
@@ -44,34 +45,6 @@ void print_usage(std::FILE* stream) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-// A folder or a record file of the settings that cannot be used is left out, and a notice says so:
-// settings never stop the program.
-void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
-    if (!settings.captures_dir.empty()) {
-        if (const platform::Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
-            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
-                              why.english +
-                              "; they go where they go without a folder");
-            settings.captures_dir.clear();
-        }
-    }
-    if (!settings.record.empty()) {
-        if (const std::string why = app::unwritable_record(settings.record); !why.empty()) {
-            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
-                              "; no record is kept");
-            settings.record.clear();
-        }
-    }
-}
-
-// The first notice, and how many more there are, for the window's title.
-std::string title_notice(const std::vector<std::string>& notices) {
-    if (notices.empty()) return {};
-    std::string text = "dynchar \u2014 " + notices.front();
-    if (notices.size() > 1) text += " (and " + std::to_string(notices.size() - 1) + " more, on standard error)";
-    return text;
-}
-
 int refuse(const platform::Bilingual& error) {
     std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
     print_usage(stderr);
@@ -84,8 +57,9 @@ int main(int argc, char** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    std::vector<std::string> notices = app::read_settings(settings);
-    drop_unusable(settings, *host, notices);
+    const app::MessageLanguage language = app::message_language_of_environment();
+    std::vector<platform::Bilingual> notices = app::read_settings(settings);
+    for (platform::Bilingual& notice : app::drop_unusable_settings(settings, *host)) notices.push_back(std::move(notice));
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
@@ -110,17 +84,19 @@ int main(int argc, char** argv) {
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
-        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+        if (const platform::Bilingual why = app::unwritable_record(options.record); !why.english.empty()) {
+            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}));
         }
     }
-    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
+    for (const platform::Bilingual& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());
 
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) {
-            if (const std::string why = app::append_record(path, curve); !why.empty()) {
-                std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+        lab.record = [path = options.record, language](const study::DrawnCurve& curve) {
+            if (const platform::Bilingual why = app::append_record(path, curve); !why.english.empty()) {
+                const platform::Bilingual line =
+                    platform::message(platform::Message::record_cannot_append, {platform::quoted(path), why});
+                std::fprintf(stderr, "dynchar: %s\n", line.in(language).c_str());
             }
         };
     }
@@ -132,8 +108,8 @@ int main(int argc, char** argv) {
         .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),
         .software = std::string("dynchar ") + DYNCHAR_VERSION,
-        .notice = title_notice(notices),
-        .language = app::message_language_of_environment(),
+        .notice = app::title_notice(notices, language),
+        .language = language,
         .notice_at_start = notice_at_start,
     }, *host);
     platform::attach(std::move(backend), std::move(host));

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <span>
 
+#include "platform/messages.h"
+
 namespace app {
 
 namespace {
@@ -203,10 +205,10 @@ std::optional<bool> switch_state(std::string_view value) {
 }
 
 using platform::Bilingual;
+using platform::Message;
+using platform::message;
+using platform::quoted;
 using platform::verbatim;
-
-// 'text' in English quotes, «text» in Ukrainian ones.
-Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
 
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
@@ -217,28 +219,21 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
                 given.on = *on;
                 return {};
             }
-            return name +
-                   Bilingual{" is a switch: 1, yes, on or true, or 0, no, off or false, not ",
-                             " — перемикач: 1, yes, on чи true або 0, no, off чи false, а не "} +
-                   quoted(value);
+            return message(Message::is_a_switch, {name, quoted(value)});
         case Value::whole: {
             int number = 0;
             const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
                 number > entry.max) {
-                const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-                return name +
-                       Bilingual{" needs a whole number from " + least + " to " + most + ", not ",
-                                 " потребує цілого числа від " + least + " до " + most + ", а не "} +
-                       quoted(value);
+                return message(Message::needs_whole_number, {name, verbatim(std::to_string(entry.min)),
+                                                             verbatim(std::to_string(entry.max)), quoted(value)});
             }
             given.number = number;
             return {};
         }
         case Value::text:
             if (value.empty() && source != Source::page_address) {
-                return name + (entry.name == "captures" ? Bilingual{" needs a folder", " потребує теки"}
-                                                        : Bilingual{" needs a file", " потребує файла"});
+                return message(entry.name == "captures" ? Message::needs_folder : Message::needs_file, {name});
             }
             given.text = value;
             return {};
@@ -246,11 +241,9 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
     return {};
 }
 
-Bilingual unexpected(std::string_view argument) {
-    return Bilingual{"unexpected argument ", "зайвий аргумент "} + quoted(argument);
-}
+Bilingual unexpected(std::string_view argument) { return message(Message::unexpected_argument, {quoted(argument)}); }
 
-Bilingual unknown(std::string_view name) { return Bilingual{"unknown option ", "невідомий параметр "} + quoted(name); }
+Bilingual unknown(std::string_view name) { return message(Message::unknown_option, {quoted(name)}); }
 
 Options refused(Bilingual error) {
     Options options;
@@ -304,13 +297,13 @@ std::string usage_of(MessageLanguage language) {
 
 }  // namespace
 
-std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
-                          Source source) {
+Bilingual apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
+                        Source source) {
     const OptionRule* entry = find_option(name);
-    if (entry == nullptr) return unknown(spelled(name, source)).english;
+    if (entry == nullptr) return unknown(spelled(name, source));
     if ((entry->places & place_of(source)) == 0) {
-        return spelled(name, source) + (source == Source::page_address ? " is not an option of the page"
-                                                                        : " is not a setting");
+        return message(source == Source::page_address ? Message::not_an_option_of_the_page : Message::not_a_setting,
+                       {verbatim(spelled(name, source))});
     }
     Given given{.source = source};
     if (entry->value == Value::text && source == Source::page_address) {
@@ -319,9 +312,9 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
             return {};
         }
     } else if (entry->value != Value::none && !value) {
-        return spelled(name, source) + " needs a value";
+        return message(Message::needs_value, {verbatim(spelled(name, source))});
     }
-    if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error.english;
+    if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error;
     apply(options, entry->effect, given);
     return {};
 }
@@ -349,12 +342,12 @@ Options parse_options(int argc, const char* const* argv, Options options) {
         std::string_view value;
         if (equals != std::string_view::npos) {
             if (entry->value == Value::none) {
-                return refused(verbatim("--" + std::string(name)) + Bilingual{" takes no value", " не має значення"});
+                return refused(message(Message::takes_no_value, {verbatim("--" + std::string(name))}));
             }
             value = argument.substr(equals + 1);
         } else if (entry->value != Value::none) {
             if (i + 1 >= argc) {
-                return refused(verbatim("--" + std::string(name)) + Bilingual{" needs a value", " потребує значення"});
+                return refused(message(Message::needs_value, {verbatim("--" + std::string(name))}));
             }
             value = argv[++i];
         }

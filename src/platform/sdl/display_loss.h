@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "platform/host/host.h"
+#include "platform/language.h"
 
 namespace platform::sdl {
 
@@ -18,8 +19,8 @@ void pass_over_late_wakeups();
 
 // Takes over the display connection's I/O errors. Call it once the window is open; it does
 // nothing unless SDL shows the window through X11. The host ends the program (exit_at_once), and
-// must live as long as the window.
-void end_program_when_display_lost(Host& host);
+// must live as long as the window; the line on standard error is in `language`.
+void end_program_when_display_lost(Host& host, Language language);
 
 // A display that does not answer ends the program the same way: for as long as it lives, this
 // ends the program with "dynchar: WHAT within N s" on standard error and status 1 (through the
