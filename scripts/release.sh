@@ -21,7 +21,7 @@ cd "$(dirname "$0")/.."
 
 refuse() { echo "release.sh: $*" >&2; exit 1; }
 
-jobs=$(nproc)
+jobs=${DYNCHAR_JOBS:-$(nproc)}  # DYNCHAR_JOBS=N on a shared machine
 out=dist-out
 version=$(sed -n 's/^project(dynchar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 [[ -n $version ]] || refuse "no version in CMakeLists.txt (project(dynchar VERSION X.Y.Z ...))"

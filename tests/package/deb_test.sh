@@ -18,7 +18,7 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL (package): $*" >&2; failures=$((failures + 1)); }
 
-export SOURCE_DATE_EPOCH=1767225600
+export SOURCE_DATE_EPOCH=1767225600 TZ=UTC
 for out in out again; do
     (cd "$build" && "$cpack" -G DEB -B "$scratch/$out") >"$scratch/cpack.log" 2>&1 \
         || { cat "$scratch/cpack.log" >&2; echo "FAIL (package): cpack -G DEB failed" >&2; exit 1; }
