@@ -122,7 +122,7 @@ TEST(Options, TheUkrainianUsageNamesTheSameOptions) {
     const std::string english(app::usage_text(app::MessageLanguage::english));
     const std::string ukrainian(app::usage_text(app::MessageLanguage::ukrainian));
     EXPECT_EQ(english, app::usage_text());
-    EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ПАРАМЕТР]...\n"));
+    EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ОПЦІЯ]...\n"));
     EXPECT_TRUE(ukrainian.ends_with("\n"));
     const std::regex option("--[a-z]+");
     for (std::sregex_iterator it(english.begin(), english.end(), option), end; it != end; ++it) {

@@ -131,9 +131,9 @@ constexpr OptionEntry option_table[] = {
      "after each curve, its step characteristics (rise, peak and\n"
      "settling times, overshoot, period) on the plot and on\n"
      "standard output",
-     "після кожної кривої — її показники (час наростання, піку й\n"
-     "встановлення, перерегулювання, період) на графіку й у\n"
-     "стандартний вивід",
+     "після кожної кривої — її показники (час наростання, час\n"
+     "досягнення максимуму, час регулювання, перерегулювання,\n"
+     "період) на графіку й у стандартний вивід",
      Effect::measure},
     {"time-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
      "N columns a unit of time, N from 5 to 50 (by default 50)",
@@ -146,7 +146,7 @@ constexpr OptionEntry option_table[] = {
     {"record", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
      "append a CSV line for every curve to FILE (a header first when\n"
      "the file is new); in the page: keep it for a download",
-     "дописувати рядок CSV про кожну криву до ФАЙЛУ (спершу\n"
+     "дописувати рядок CSV про кожну криву до ФАЙЛА (спершу\n"
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
      Effect::record},
@@ -255,7 +255,7 @@ Options refused(Bilingual error) {
 // The usage in one language, from the table.
 std::string usage_of(MessageLanguage language) {
     const bool uk = language == MessageLanguage::ukrainian;
-    std::string text = uk ? "Використання: dynchar [ПАРАМЕТР]...\n"
+    std::string text = uk ? "Використання: dynchar [ОПЦІЯ]...\n"
                             "Показує перехідну характеристику лінійної ланки на графіку 640 × 480.\n"
                             "Програмою керують з клавіатури.\n\n"
                           : "Usage: dynchar [OPTION]...\n"
@@ -286,7 +286,7 @@ std::string usage_of(MessageLanguage language) {
     add(option_table[1]);
     text += uk ? "\nНалаштування для всієї лабораторії: dynchar/dynchar.conf у $XDG_CONFIG_DIRS\n"
                  "(типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config), по\n"
-                 "параметру в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
+                 "опції в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
                  "переважає їх.\n"
                : "\nLab-wide settings: dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default\n"
                  "/etc/xdg), then in $XDG_CONFIG_HOME (by default ~/.config), one option a\n"

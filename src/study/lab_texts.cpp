@@ -101,7 +101,7 @@ std::vector<std::string> measured_lines(const DrawnCurve& curve) {
             break;
     }
     if (c.settling == Settling::undamped) {
-        second = "коливання не затухають";
+        second = "коливання не загасають";
     } else {
         second = "ts5=" + short_number(c.settling_5) + " ts2=" + short_number(c.settling_2);
     }

@@ -102,7 +102,7 @@ tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the ma
 tr -s ' ' <"$scratch/man.txt" | grep -q "0,5" || fail "the manual page lacks the decimal comma"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/uk/man1/dynchar.1.gz" 2>&1 >"$scratch/man.uk.txt")
 [[ -z $man_warnings ]] || fail "man -l warns of the Ukrainian page: $man_warnings"
-grep -q "СТАН ВИХОДУ" "$scratch/man.uk.txt" || fail "the Ukrainian manual page did not render"
+grep -q "КОДИ ЗАВЕРШЕННЯ" "$scratch/man.uk.txt" || fail "the Ukrainian manual page did not render"
 # man chooses the page by the locale, so a Ukrainian one is compiled for it (the machine may
 # have none): LANG=uk_UA.UTF-8 man dynchar shows the Ukrainian page, LANG=C.UTF-8 the English.
 # (localedef may end with status 1 over mere warnings; what it wrote decides.)
