@@ -9,7 +9,8 @@
 set -euo pipefail
 repository=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+# Kept when the releases differ, to be looked at.
+trap '[[ ${status:-1} == 0 ]] && rm -rf "$scratch"' EXIT
 version=$(sed -n 's/^project(dynchar VERSION \([0-9.]*\).*/\1/p' "$repository/CMakeLists.txt")
 
 for run in first second; do
@@ -28,7 +29,7 @@ if diff -r "$scratch/first/dist-out" "$scratch/second/dist-out"; then
     echo "the two releases are the same:"
     cat "$scratch/first/dist-out/SHA256SUMS"
 else
-    echo "FAIL: the two releases differ"
+    echo "FAIL: the two releases differ; both are in $scratch"
     status=1
 fi
 exit $status

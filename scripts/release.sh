@@ -43,7 +43,6 @@ DYNCHAR_VERSION=$version python3 tools/changelog.py CHANGELOG.md "$checked/chang
 SOURCE_DATE_EPOCH=$(git log -1 --format=%ct)
 export SOURCE_DATE_EPOCH TZ=UTC LC_ALL=C
 umask 022
-commit_date=$(date -u -d "@$SOURCE_DATE_EPOCH" '+%Y-%m-%d %H:%M:%S UTC')
 
 rm -rf "$out"
 mkdir -p "$out"
@@ -67,7 +66,21 @@ cmake --build --preset web -j "$jobs"
 # The site as a web server serves it: every file of build-web/site/ but the one-file page.
 site_zip=$PWD/$out/dynchar-$version-site.zip
 mapfile -t site_files < <(cd build-web/site && find . -type f ! -name dynchar.html | sort)
-(cd build-web/site && cmake -E tar cf "$site_zip" --format=zip --mtime="$commit_date" -- "${site_files[@]}")
+# Written by Python's zipfile: the members carry the commit's date and nothing of the build
+# machine (no access or change times, no owners), in the order given.
+(cd build-web/site && python3 - "$site_zip" "$SOURCE_DATE_EPOCH" "${site_files[@]}" <<'PY'
+import sys, time, zipfile
+out, epoch, names = sys.argv[1], int(sys.argv[2]), sys.argv[3:]
+stamp = time.gmtime(max(epoch, 315532800))[:6]  # a zip's dates begin in 1980
+with zipfile.ZipFile(out, "w") as archive:
+    for name in names:
+        info = zipfile.ZipInfo(name.removeprefix("./"), stamp)
+        info.external_attr = 0o100644 << 16
+        info.compress_type = zipfile.ZIP_DEFLATED
+        with open(name, "rb") as member:
+            archive.writestr(info, member.read(), compresslevel=9)
+PY
+)
 cp build-web/site/dynchar.html "$out/dynchar-$version.html"
 cp build-web/site/dynchar.html "$out/dynchar.html"
 
