@@ -136,7 +136,11 @@ TEST(Messages, EachFaultOfTheSettingsIsSaidInUkrainianInTheTitleAndOnStandardErr
         setenv("XDG_CONFIG_HOME", (scratch / "none").c_str(), 1);
         app::Options settings;
         std::vector<Bilingual> notices = app::read_settings(settings);
-        for (Bilingual& notice : app::drop_unusable_settings(settings, *host)) notices.push_back(std::move(notice));
+        const Bilingual why_folder_unusable =
+            settings.captures_dir.empty() ? Bilingual{} : host->unwritable_folder(settings.captures_dir);
+        for (Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
+            notices.push_back(std::move(notice));
+        }
         unsetenv("XDG_CONFIG_DIRS");
         unsetenv("XDG_CONFIG_HOME");
         const std::string shown = line.starts_with("dynchar: ") ? line.substr(9) : line;

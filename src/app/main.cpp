@@ -59,7 +59,11 @@ int main(int argc, char** argv) {
     app::Options settings;
     const app::MessageLanguage language = app::message_language_of_environment();
     std::vector<platform::Bilingual> notices = app::read_settings(settings);
-    for (platform::Bilingual& notice : app::drop_unusable_settings(settings, *host)) notices.push_back(std::move(notice));
+    const platform::Bilingual why_folder_unusable =
+        settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
+    for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
+        notices.push_back(std::move(notice));
+    }
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:

@@ -104,13 +104,12 @@ std::vector<Bilingual> read_settings(Options& options) {
     return notices;
 }
 
-std::vector<Bilingual> drop_unusable_settings(Options& settings, platform::Host& host) {
+std::vector<Bilingual> drop_unusable_settings(Options& settings, const Bilingual& why_folder_unusable) {
     std::vector<Bilingual> notices;
-    if (!settings.captures_dir.empty()) {
-        if (const Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
-            notices.push_back(message(Message::settings_captures_unusable, {verbatim(settings.captures_dir), why}));
-            settings.captures_dir.clear();
-        }
+    if (!settings.captures_dir.empty() && !why_folder_unusable.english.empty()) {
+        notices.push_back(
+            message(Message::settings_captures_unusable, {verbatim(settings.captures_dir), why_folder_unusable}));
+        settings.captures_dir.clear();
     }
     if (!settings.record.empty()) {
         if (const Bilingual why = unwritable_record(settings.record); !why.english.empty()) {

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/options.h"
-#include "platform/host/host.h"
 #include "platform/language.h"
 
 namespace app {
@@ -30,8 +29,10 @@ std::vector<platform::Bilingual> apply_settings(Options& options, std::string_vi
 std::vector<platform::Bilingual> read_settings(Options& options);
 
 // Leaves out a pictures' folder or a record file of the settings that cannot be used, with a
-// notice for each: settings never stop the program.
-std::vector<platform::Bilingual> drop_unusable_settings(Options& settings, platform::Host& host);
+// notice for each: settings never stop the program. `why_folder_unusable` is why pictures
+// cannot be saved in the settings' folder (the host's unwritable_folder), empty when they can.
+std::vector<platform::Bilingual> drop_unusable_settings(Options& settings,
+                                                        const platform::Bilingual& why_folder_unusable);
 
 // The window's title while the notices are new: "dynchar — " and the first, with how many more
 // there are on standard error; empty when there are none.
