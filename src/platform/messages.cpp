@@ -54,6 +54,11 @@ constexpr MessageText texts[] = {
     {cannot_connect_to, "cannot_connect_to", "cannot connect to{1}", "не вдається з’єднатися з{1}"},
     {display_lost, "display_lost", "dynchar: the connection to the display was lost",
      "dynchar: з’єднання з дисплеєм утрачено"},
+    {window_did_not_appear, "window_did_not_appear", "dynchar: the window did not appear within {1} s",
+     "dynchar: вікно не з’явилося за {1} с"},
+    {window_manager_did_not_change_the_window, "window_manager_did_not_change_the_window",
+     "dynchar: the window manager did not change the window within {1} s",
+     "dynchar: віконний менеджер не змінив вікна за {1} с"},
 
     {picture_saved_to_the_downloads, "picture_saved_to_the_downloads", "Picture saved to the downloads: {1}",
      "Знімок збережено в теку завантажень: {1}"},

@@ -46,6 +46,8 @@ enum class Message {
     no_display_variables,
     cannot_connect_to,
     display_lost,
+    window_did_not_appear,
+    window_manager_did_not_change_the_window,
     // the page
     picture_saved_to_the_downloads,
 };

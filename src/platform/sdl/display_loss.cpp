@@ -85,8 +85,9 @@ void end_program_when_display_lost(Host& host, Language language) {
     dlclose(xlib);  // SDL still holds it: the library stays loaded
 }
 
-DisplayDeadline::DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit) {
-    const std::string message = std::string("dynchar: ") + what + " within " + std::to_string(limit.count()) + " s\n";
+DisplayDeadline::DisplayDeadline(Host* host, Message what, Language language, std::chrono::seconds limit) {
+    const std::string message =
+        platform::message(what, {verbatim(std::to_string(limit.count()))}).in(language) + "\n";
     watch_ = std::thread([this, host, message, limit] {
         std::unique_lock lock(mutex_);
         if (left_.wait_for(lock, limit, [this] { return done_; })) return;
