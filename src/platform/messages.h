@@ -37,7 +37,14 @@ enum class Message {
     record_no_file,
     record_not_a_regular_file,
     record_disk_full,
-    // the pictures' folder
+    // the pictures
+    picture_saved_line,
+    picture_not_saved_line,
+    picture_saved,
+    picture_not_saved,
+    the_current_folder,
+    the_current_folder_at,
+    not_a_folder,
     captures_refused,
     captures_fall_back,
     // the display
