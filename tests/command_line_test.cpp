@@ -96,7 +96,7 @@ TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
                                                program_run::Stdout::pipe, c.locale);
         EXPECT_EQ(refused.status, 2);
         // The line that names the fault speaks the usage's language too.
-        const std::string fault = &c.expected == &usage_uk ? "dynchar: невідомий параметр «--no-such»\n"
+        const std::string fault = &c.expected == &usage_uk ? "dynchar: невідома опція «--no-such»\n"
                                                            : "dynchar: unknown option '--no-such'\n";
         EXPECT_EQ(refused.err, fault + c.expected);
         const ProgramRun version = program_run::run({"--version"}, program_run::Stdin::pipe_with_two_bytes,

@@ -17,6 +17,7 @@
 #include "app/record_file.h"
 #include "app/settings_files.h"
 #include "platform/host/posix/png_file.h"
+#include "platform/host/posix/posix_host.h"
 #include "study/lab_texts.h"
 #include "support/program_run.h"
 
@@ -165,7 +166,7 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
 
 TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     app::Options options;
-    const std::vector<std::string> notices = app::apply_settings(options,
+    const std::vector<platform::Bilingual> notices = app::apply_settings(options,
                                                                  "# the lab's settings\n"
                                                                  "exact\n"
                                                                  "\n"
@@ -185,7 +186,7 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
               "/etc/xdg/dynchar/dynchar.conf:5: time-scale needs a whole number from 5 to 50, not '4'; the line is ignored");
     EXPECT_EQ(notices[1], "/etc/xdg/dynchar/dynchar.conf:6: unknown option 'gird'; the line is ignored");
     EXPECT_EQ(notices[2], "/etc/xdg/dynchar/dynchar.conf:9: help is not a setting; the line is ignored");
-    EXPECT_TRUE(notices[3].starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
+    EXPECT_TRUE(notices[3].english.starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
 }
 
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
@@ -202,7 +203,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "user").c_str(), 1);
     app::Options settings;
-    const std::vector<std::string> notices = app::read_settings(settings);
+    const std::vector<platform::Bilingual> notices = app::read_settings(settings);
     unsetenv("XDG_CONFIG_DIRS");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(notices.empty());
@@ -292,6 +293,73 @@ TEST(LabPictures, PicturesCarryTextChunks) {
         EXPECT_NE(bytes.find(chunk), std::string::npos) << chunk;
     }
     EXPECT_LT(bytes.find("tEXt"), bytes.find("IDAT")) << "the texts stand before the picture's data";
+}
+
+// Each fault of a settings file, in a folder of XDG_CONFIG_DIRS of its own, and the Ukrainian
+// line it gives.
+struct Fault {
+    const char* what;
+    std::string folder;   // under the scratch folder
+    std::string ukrainian;  // the notice, after "FILE"
+};
+
+TEST(LabSettings, EachFaultIsSaidInUkrainianInTheTitleAndOnStandardError) {
+    const Scratch scratch;
+    const std::string conf = "/dynchar/dynchar.conf";
+    write_file(scratch / "name" + conf, "bogus\n");
+    write_file(scratch / "number" + conf, "\ntime-scale = 4\n");
+    write_file(scratch / "switch" + conf, "grid = maybe\n");
+    write_file(scratch / "value" + conf, "value-scale\n");
+    write_file(scratch / "long" + conf, std::string(65 * 1024, '#'));
+    fs::create_directories(scratch / "unreadable/dynchar");
+    fs::create_symlink("dynchar.conf", scratch / "unreadable" + conf);  // a loop of links
+    write_file(scratch / "folder" + conf, "captures = " + (scratch / "missing") + "\n");
+    write_file(scratch / "record" + conf, "record = " + (scratch / "missing/r.csv") + "\n");
+    const Fault faults[] = {
+        {"unknown name", "name", ":1: невідома опція «bogus»; рядок пропущено"},
+        {"bad number", "number", ":2: time-scale потребує цілого числа від 5 до 50, а не «4»; рядок пропущено"},
+        {"bad switch", "switch",
+         ":1: grid — перемикач: 1, yes, on чи true або 0, no, off чи false, а не «maybe»; рядок пропущено"},
+        {"no value", "value", ":1: value-scale потребує значення; рядок пропущено"},
+        {"too long a file", "long", ": довший за 64 КБ; файл не прочитано"},
+        {"unreadable file", "unreadable", ": забагато символьних посилань; файл не прочитано"},
+        {"unusable folder", "folder", ""},
+        {"unusable record", "record", ""},
+    };
+    std::unique_ptr<platform::Host> host = platform::posix::make_host();
+    for (const Fault& fault : faults) {
+        SCOPED_TRACE(fault.what);
+        const std::string dirs = scratch / fault.folder;
+        std::string line = "dynchar: " + dirs + conf + fault.ukrainian;
+        if (fault.ukrainian.empty()) {
+            const std::string missing = scratch / "missing";
+            line = fault.folder == "folder"
+                       ? "налаштування: captures = " + missing + ": туди не можна зберігати знімки: немає такого файла чи теки; вони "
+                             "підуть туди, куди й без теки"
+                       : "налаштування: record = " + missing + "/r.csv: туди не можна записувати: немає такого "
+                         "файла чи теки; запис не ведеться";
+        }
+
+        setenv("XDG_CONFIG_DIRS", dirs.c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (scratch / "none").c_str(), 1);
+        app::Options settings;
+        std::vector<platform::Bilingual> notices = app::read_settings(settings);
+        const platform::Bilingual why_folder_unusable =
+            settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
+        for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
+            notices.push_back(std::move(notice));
+        }
+        unsetenv("XDG_CONFIG_DIRS");
+        unsetenv("XDG_CONFIG_HOME");
+        const std::string shown = line.starts_with("dynchar: ") ? line.substr(9) : line;
+        EXPECT_EQ(app::title_notice(notices, platform::Language::ukrainian), "dynchar \u2014 " + shown);
+
+        const program_run::ProgramRun run =
+            program_run::run({}, program_run::Stdin::pipe_with_two_bytes, program_run::Stdout::pipe,
+                             {{"LANG", "uk_UA.UTF-8"}, {"XDG_CONFIG_DIRS", dirs}, {"XDG_CONFIG_HOME", scratch / "none"}});
+        EXPECT_NE(run.err.find("dynchar: " + shown + "\n"), std::string::npos) << run.err;
+        EXPECT_EQ(run.status, 1) << "the program did not start";
+    }
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
     }
     const model::ParameterSet undamped{.T1 = 0, .T2 = 1, .K = 1, .Xk = 1};
     const study::DrawnCurve swing{undamped, model::Formulas::exact, model::measure(undamped, model::Formulas::exact)};
-    EXPECT_TRUE(study::measured_lines(swing).back().starts_with("коливання не затухають"));
+    EXPECT_TRUE(study::measured_lines(swing).back().starts_with("коливання не загасають"));
     EXPECT_NE(study::measured_terminal_line(swing).find("never settles: the oscillation does not decay"), std::string::npos);
 }
 

@@ -99,12 +99,12 @@ TEST(Options, RefusalsSpeakUkrainianToo) {
         std::vector<const char*> arguments;
         std::string ukrainian;
     } cases[] = {
-        {{"--no-such"}, "невідомий параметр «--no-such»"},
+        {{"--no-such"}, "невідома опція «--no-such»"},
         {{"picture.png"}, "зайвий аргумент «picture.png»"},
         {{"--", "--help"}, "зайвий аргумент «--help»"},
         {{"--scale"}, "--scale потребує значення"},
         {{"--captures="}, "--captures потребує теки"},
-        {{"--fullscreen=yes"}, "--fullscreen не має значення"},
+        {{"--fullscreen=yes"}, "--fullscreen не приймає значення"},
         {{"--scale", "17"}, "--scale потребує цілого числа від 1 до 16, а не «17»"},
     };
     for (const auto& c : cases) {
@@ -122,7 +122,7 @@ TEST(Options, TheUkrainianUsageNamesTheSameOptions) {
     const std::string english(app::usage_text(app::MessageLanguage::english));
     const std::string ukrainian(app::usage_text(app::MessageLanguage::ukrainian));
     EXPECT_EQ(english, app::usage_text());
-    EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ПАРАМЕТР]...\n"));
+    EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ОПЦІЯ]...\n"));
     EXPECT_TRUE(ukrainian.ends_with("\n"));
     const std::regex option("--[a-z]+");
     for (std::sregex_iterator it(english.begin(), english.end(), option), end; it != end; ++it) {

@@ -60,7 +60,9 @@ def releases(text):
         release["en"], release["uk"] = items(release["en"]), items(release["uk"])
         if not release["en"] or len(release["en"]) != len(release["uk"]):
             raise SystemExit(f"CHANGELOG.md, {release['version']}: {len(release['en'])} English "
-                             f"and {len(release['uk'])} Ukrainian items; each needs the same count")
+                             f"and {len(release['uk'])} Ukrainian items; each needs the same count: "
+                             f"write every item in English, then after the line '{UKRAINIAN}' the "
+                             f"same items in Ukrainian, in the same order")
     return parsed
 
 
@@ -105,7 +107,9 @@ def main():
     version = os.environ.get("DYNCHAR_VERSION")
     if version and parsed[0]["version"] != version:
         raise SystemExit(f"{source}: the newest release is {parsed[0]['version']}, while the "
-                         f"project's version is {version}")
+                         f"project's version is {version}: add the section '## {version} (YYYY-MM-DD)' "
+                         f"at the top of {source}, its items in English and then, after the line "
+                         f"'{UKRAINIAN}', the same items in Ukrainian")
     Path(debian_out).write_text(debian(parsed, maintainer), encoding="utf-8")
     Path(metainfo_out).write_text(metainfo(parsed), encoding="utf-8")
     return 0

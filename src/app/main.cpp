@@ -17,6 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
+#include "platform/messages.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
 #include "study/task_texts.h"
@@ -45,34 +46,6 @@ void print_usage(std::FILE* stream) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-// A folder or a record file of the settings that cannot be used is left out, and a notice says so:
-// settings never stop the program.
-void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
-    if (!settings.captures_dir.empty()) {
-        if (const platform::Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
-            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
-                              why.english +
-                              "; they go where they go without a folder");
-            settings.captures_dir.clear();
-        }
-    }
-    if (!settings.record.empty()) {
-        if (const std::string why = app::unwritable_record(settings.record); !why.empty()) {
-            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
-                              "; no record is kept");
-            settings.record.clear();
-        }
-    }
-}
-
-// The first notice, and how many more there are, for the window's title.
-std::string title_notice(const std::vector<std::string>& notices) {
-    if (notices.empty()) return {};
-    std::string text = "dynchar \u2014 " + notices.front();
-    if (notices.size() > 1) text += " (and " + std::to_string(notices.size() - 1) + " more, on standard error)";
-    return text;
-}
-
 int refuse(const platform::Bilingual& error) {
     std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
     print_usage(stderr);
@@ -85,8 +58,13 @@ int main(int argc, char** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    std::vector<std::string> notices = app::read_settings(settings);
-    drop_unusable(settings, *host, notices);
+    const app::MessageLanguage language = app::message_language_of_environment();
+    std::vector<platform::Bilingual> notices = app::read_settings(settings);
+    const platform::Bilingual why_folder_unusable =
+        settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
+    for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
+        notices.push_back(std::move(notice));
+    }
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
@@ -116,25 +94,30 @@ int main(int argc, char** argv) {
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
-        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+        if (const platform::Bilingual why = app::unwritable_record(options.record); !why.english.empty()) {
+            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}));
         }
     }
-    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
+    for (const platform::Bilingual& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());
 
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) {
-            if (const std::string why = app::append_record(path, curve); !why.empty()) {
-                std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+        lab.record = [path = options.record, language](const study::DrawnCurve& curve) {
+            if (const platform::Bilingual why = app::append_record(path, curve); !why.english.empty()) {
+                const platform::Bilingual line =
+                    platform::message(platform::Message::record_cannot_append, {platform::quoted(path), why});
+                std::fprintf(stderr, "dynchar: %s\n", line.in(language).c_str());
             }
         };
         if (lab.task) {
             lab.record = nullptr;  // the element's curve is no line of the record
-            lab.task->record = [path = options.record, formulas = options.formulas](const study::TaskAttempt& attempt) {
+            lab.task->record = [path = options.record, formulas = options.formulas, language](const study::TaskAttempt& attempt) {
                 const std::string line = study::task_record_line(attempt, formulas, app::local_date_time());
-                if (const std::string why = app::append_record_line(path, study::task_record_header(), line); !why.empty()) {
-                    std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
+                if (const platform::Bilingual why = app::append_record_line(path, study::task_record_header(), line);
+                    !why.english.empty()) {
+                    const platform::Bilingual notice =
+                        platform::message(platform::Message::record_cannot_append, {platform::quoted(path), why});
+                    std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());
                 }
             };
         }
@@ -147,8 +130,8 @@ int main(int argc, char** argv) {
         .captures_dir = captures_dir,
         .icon = app::icon_picture(window_icon_px),
         .software = std::string("dynchar ") + DYNCHAR_VERSION,
-        .notice = title_notice(notices),
-        .language = app::message_language_of_environment(),
+        .notice = app::title_notice(notices, language),
+        .language = language,
         .notice_at_start = notice_at_start,
     }, *host);
     platform::attach(std::move(backend), std::move(host));

@@ -31,8 +31,9 @@ constexpr Port ports[] = {
 app::Options address_options() {
     app::Options options;
     for (const auto& [name, value] : platform::web::address_options()) {
-        if (const std::string why = app::apply_setting(options, name, value, app::Source::page_address); !why.empty()) {
-            platform::web::warn("dynchar: the address option \"" + name + "\": " + why + "; it is ignored");
+        if (const platform::Bilingual why = app::apply_setting(options, name, value, app::Source::page_address);
+            !why.english.empty()) {
+            platform::web::warn("dynchar: the address option \"" + name + "\": " + why.english + "; it is ignored");
         }
     }
     return options;

@@ -18,6 +18,7 @@
 #include "platform/host/win32/wide_text.h"
 #include "platform/host/win32/win32_host.h"
 #include "platform/machine.h"
+#include "platform/messages.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window_settings.h"
 #include "study/task_texts.h"
@@ -57,7 +58,8 @@ int wmain(int argc, wchar_t** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    std::vector<std::string> notices = app::read_settings(settings);
+    const app::MessageLanguage language = app::message_language_of_environment();
+    std::vector<platform::Bilingual> notices = app::read_settings(settings);
     const app::Options options = app::parse_options(argc, pointers.data(), settings);
     switch (options.action) {
     case app::Action::help:
@@ -86,8 +88,8 @@ int wmain(int argc, wchar_t** argv) {
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
-        if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+        if (const platform::Bilingual why = app::unwritable_record(options.record); !why.english.empty()) {
+            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}));
         }
     }
     study::LabOptions lab = app::lab_options(options);
@@ -108,8 +110,8 @@ int wmain(int argc, wchar_t** argv) {
                                                                        .fullscreen = options.fullscreen,
                                                                        .captures_dir = captures_dir,
                                                                        .software = std::string("dynchar ") + DYNCHAR_VERSION,
-                                                                       .notice = notices.empty() ? std::string() : "dynchar \u2014 " + notices.front(),
-                                                                       .language = app::message_language_of_environment(),
+                                                                       .notice = app::title_notice(notices, language),
+                                                                       .language = language,
                                                                        .notice_at_start = notice_at_start,
                                                                    },
                                                                    *host);

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "model/variant.h"
+#include "platform/messages.h"
 
 namespace app {
 
@@ -150,10 +151,11 @@ constexpr OptionEntry option_table[] = {
      "settling times, overshoot, period) on the plot, with markers\n"
      "on the curve, and on standard output; Tab after a curve shows\n"
      "the table of the request's curves, any key the plot again",
-     "після кожної кривої — її показники (час наростання, піку й\n"
-     "встановлення, перерегулювання, період) на графіку, з\n"
-     "позначками на кривій, і у стандартний вивід; Tab після кривої\n"
-     "показує таблицю кривих запиту, а будь-яка клавіша — графік",
+     "після кожної кривої — її показники (час наростання, час\n"
+     "досягнення максимуму, час регулювання, перерегулювання,\n"
+     "період) на графіку, з позначками на кривій, і у стандартний\n"
+     "вивід; Tab після кривої показує таблицю кривих запиту, а\n"
+     "будь-яка клавіша — графік знову",
      Effect::measure},
     {"time-scale", Value::whole, study::min_scale_px, study::max_scale_px, "N", "N", everywhere,
      "N columns a unit of time, N from 5 to 50 (by default 50)",
@@ -166,7 +168,7 @@ constexpr OptionEntry option_table[] = {
     {"record", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
      "append a CSV line for every curve to FILE (a header first when\n"
      "the file is new); in the page: keep it for a download",
-     "дописувати рядок CSV про кожну криву до ФАЙЛУ (спершу\n"
+     "дописувати рядок CSV про кожну криву до ФАЙЛА (спершу\n"
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
      Effect::record},
@@ -255,6 +257,9 @@ std::optional<bool> switch_state(std::string_view value) {
 }
 
 using platform::Bilingual;
+using platform::Message;
+using platform::message;
+using platform::quoted;
 using platform::verbatim;
 
 bool all_digits(std::string_view text) {
@@ -270,18 +275,6 @@ std::optional<int> whole_number(std::string_view text, int least, int most) {
     return number;
 }
 
-// 'text' in English quotes, «text» in Ukrainian ones.
-Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
-
-// "NAME needs WHAT from MIN to MAX[TAIL], not 'VALUE'", for a value out of the entry's range.
-Bilingual needs_in_range(const Bilingual& name, const OptionRule& entry, const Bilingual& what, std::string_view value,
-                         const Bilingual& tail = {}) {
-    const std::string least = std::to_string(entry.min), most = std::to_string(entry.max);
-    return name + Bilingual{" needs " + what.english + " from " + least + " to " + most + tail.english + ", not ",
-                            " потребує " + what.ukrainian + " від " + least + " до " + most + tail.ukrainian + ", а не "} +
-           quoted(value);
-}
-
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
     const Bilingual name = verbatim(spelled(entry.name, source));
@@ -291,26 +284,23 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
                 given.on = *on;
                 return {};
             }
-            return name +
-                   Bilingual{" is a switch: 1, yes, on or true, or 0, no, off or false, not ",
-                             " — перемикач: 1, yes, on чи true або 0, no, off чи false, а не "} +
-                   quoted(value);
+            return message(Message::is_a_switch, {name, quoted(value)});
         case Value::whole: {
             int number = 0;
             const auto [end, result] = std::from_chars(value.data(), value.data() + value.size(), number);
             if (value.empty() || result != std::errc() || end != value.data() + value.size() || number < entry.min ||
                 number > entry.max) {
-                return needs_in_range(name, entry, {"a whole number", "цілого числа"}, value);
+                return message(Message::needs_whole_number, {name, verbatim(std::to_string(entry.min)),
+                                                             verbatim(std::to_string(entry.max)), quoted(value)});
             }
             given.number = number;
             return {};
         }
         case Value::word:
-            if (value.empty()) return name + Bilingual{" needs a word", " потребує слова"};
+            if (value.empty()) return message(Message::needs_word, {name});
             for (const char c : value) {
                 if (static_cast<unsigned char>(c) <= ' ' || c == 0x7f) {
-                    return name + Bilingual{" needs a word without blanks, not ", " потребує слова без пропусків, а не "} +
-                           quoted(value);
+                    return message(Message::needs_word_without_blanks, {name, quoted(value)});
                 }
             }
             given.text = value;
@@ -324,7 +314,8 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             }
             const std::optional<int> number = value.empty() ? std::optional<int>(0) : whole_number(value, entry.min, entry.max);
             if (!number) {
-                return needs_in_range(name, entry, {"a variant", "номера варіанта"}, value);
+                return message(Message::needs_variant, {name, verbatim(std::to_string(entry.min)),
+                                                        verbatim(std::to_string(entry.max)), quoted(value)});
             }
             given.number = *number;
             return {};
@@ -335,8 +326,8 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             const std::optional<int> last =
                 dash == std::string_view::npos ? first : whole_number(value.substr(dash + 1), entry.min, entry.max);
             if (!first || !last || *first > *last) {
-                return needs_in_range(name, entry, {"variants A-B", "варіантів A-B"}, value,
-                                      {", A at most B", ", A не більше за B"});
+                return message(Message::needs_variants, {name, verbatim(std::to_string(entry.min)),
+                                                         verbatim(std::to_string(entry.max)), quoted(value)});
             }
             given.number = *first;
             given.last = *last;
@@ -344,8 +335,7 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
         }
         case Value::text:
             if (value.empty() && source != Source::page_address) {
-                return name + (entry.name == "captures" ? Bilingual{" needs a folder", " потребує теки"}
-                                                        : Bilingual{" needs a file", " потребує файла"});
+                return message(entry.name == "captures" ? Message::needs_folder : Message::needs_file, {name});
             }
             given.text = value;
             return {};
@@ -353,11 +343,9 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
     return {};
 }
 
-Bilingual unexpected(std::string_view argument) {
-    return Bilingual{"unexpected argument ", "зайвий аргумент "} + quoted(argument);
-}
+Bilingual unexpected(std::string_view argument) { return message(Message::unexpected_argument, {quoted(argument)}); }
 
-Bilingual unknown(std::string_view name) { return Bilingual{"unknown option ", "невідомий параметр "} + quoted(name); }
+Bilingual unknown(std::string_view name) { return message(Message::unknown_option, {quoted(name)}); }
 
 Options refused(Bilingual error) {
     Options options;
@@ -369,7 +357,7 @@ Options refused(Bilingual error) {
 // The usage in one language, from the table.
 std::string usage_of(MessageLanguage language) {
     const bool uk = language == MessageLanguage::ukrainian;
-    std::string text = uk ? "Використання: dynchar [ПАРАМЕТР]...\n"
+    std::string text = uk ? "Використання: dynchar [ОПЦІЯ]...\n"
                             "Показує перехідну характеристику лінійної ланки на графіку 640 × 480.\n"
                             "Програмою керують з клавіатури.\n\n"
                           : "Usage: dynchar [OPTION]...\n"
@@ -406,7 +394,7 @@ std::string usage_of(MessageLanguage language) {
     add(option_table[1]);
     text += uk ? "\nНалаштування для всієї лабораторії: dynchar/dynchar.conf у $XDG_CONFIG_DIRS\n"
                  "(типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config), по\n"
-                 "параметру в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
+                 "опції в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
                  "переважає їх.\n"
                : "\nLab-wide settings: dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default\n"
                  "/etc/xdg), then in $XDG_CONFIG_HOME (by default ~/.config), one option a\n"
@@ -417,13 +405,13 @@ std::string usage_of(MessageLanguage language) {
 
 }  // namespace
 
-std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
-                          Source source) {
+Bilingual apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
+                        Source source) {
     const OptionRule* entry = find_option(name);
-    if (entry == nullptr) return unknown(spelled(name, source)).english;
+    if (entry == nullptr) return unknown(spelled(name, source));
     if ((entry->places & place_of(source)) == 0) {
-        return spelled(name, source) + (source == Source::page_address ? " is not an option of the page"
-                                                                        : " is not a setting");
+        return message(source == Source::page_address ? Message::not_an_option_of_the_page : Message::not_a_setting,
+                       {verbatim(spelled(name, source))});
     }
     Given given{.source = source};
     if (entry->effect == Effect::record && source == Source::page_address) {
@@ -432,9 +420,9 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
             return {};
         }
     } else if (entry->value != Value::none && entry->value != Value::variant && !value) {
-        return spelled(name, source) + " needs a value";
+        return message(Message::needs_value, {verbatim(spelled(name, source))});
     }
-    if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error.english;
+    if (Bilingual error = take(*entry, value.value_or(""), source, given); !error.english.empty()) return error;
     apply(options, entry->effect, given);
     return {};
 }
@@ -462,7 +450,7 @@ Options parse_options(int argc, const char* const* argv, Options options) {
         std::string_view value;
         if (equals != std::string_view::npos) {
             if (entry->value == Value::none) {
-                return refused(verbatim("--" + std::string(name)) + Bilingual{" takes no value", " не має значення"});
+                return refused(message(Message::takes_no_value, {verbatim("--" + std::string(name))}));
             }
             value = argument.substr(equals + 1);
         } else if (entry->value == Value::variant) {
@@ -470,7 +458,7 @@ Options parse_options(int argc, const char* const* argv, Options options) {
             if (i + 1 < argc && all_digits(argv[i + 1])) value = argv[++i];
         } else if (entry->value != Value::none) {
             if (i + 1 >= argc) {
-                return refused(verbatim("--" + std::string(name)) + Bilingual{" needs a value", " потребує значення"});
+                return refused(message(Message::needs_value, {verbatim("--" + std::string(name))}));
             }
             value = argv[++i];
         }

@@ -63,8 +63,8 @@ Options parse_options(int argc, const char* const* argv, Options options = {});
 // One setting of a settings file or of the page's address: the option `name` (without "--") with
 // its value, if one was given. A switch takes no value, or 1, yes, on or true, and 0, no, off or
 // false turns it off. Returns why it was not taken (one line, the options unchanged), or empty.
-std::string apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
-                          Source source);
+platform::Bilingual apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
+                                  Source source);
 
 // The window's title: "dynchar", or "dynchar (exact, grid, ...)" naming the options in force
 // that change the screens, in the table's order.

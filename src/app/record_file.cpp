@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <ctime>
 
+#include "platform/messages.h"
 #include "study/lab_texts.h"
 
 namespace app {
@@ -18,18 +18,22 @@ int open_for_appending(const std::string& path) {
     return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
 }
 
-std::string reason() { return std::strerror(errno); }
+using platform::Bilingual;
+using platform::Message;
+using platform::message;
+
+Bilingual reason() { return platform::reason_of_error(errno); }
 
 }  // namespace
 
-std::string unwritable_record(const std::string& path) {
-    if (path.empty()) return "no file";
+Bilingual unwritable_record(const std::string& path) {
+    if (path.empty()) return message(Message::record_no_file);
     const int fd = open_for_appending(path);
     if (fd < 0) return reason();
     struct stat info{};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
-    return regular ? std::string() : std::string("not a regular file");
+    return regular ? Bilingual{} : message(Message::record_not_a_regular_file);
 }
 
 std::string local_date_time() {
@@ -41,25 +45,25 @@ std::string local_date_time() {
     return stamp;
 }
 
-std::string append_record_line(const std::string& path, std::string_view header, std::string_view line) {
+Bilingual append_record_line(const std::string& path, std::string_view header, std::string_view line) {
     const int fd = open_for_appending(path);
     if (fd < 0) return reason();
     struct stat info{};
     std::string text;
     if (fstat(fd, &info) == 0 && info.st_size == 0) text = std::string(header) + "\n";
     text += std::string(line) + "\n";
-    std::string why;
+    Bilingual why;
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {
         why = reason();
     } else if (static_cast<std::size_t>(written) != text.size()) {
-        why = "the disk is full";
+        why = message(Message::record_disk_full);
     }
-    if (close(fd) != 0 && why.empty()) why = reason();
+    if (close(fd) != 0 && why.english.empty()) why = reason();
     return why;
 }
 
-std::string append_record(const std::string& path, const study::DrawnCurve& curve) {
+Bilingual append_record(const std::string& path, const study::DrawnCurve& curve) {
     return append_record_line(path, study::record_header(), study::record_line(curve, local_date_time()));
 }
 

@@ -2,12 +2,19 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "app/record_file.h"
+#include "platform/messages.h"
+
 namespace app {
 namespace {
+
+using platform::Bilingual;
+using platform::Message;
+using platform::message;
+using platform::verbatim;
 
 constexpr const char* file_in_folder = "/dynchar/dynchar.conf";
 // A settings file is a few lines; anything longer is not one.
@@ -39,8 +46,8 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
     return files;
 }
 
-std::vector<std::string> apply_settings(Options& options, std::string_view text, const std::string& file_name) {
-    std::vector<std::string> notices;
+std::vector<Bilingual> apply_settings(Options& options, std::string_view text, const std::string& file_name) {
+    std::vector<Bilingual> notices;
     int number = 0;
     while (!text.empty()) {
         ++number;
@@ -58,10 +65,13 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
             value = rest;
         }
         Options tried = options;
-        std::string why = apply_setting(tried, name, value, Source::settings_file);
-        if (why.empty() && tried.action != Action::run) why = "'" + std::string(name) + "' is not a setting";
-        if (!why.empty()) {
-            notices.push_back(file_name + ":" + std::to_string(number) + ": " + why + "; the line is ignored");
+        Bilingual why = apply_setting(tried, name, value, Source::settings_file);
+        if (why.english.empty() && tried.action != Action::run) {
+            why = message(Message::not_a_setting, {platform::quoted(name)});
+        }
+        if (!why.english.empty()) {
+            notices.push_back(
+                message(Message::settings_line_ignored, {verbatim(file_name), verbatim(std::to_string(number)), why}));
             continue;
         }
         options = std::move(tried);
@@ -69,25 +79,52 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
     return notices;
 }
 
-std::vector<std::string> read_settings(Options& options) {
-    std::vector<std::string> notices;
+std::vector<Bilingual> read_settings(Options& options) {
+    std::vector<Bilingual> notices;
     for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"),
                                                   std::getenv("HOME"))) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
-            if (errno != ENOENT && errno != ENOTDIR) notices.push_back(file + ": " + std::strerror(errno) + "; not read");
+            if (errno != ENOENT && errno != ENOTDIR) {
+                notices.push_back(
+                    message(Message::settings_file_not_read, {verbatim(file), platform::reason_of_error(errno)}));
+            }
             continue;
         }
         std::string text(longest_file + 1, '\0');
         in.read(text.data(), static_cast<std::streamsize>(text.size()));
         text.resize(static_cast<std::size_t>(in.gcount()));
         if (text.size() > longest_file) {
-            notices.push_back(file + ": longer than " + std::to_string(longest_file / 1024) + " kB; not read");
+            notices.push_back(
+                message(Message::settings_file_too_long, {verbatim(file), verbatim(std::to_string(longest_file / 1024))}));
             continue;
         }
-        for (std::string& notice : apply_settings(options, text, file)) notices.push_back(std::move(notice));
+        for (Bilingual& notice : apply_settings(options, text, file)) notices.push_back(std::move(notice));
     }
     return notices;
+}
+
+std::vector<Bilingual> drop_unusable_settings(Options& settings, const Bilingual& why_folder_unusable) {
+    std::vector<Bilingual> notices;
+    if (!settings.captures_dir.empty() && !why_folder_unusable.english.empty()) {
+        notices.push_back(
+            message(Message::settings_captures_unusable, {verbatim(settings.captures_dir), why_folder_unusable}));
+        settings.captures_dir.clear();
+    }
+    if (!settings.record.empty()) {
+        if (const Bilingual why = unwritable_record(settings.record); !why.english.empty()) {
+            notices.push_back(message(Message::settings_record_unusable, {verbatim(settings.record), why}));
+            settings.record.clear();
+        }
+    }
+    return notices;
+}
+
+std::string title_notice(const std::vector<Bilingual>& notices, MessageLanguage language) {
+    if (notices.empty()) return {};
+    Bilingual text = verbatim("dynchar \u2014 ") + notices.front();
+    if (notices.size() > 1) text = text + message(Message::more_notices, {verbatim(std::to_string(notices.size() - 1))});
+    return text.in(language);
 }
 
 }  // namespace app

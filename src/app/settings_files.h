@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/language.h"
 
 namespace app {
 
@@ -21,9 +22,20 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
 // Applies the text of one settings file. A line is "name", "name = value" or "name value" (the
 // option's name without "--"); blanks around them, empty lines and lines that begin with "#" do
 // not count. Returns one notice for each line left out: "FILE:LINE: why; the line is ignored".
-std::vector<std::string> apply_settings(Options& options, std::string_view text, const std::string& file_name);
+std::vector<platform::Bilingual> apply_settings(Options& options, std::string_view text, const std::string& file_name);
 
-// Reads and applies every file of settings_files() of this process's environment that exists.
-std::vector<std::string> read_settings(Options& options);
+// Reads and applies every file of settings_files() of this process's environment that exists;
+// a file that cannot be read, or is too long to be one, gets a notice of its own.
+std::vector<platform::Bilingual> read_settings(Options& options);
+
+// Leaves out a pictures' folder or a record file of the settings that cannot be used, with a
+// notice for each: settings never stop the program. `why_folder_unusable` is why pictures
+// cannot be saved in the settings' folder (the host's unwritable_folder), empty when they can.
+std::vector<platform::Bilingual> drop_unusable_settings(Options& settings,
+                                                        const platform::Bilingual& why_folder_unusable);
+
+// The window's title while the notices are new: "dynchar — " and the first, with how many more
+// there are on standard error; empty when there are none.
+std::string title_notice(const std::vector<platform::Bilingual>& notices, MessageLanguage language);
 
 }  // namespace app

@@ -23,7 +23,7 @@ Bilingual reason_of_error(int error_number) {
     case ELOOP: ukrainian = "забагато символьних посилань"; break;
     case EMFILE:
     case ENFILE: ukrainian = "відкрито забагато файлів"; break;
-    case ENOMEM: ukrainian = "бракує пам'яті"; break;
+    case ENOMEM: ukrainian = "бракує пам’яті"; break;
     case EFBIG: ukrainian = "завеликий файл"; break;
     case ENXIO:
     case ENODEV: ukrainian = "немає такого пристрою"; break;

@@ -131,7 +131,7 @@ std::vector<std::string> measured_lines(const DrawnCurve& curve) {
             break;
     }
     if (c.settling == Settling::undamped) {
-        second = "коливання не затухають";
+        second = "коливання не загасають";
     } else {
         second = symbol::settling_5 + "=" + short_number(c.settling_5) + " " + symbol::settling_2 + "=" +
                  short_number(c.settling_2);

@@ -2,7 +2,8 @@
 # The Debian package, built from the build folder into a scratch folder: its control fields and
 # dependencies (found by dpkg-shlibdeps), the files it installs, the program it holds, and what
 # the offline validators say of its menu entry, metainfo, manual page and of the package itself
-# (lintian: no errors and no warnings).
+# (lintian --pedantic: no tag at all, desktop-file-validate: not even a hint). Packaged twice with
+# the same SOURCE_DATE_EPOCH, it comes out the same, byte for byte.
 #
 #   bash deb_test.sh CPACK BUILD_DIR VERSION
 set -u
@@ -17,17 +18,25 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL (package): $*" >&2; failures=$((failures + 1)); }
 
-(cd "$build" && "$cpack" -G DEB -B "$scratch/out") >"$scratch/cpack.log" 2>&1 \
-    || { cat "$scratch/cpack.log" >&2; echo "FAIL (package): cpack -G DEB failed" >&2; exit 1; }
-deb=$scratch/out/dynchar_${version}_$(dpkg --print-architecture).deb
+export SOURCE_DATE_EPOCH=1767225600 TZ=UTC
+for out in out again; do
+    (cd "$build" && "$cpack" -G DEB -B "$scratch/$out") >"$scratch/cpack.log" 2>&1 \
+        || { cat "$scratch/cpack.log" >&2; echo "FAIL (package): cpack -G DEB failed" >&2; exit 1; }
+done
+name=dynchar_${version}_$(dpkg --print-architecture).deb
+deb=$scratch/out/$name
 [[ -f $deb ]] || { ls "$scratch/out" >&2; echo "FAIL (package): no $deb" >&2; exit 1; }
+cmp -s "$deb" "$scratch/again/$name" || fail "two packagings of one build differ"
+[[ $(dpkg-deb -c "$deb" | awk '{ print $4, $5 }' | sort -u) == "2026-01-01 00:00" ]] \
+    || fail "the package's files are not dated SOURCE_DATE_EPOCH: $(dpkg-deb -c "$deb" | head -3)"
 
 # The control fields.
 field() { dpkg-deb -f "$deb" "$1"; }
 [[ $(field Package) == dynchar ]] || fail "Package is '$(field Package)'"
 [[ $(field Version) == "$version" ]] || fail "Version is '$(field Version)', not $version"
 [[ $(field Section) == education ]] || fail "Section is '$(field Section)'"
-[[ -n $(field Maintainer) ]] || fail "no Maintainer"
+[[ $(field Maintainer) == *"<"*"@"*">" ]] || fail "the Maintainer is not a name and an address: $(field Maintainer)"
+[[ $(field Maintainer) != *example.org* ]] || fail "the Maintainer is a placeholder: $(field Maintainer)"
 [[ -n $(field Description) ]] || fail "no Description"
 depends=$(field Depends)
 depended=$(tr ',' '\n' <<<"$depends" | sed 's/^ *//; s/[ (].*//')
@@ -47,7 +56,7 @@ for file in usr/bin/dynchar \
             usr/share/icons/hicolor/128x128/apps/$id.png usr/share/icons/hicolor/256x256/apps/$id.png \
             usr/share/man/man1/dynchar.1.gz usr/share/man/uk/man1/dynchar.1.gz \
             usr/share/doc/dynchar/README.md usr/share/doc/dynchar/README.uk.md \
-            usr/share/doc/dynchar/LICENSE usr/share/doc/dynchar/THIRD-PARTY-NOTICES.md \
+            usr/share/doc/dynchar/THIRD-PARTY-NOTICES.md \
             usr/share/doc/dynchar/copyright usr/share/doc/dynchar/changelog.gz; do
     [[ -f $root/$file ]] || fail "the package lacks /$file"
 done
@@ -77,8 +86,8 @@ for element in summary p caption; do
 done
 
 # The validators.
-desktop-file-validate "$root/usr/share/applications/$id.desktop" | grep -v ": hint: " | grep . \
-    && fail "desktop-file-validate found faults"
+desktop-file-validate "$root/usr/share/applications/$id.desktop" | grep . \
+    && fail "desktop-file-validate found faults or hints"
 appstreamcli validate --no-net "$root/usr/share/metainfo/$id.metainfo.xml" >"$scratch/appstream.log" 2>&1 \
     || { cat "$scratch/appstream.log" >&2; fail "appstreamcli validate --no-net failed"; }
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/dynchar.1.gz" 2>&1 >"$scratch/man.txt")
@@ -93,7 +102,7 @@ tr -s ' ' <"$scratch/man.txt" | grep -q "й, ц, у, к, з, щ" || fail "the ma
 tr -s ' ' <"$scratch/man.txt" | grep -q "0,5" || fail "the manual page lacks the decimal comma"
 man_warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l "$root/usr/share/man/uk/man1/dynchar.1.gz" 2>&1 >"$scratch/man.uk.txt")
 [[ -z $man_warnings ]] || fail "man -l warns of the Ukrainian page: $man_warnings"
-grep -q "СТАН ВИХОДУ" "$scratch/man.uk.txt" || fail "the Ukrainian manual page did not render"
+grep -q "КОДИ ЗАВЕРШЕННЯ" "$scratch/man.uk.txt" || fail "the Ukrainian manual page did not render"
 # man chooses the page by the locale, so a Ukrainian one is compiled for it (the machine may
 # have none): LANG=uk_UA.UTF-8 man dynchar shows the Ukrainian page, LANG=C.UTF-8 the English.
 # (localedef may end with status 1 over mere warnings; what it wrote decides.)
@@ -111,8 +120,10 @@ else
     cat "$scratch/localedef.log" >&2
     fail "localedef cannot compile uk_UA.UTF-8"
 fi
-lintian --fail-on error,warning "$deb" >"$scratch/lintian.log" 2>&1 \
-    || { cat "$scratch/lintian.log" >&2; fail "lintian found errors or warnings"; }
+lintian --pedantic --display-info --fail-on error,warning,info,pedantic "$deb" >"$scratch/lintian.log" 2>&1 \
+    || { cat "$scratch/lintian.log" >&2; fail "lintian --pedantic found errors or warnings"; }
+grep -v "running with root privileges" "$scratch/lintian.log" | grep . \
+    && fail "lintian --pedantic has tags for the package"
 
 (( failures == 0 )) || exit 1
 echo "package: $(basename "$deb"), Depends: $depends"

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/messages.h"
 
 namespace platform::sdl {
 namespace {
@@ -31,8 +32,9 @@ using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
 constexpr unsigned char bad_window = 3;  // BadWindow
 constexpr unsigned char send_event = 25;  // X_SendEvent
 
-// The host that ends the program; Xlib's handler takes no data of ours.
+// The host that ends the program, and the line it leaves; Xlib's handler takes no data of ours.
 Host* ending_host = nullptr;
+std::string lost_display_line;
 // The handler before ours: Xlib's, a message and exit(1).
 ErrorHandler earlier_error_handler = nullptr;
 
@@ -50,8 +52,7 @@ extern "C" int ignore_late_wakeup(void* display, XErrorEventHead* error) {
 // Xlib's own handler calls exit(), which runs the static destructors and with them window code
 // that waits forever for replies from the dead connection. Here nothing of the sort runs.
 extern "C" int end_on_lost_display(void*) {
-    constexpr char message[] = "dynchar: the connection to the display was lost\n";
-    (void)!write(STDERR_FILENO, message, sizeof message - 1);
+    (void)!write(STDERR_FILENO, lost_display_line.data(), lost_display_line.size());
     ending_host->exit_at_once(1);
     return 0;  // exit_at_once does not return
 }
@@ -70,8 +71,9 @@ void pass_over_late_wakeups() {
     }
 }
 
-void end_program_when_display_lost(Host& host) {
+void end_program_when_display_lost(Host& host, Language language) {
     ending_host = &host;
+    lost_display_line = message(Message::display_lost).in(language) + "\n";
     const char* driver = SDL_GetCurrentVideoDriver();
     if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
     // SDL loads Xlib itself; the handler is set in that same library, which is not linked here.
@@ -83,8 +85,9 @@ void end_program_when_display_lost(Host& host) {
     dlclose(xlib);  // SDL still holds it: the library stays loaded
 }
 
-DisplayDeadline::DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit) {
-    const std::string message = std::string("dynchar: ") + what + " within " + std::to_string(limit.count()) + " s\n";
+DisplayDeadline::DisplayDeadline(Host* host, Message what, Language language, std::chrono::seconds limit) {
+    const std::string message =
+        platform::message(what, {verbatim(std::to_string(limit.count()))}).in(language) + "\n";
     watch_ = std::thread([this, host, message, limit] {
         std::unique_lock lock(mutex_);
         if (left_.wait_for(lock, limit, [this] { return done_; })) return;

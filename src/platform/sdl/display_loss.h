@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "platform/host/host.h"
+#include "platform/language.h"
+#include "platform/messages.h"
 
 namespace platform::sdl {
 
@@ -18,17 +20,17 @@ void pass_over_late_wakeups();
 
 // Takes over the display connection's I/O errors. Call it once the window is open; it does
 // nothing unless SDL shows the window through X11. The host ends the program (exit_at_once), and
-// must live as long as the window.
-void end_program_when_display_lost(Host& host);
+// must live as long as the window; the line on standard error is in `language`.
+void end_program_when_display_lost(Host& host, Language language);
 
 // A display that does not answer ends the program the same way: for as long as it lives, this
-// ends the program with "dynchar: WHAT within N s" on standard error and status 1 (through the
-// host, when there is one) once `limit` has passed. For the calls that wait on the display or its
+// ends the program with `message` ("dynchar: WHAT within N s") on standard error, in
+// `language`, and status 1 (through the host, when there is one) once `limit` has passed. For the calls that wait on the display or its
 // window manager without a limit of their own: SDL's X11 driver waits for a new window to be
 // mapped, which a window manager that is stopped, or lost the request, never does.
 class DisplayDeadline {
 public:
-    DisplayDeadline(Host* host, const char* what, std::chrono::seconds limit);
+    DisplayDeadline(Host* host, Message message, Language language, std::chrono::seconds limit);
     ~DisplayDeadline();
     DisplayDeadline(const DisplayDeadline&) = delete;
     DisplayDeadline& operator=(const DisplayDeadline&) = delete;

@@ -9,6 +9,7 @@
 
 #include "platform/environment.h"
 #include "platform/machine.h"
+#include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
@@ -46,17 +47,17 @@ void report_no_display(Language language) {
     Bilingual why;
     if (is_set("SDL_VIDEODRIVER")) {
         const char* error = SDL_GetError();
-        why = error != nullptr && error[0] != '\0' ? verbatim(error)
-                                                   : Bilingual{"SDL found no display", "SDL не знайшла дисплея"};
+        why = error != nullptr && error[0] != '\0' ? verbatim(error) : message(Message::sdl_found_no_display);
     } else if (!is_set("DISPLAY") && !is_set("WAYLAND_DISPLAY")) {
-        why = {"neither DISPLAY nor WAYLAND_DISPLAY is set", "не задано ні DISPLAY, ні WAYLAND_DISPLAY"};
+        why = message(Message::no_display_variables);
     } else {
-        why = {"cannot connect to", "не вдається з'єднатися з"};
+        std::string displays;
         for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
-            if (is_set(variable)) why = why + verbatim(" " + std::string(variable) + "=" + std::string(environment(variable)));
+            if (is_set(variable)) displays += " " + std::string(variable) + "=" + std::string(environment(variable));
         }
+        why = message(Message::cannot_connect_to, {verbatim(displays)});
     }
-    const Bilingual line = Bilingual{"dynchar: no display: ", "dynchar: немає дисплея: "} + why;
+    const Bilingual line = message(Message::no_display, {why});
     std::fprintf(stderr, "%s\n", line.in(language).c_str());
 }
 
@@ -71,7 +72,7 @@ public:
             report_no_display(settings_.language);
             return false;
         }
-        end_program_when_display_lost(host_);
+        end_program_when_display_lost(host_, settings_.language);
         if (!settings_.notice_at_start.english.empty()) {
             show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
         } else if (!settings_.notice.empty()) {

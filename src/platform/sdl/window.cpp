@@ -118,11 +118,12 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     skip_wayland_without_compositor();
     // A display that does not answer, or a window manager that never maps the window, would
     // keep SDL waiting here for ever.
-    const DisplayDeadline deadline(host, "the window did not appear", appear_limit);
+    const DisplayDeadline deadline(host, Message::window_did_not_appear, settings.language, appear_limit);
     pass_over_late_wakeups();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
     std::unique_ptr<Window> window(new Window);  // from here on its destructor stops the video
     window->host_ = host;
+    window->language_ = settings.language;
     if (!is_display_driver(SDL_GetCurrentVideoDriver()) || SDL_GetNumVideoDisplays() < 1) return nullptr;
 
     // A factor asked for that is too large for the desktop gives a window as large as the desktop,
@@ -213,7 +214,8 @@ void Window::keep_size_within_limits() {
 void Window::toggle_fullscreen() {
     const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
     {
-        const DisplayDeadline deadline(host_, "the window manager did not change the window", fullscreen_limit);
+        const DisplayDeadline deadline(host_, Message::window_manager_did_not_change_the_window, language_,
+                                       fullscreen_limit);
         SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     // The program takes no mouse input: in fullscreen the pointer only stands in the picture.

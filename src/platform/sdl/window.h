@@ -59,6 +59,7 @@ private:
     void fit_frame_on_desktop(int scale);
 
     Host* host_ = nullptr;
+    Language language_ = Language::english;  // of the lines that end the program
     SDL_Window* window_ = nullptr;
     std::unique_ptr<Painter> painter_;
     Picture picture_;

@@ -11,6 +11,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/language.h"
+#include "platform/messages.h"
 #include "platform/picture.h"
 
 namespace platform::web {
@@ -216,8 +217,7 @@ private:
         std::vector<std::uint8_t> rgba;
         to_rgba(picture_, rgba);
         page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
-        const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
-                                 verbatim(name);
+        const Bilingual notice = message(Message::picture_saved_to_the_downloads, {verbatim(name)});
         notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
         notice_until_us_ = now_us() + notice_us;
         show_picture();

@@ -12,14 +12,13 @@
 #include "platform/environment.h"
 #include "platform/host/posix/png_file.h"
 #include "platform/language.h"
+#include "platform/messages.h"
 
 namespace platform::posix {
 
 namespace {
 
 constexpr const char* prefix = "dynchar";
-const Bilingual saved{"dynchar \u2014 saved ", "dynchar \u2014 збережено "};
-const Bilingual cannot_save{"dynchar \u2014 cannot save: ", "dynchar \u2014 не вдалося зберегти: "};
 
 std::string environment(const char* name) { return std::string(platform::environment(name)); }
 
@@ -62,15 +61,15 @@ std::string from_user_dirs(const std::string& file, const std::string& home) {
 Bilingual current_folder() {
     char path[4096];
     if (getcwd(path, sizeof path) != nullptr) return verbatim(path);
-    return {"the current folder", "поточна тека"};
+    return message(Message::the_current_folder);
 }
 
 // How a folder is named in a reason: the current folder with its whole path, where it has one.
 Bilingual named(const std::string& folder) {
     if (folder != ".") return verbatim(folder);
     char path[4096];
-    if (getcwd(path, sizeof path) == nullptr) return {"the current folder", "поточна тека"};
-    return Bilingual{"the current folder ", "поточна тека "} + verbatim(path);
+    if (getcwd(path, sizeof path) == nullptr) return message(Message::the_current_folder);
+    return message(Message::the_current_folder_at, {verbatim(path)});
 }
 
 }  // namespace
@@ -78,7 +77,7 @@ Bilingual named(const std::string& folder) {
 Bilingual unwritable_folder(const std::string& folder) {
     struct stat info{};
     if (stat(folder.c_str(), &info) != 0) return reason_of_error(errno);
-    if (!S_ISDIR(info.st_mode)) return {"not a folder", "це не тека"};
+    if (!S_ISDIR(info.st_mode)) return message(Message::not_a_folder);
     if (access(folder.c_str(), W_OK | X_OK) != 0) return reason_of_error(errno);
     return {};
 }
@@ -119,9 +118,10 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
                 const std::string name = path.substr(slash + 1);
                 result.saved = true;
                 result.path = path;
-                result.message = saved + verbatim(path.starts_with("./") ? path.substr(2) : path);
-                result.notice = Bilingual{"Picture saved: ", "Знімок збережено: "} + verbatim(name) +
-                                Bilingual{" in ", " у теці "} + (folder == "." ? current_folder() : verbatim(folder));
+                result.message =
+                    message(Message::picture_saved_line, {verbatim(path.starts_with("./") ? path.substr(2) : path)});
+                result.notice = message(Message::picture_saved,
+                                        {verbatim(name), folder == "." ? current_folder() : verbatim(folder)});
                 return result;
             }
             why = reason_of_error(written.error);
@@ -129,8 +129,8 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
         if (!reasons.english.empty()) reasons = reasons + verbatim("; ");
         reasons = reasons + named(folder) + verbatim(": ") + why;
     }
-    result.message = cannot_save + reasons;
-    result.notice = Bilingual{"Cannot save the picture. ", "Не вдалося зберегти знімок. "} + reasons;
+    result.message = message(Message::picture_not_saved_line, {reasons});
+    result.notice = message(Message::picture_not_saved, {reasons});
     return result;
 }
 

@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "platform/host/win32/wide_text.h"
+#include "platform/messages.h"
 
 namespace platform::win32 {
 namespace {
 
-const Bilingual saved{"dynchar \u2014 saved ", "dynchar \u2014 збережено "};
-const Bilingual cannot_save{"dynchar \u2014 cannot save: ", "dynchar \u2014 не вдалося зберегти: "};
 
 // The errors a student meets when saving, in Ukrainian as well (the system's own text is in the
 // language of Windows).
@@ -231,7 +230,7 @@ Bilingual unwritable_folder(const std::string& folder) {
         const DWORD error = GetLastError();
         return reason(error, error_text(error));
     }
-    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return {"not a folder", "це не тека"};
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return message(Message::not_a_folder);
     // Whether a file can be made there is known only by making one.
     std::wstring probe;
     Bilingual why;
@@ -272,18 +271,19 @@ CaptureResult save_capture(const std::string& chosen_folder, const Picture& pict
                 const std::string name = written.substr(written.find_last_of('\\') + 1);
                 result.saved = true;
                 result.path = written;
-                result.message = saved + verbatim(written.starts_with(".\\") ? written.substr(2) : written);
-                result.notice = Bilingual{"Picture saved: ", "Знімок збережено: "} + verbatim(name) +
-                                Bilingual{" in ", " у теці "} + verbatim(folder == "." ? current_folder() : folder);
+                result.message = message(Message::picture_saved_line,
+                                         {verbatim(written.starts_with(".\\") ? written.substr(2) : written)});
+                result.notice = message(Message::picture_saved,
+                                        {verbatim(name), verbatim(folder == "." ? current_folder() : folder)});
                 return result;
             }
         }
         if (!reasons.english.empty()) reasons = reasons + verbatim("; ");
-        reasons = reasons + (folder == "." ? Bilingual{"the current folder", "поточна тека"} : verbatim(folder)) +
+        reasons = reasons + (folder == "." ? message(Message::the_current_folder) : verbatim(folder)) +
                   verbatim(": ") + why;
     }
-    result.message = cannot_save + reasons;
-    result.notice = Bilingual{"Cannot save the picture. ", "Не вдалося зберегти знімок. "} + reasons;
+    result.message = message(Message::picture_not_saved_line, {reasons});
+    result.notice = message(Message::picture_not_saved, {reasons});
     return result;
 }
 
