@@ -17,6 +17,7 @@
 #include "app/record_file.h"
 #include "app/settings_files.h"
 #include "platform/host/posix/png_file.h"
+#include "platform/host/posix/settings_folders.h"
 #include "study/lab_texts.h"
 #include "support/program_run.h"
 
@@ -189,11 +190,11 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
 }
 
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
-    EXPECT_EQ(app::settings_files(nullptr, nullptr, "/home/s"),
+    EXPECT_EQ(platform::posix::settings_files(nullptr, nullptr, "/home/s"),
               (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
     // The first folder of XDG_CONFIG_DIRS matters most, so it is read last of them; relative
     // folders are left out.
-    EXPECT_EQ(app::settings_files("/a:relative:/b", "/c", "/home/s"),
+    EXPECT_EQ(platform::posix::settings_files("/a:relative:/b", "/c", "/home/s"),
               (std::vector<std::string>{"/b/dynchar/dynchar.conf", "/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
 
     const Scratch scratch;
@@ -202,7 +203,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "user").c_str(), 1);
     app::Options settings;
-    const std::vector<std::string> notices = app::read_settings(settings);
+    const std::vector<std::string> notices = app::read_settings(settings, platform::posix::settings_files_of_environment());
     unsetenv("XDG_CONFIG_DIRS");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(notices.empty());

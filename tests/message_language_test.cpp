@@ -43,4 +43,22 @@ TEST(MessageLanguage, FollowsTheLocaleTheCLibraryChoosesForMessages) {
     }
 }
 
+// With no locale variable set (as on Windows) the language of the system's own texts decides;
+// any variable that is set comes before it, even one that names English.
+TEST(MessageLanguage, WithoutALocaleTheSystemsLanguageDecides) {
+    const MessageLanguage uk = MessageLanguage::ukrainian;
+    const MessageLanguage en = MessageLanguage::english;
+    const LocaleCase cases[] = {
+        {"", "", "", uk},
+        {"", "", "en_US.UTF-8", en},
+        {"C", "", "", en},
+        {"", "uk_UA.UTF-8", "", uk},
+    };
+    for (const LocaleCase& c : cases) {
+        EXPECT_EQ(message_language(c.lc_all, c.lc_messages, c.lang, uk), c.expected)
+            << "LC_ALL=" << c.lc_all << " LC_MESSAGES=" << c.lc_messages << " LANG=" << c.lang;
+    }
+    EXPECT_EQ(message_language("", "", "", en), en);
+}
+
 }  // namespace

@@ -39,8 +39,8 @@ constexpr int bad_command_line = 2;
 constexpr int window_icon_px = 64;
 
 // In the language of the locale's messages (English unless it is Ukrainian).
-void print_usage(std::FILE* stream) {
-    const std::string_view usage = app::usage_text(app::message_language_of_environment());
+void print_usage(std::FILE* stream, platform::Host& host) {
+    const std::string usage = app::usage_text(app::message_language_of_environment(), host.settings_places());
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
@@ -72,9 +72,9 @@ std::string title_notice(const std::vector<std::string>& notices) {
     return text;
 }
 
-int refuse(const platform::Bilingual& error) {
+int refuse(const platform::Bilingual& error, platform::Host& host) {
     std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
-    print_usage(stderr);
+    print_usage(stderr, host);
     return bad_command_line;
 }
 
@@ -84,18 +84,18 @@ int main(int argc, char** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    std::vector<std::string> notices = app::read_settings(settings);
+    std::vector<std::string> notices = app::read_settings(settings, host->settings_files());
     drop_unusable(settings, *host, notices);
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
-        print_usage(stdout);
+        print_usage(stdout, *host);
         return 0;
     case app::Action::version:
         std::printf("dynchar %s\n", DYNCHAR_VERSION);
         return 0;
     case app::Action::refuse:
-        return refuse(options.error);
+        return refuse(options.error, *host);
     case app::Action::run:
         break;
     }
@@ -105,13 +105,13 @@ int main(int argc, char** argv) {
         options.captures_dir,
         options.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(options.captures_dir),
         host->started_from_desktop());
-    if (captures.refusal) return refuse(*captures.refusal);
+    if (captures.refusal) return refuse(*captures.refusal, *host);
     const std::string& captures_dir = captures.folder;
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why), *host);
         }
     }
     for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());

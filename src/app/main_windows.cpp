@@ -37,11 +37,16 @@ constexpr Port ports[] = {
 // Exit status of a command line that was refused, before any window opens.
 constexpr int bad_command_line = 2;
 
-// In the language of the locale's messages (English unless it is Ukrainian).
-std::string usage() { return std::string(app::usage_text(app::message_language_of_environment())); }
+// In the language of the locale's messages when a locale variable is set, else in that of Windows
+// (English unless it is Ukrainian).
+app::MessageLanguage language(platform::Host& host) {
+    return app::message_language_of_environment(host.user_interface_language());
+}
 
-int refuse(const platform::Bilingual& error) {
-    platform::win32::tell_user("dynchar: " + error.in(app::message_language_of_environment()) + "\n" + usage(), true);
+std::string usage(platform::Host& host) { return app::usage_text(language(host), host.settings_places()); }
+
+int refuse(const platform::Bilingual& error, platform::Host& host) {
+    platform::win32::tell_user("dynchar: " + error.in(language(host)) + "\n" + usage(host), true);
     return bad_command_line;
 }
 
@@ -56,17 +61,17 @@ int wmain(int argc, wchar_t** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    std::vector<std::string> notices = app::read_settings(settings);
+    std::vector<std::string> notices = app::read_settings(settings, host->settings_files());
     const app::Options options = app::parse_options(argc, pointers.data(), settings);
     switch (options.action) {
     case app::Action::help:
-        platform::win32::tell_user(usage(), false);
+        platform::win32::tell_user(usage(*host), false);
         return 0;
     case app::Action::version:
         platform::win32::tell_user(std::string("dynchar ") + DYNCHAR_VERSION + "\n", false);
         return 0;
     case app::Action::refuse:
-        return refuse(options.error);
+        return refuse(options.error, *host);
     case app::Action::run:
         break;
     }
@@ -76,13 +81,13 @@ int wmain(int argc, wchar_t** argv) {
         options.captures_dir,
         options.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(options.captures_dir),
         host->started_from_desktop());
-    if (captures.refusal) return refuse(*captures.refusal);
+    if (captures.refusal) return refuse(*captures.refusal, *host);
     const std::string& captures_dir = captures.folder;
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const std::string why = app::unwritable_record(options.record); !why.empty()) {
-            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
+            return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why), *host);
         }
     }
     study::LabOptions lab = app::lab_options(options);
@@ -97,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
                                                                        .captures_dir = captures_dir,
                                                                        .software = std::string("dynchar ") + DYNCHAR_VERSION,
                                                                        .notice = notices.empty() ? std::string() : "dynchar \u2014 " + notices.front(),
-                                                                       .language = app::message_language_of_environment(),
+                                                                       .language = language(*host),
                                                                        .notice_at_start = notice_at_start,
                                                                    },
                                                                    *host);

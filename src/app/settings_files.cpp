@@ -3,13 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace app {
 namespace {
 
-constexpr const char* file_in_folder = "/dynchar/dynchar.conf";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t longest_file = 64 * 1024;
 
@@ -20,24 +19,6 @@ std::string_view trimmed(std::string_view s) {
 }
 
 }  // namespace
-
-std::vector<std::string> settings_files(const char* config_dirs, const char* config_home, const char* home) {
-    std::vector<std::string> folders;
-    const std::string dirs = config_dirs != nullptr && config_dirs[0] != '\0' ? config_dirs : "/etc/xdg";
-    std::stringstream list(dirs);
-    for (std::string folder; std::getline(list, folder, ':');) {
-        if (folder.starts_with("/")) folders.insert(folders.begin(), folder);
-    }
-    std::string user = config_home != nullptr ? config_home : "";
-    if (user.empty() && home != nullptr && home[0] == '/') user = std::string(home) + "/.config";
-    if (user.starts_with("/")) folders.push_back(user);
-    std::vector<std::string> files;
-    for (std::string& folder : folders) {
-        while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
-        files.push_back((folder == "/" ? "" : folder) + file_in_folder);
-    }
-    return files;
-}
 
 std::vector<std::string> apply_settings(Options& options, std::string_view text, const std::string& file_name) {
     std::vector<std::string> notices;
@@ -69,11 +50,11 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
     return notices;
 }
 
-std::vector<std::string> read_settings(Options& options) {
+std::vector<std::string> read_settings(Options& options, const std::vector<std::string>& files) {
     std::vector<std::string> notices;
-    for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"),
-                                                  std::getenv("HOME"))) {
-        std::ifstream in(file, std::ios::binary);
+    for (const std::string& file : files) {
+        // The path is UTF-8 (a Windows path with a user's name in Cyrillic as well).
+        std::ifstream in(std::filesystem::path(std::u8string(file.begin(), file.end())), std::ios::binary);
         if (!in) {
             if (errno != ENOENT && errno != ENOTDIR) notices.push_back(file + ": " + std::strerror(errno) + "; not read");
             continue;
