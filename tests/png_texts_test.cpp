@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "platform/host/posix/png_file.h"
 #include "platform/png_texts.h"
@@ -48,7 +48,7 @@ Read read_png(const std::string& bytes) {
         const int count = png_get_text(png, info, &texts, nullptr);
         for (int i = 0; i < count; ++i) {
             const std::size_t length = texts[i].compression == PNG_ITXT_COMPRESSION_NONE ? texts[i].itxt_length
-                                                                                           : texts[i].text_length;
+                                                                                         : texts[i].text_length;
             read.texts.push_back({texts[i].key, std::string(texts[i].text, length)});
         }
         png_bytepp rows = png_get_rows(png, info);
@@ -85,7 +85,7 @@ TEST(PngTexts, WhatCannotBeWrittenGivesNothing) {
     } cases[] = {
         {"", {{"Software", "dynchar"}}},
         {"GIF89a" + plain.substr(6), {{"Software", "dynchar"}}},
-        {plain.substr(0, 20), {{"Software", "dynchar"}}},       // cut inside its header chunk
+        {plain.substr(0, 20), {{"Software", "dynchar"}}},  // cut inside its header chunk
         {plain, {{"", "no keyword"}}},
         {plain, {{std::string(80, 'k'), "a keyword too long"}}},
         {plain, {{"Tab\tkey", "a control character"}}},
