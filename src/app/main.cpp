@@ -44,26 +44,6 @@ void print_usage(std::FILE* stream, platform::Host& host) {
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-// A folder or a record file of the settings that cannot be used is left out, and a notice says so:
-// settings never stop the program.
-void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std::string>& notices) {
-    if (!settings.captures_dir.empty()) {
-        if (const platform::Bilingual why = host.unwritable_folder(settings.captures_dir); !why.english.empty()) {
-            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
-                              why.english +
-                              "; they go where they go without a folder");
-            settings.captures_dir.clear();
-        }
-    }
-    if (!settings.record.empty()) {
-        if (const std::string why = app::unwritable_record(settings.record); !why.empty()) {
-            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
-                              "; no record is kept");
-            settings.record.clear();
-        }
-    }
-}
-
 // The first notice, and how many more there are, for the window's title.
 std::string title_notice(const std::vector<std::string>& notices) {
     if (notices.empty()) return {};
@@ -85,7 +65,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
     std::vector<std::string> notices = app::read_settings(settings, host->settings_files());
-    drop_unusable(settings, *host, notices);
+    app::drop_unusable(
+        settings, [&host](const std::string& folder) { return host->unwritable_folder(folder); }, notices);
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:

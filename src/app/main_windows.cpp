@@ -62,6 +62,8 @@ int wmain(int argc, wchar_t** argv) {
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
     std::vector<std::string> notices = app::read_settings(settings, host->settings_files());
+    app::drop_unusable(
+        settings, [&host](const std::string& folder) { return host->unwritable_folder(folder); }, notices);
     const app::Options options = app::parse_options(argc, pointers.data(), settings);
     switch (options.action) {
     case app::Action::help:

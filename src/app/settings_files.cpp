@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/record_file.h"
+
 namespace app {
 namespace {
 
@@ -69,6 +71,25 @@ std::vector<std::string> read_settings(Options& options, const std::vector<std::
         for (std::string& notice : apply_settings(options, text, file)) notices.push_back(std::move(notice));
     }
     return notices;
+}
+
+void drop_unusable(Options& settings,
+                   const std::function<platform::Bilingual(const std::string& folder)>& unwritable_folder,
+                   std::vector<std::string>& notices) {
+    if (!settings.captures_dir.empty()) {
+        if (const platform::Bilingual why = unwritable_folder(settings.captures_dir); !why.english.empty()) {
+            notices.push_back("settings: captures = " + settings.captures_dir + ": cannot save pictures there: " +
+                              why.english + "; they go where they go without a folder");
+            settings.captures_dir.clear();
+        }
+    }
+    if (!settings.record.empty()) {
+        if (const std::string why = unwritable_record(settings.record); !why.empty()) {
+            notices.push_back("settings: record = " + settings.record + ": cannot write there: " + why +
+                              "; no record is kept");
+            settings.record.clear();
+        }
+    }
 }
 
 }  // namespace app

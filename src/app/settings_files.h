@@ -4,6 +4,7 @@
 // notice says which and why.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,5 +20,12 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
 
 // Reads and applies every one of the files, in their order, that exists.
 std::vector<std::string> read_settings(Options& options, const std::vector<std::string>& files);
+
+// Leaves out a folder of pictures or a record file of the settings that cannot be used, with a
+// notice for each: settings never stop the program. `unwritable_folder` says why pictures cannot
+// be saved in a folder (the host's), or nothing when they can.
+void drop_unusable(Options& settings,
+                   const std::function<platform::Bilingual(const std::string& folder)>& unwritable_folder,
+                   std::vector<std::string>& notices);
 
 }  // namespace app

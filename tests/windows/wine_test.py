@@ -714,6 +714,12 @@ def test_settings(display):
         if (texts.get("Software") != f"dynchar {ENV['DYNCHAR_VERSION']}" or "T1=" not in texts.get("Description", "")
                 or not re.fullmatch(r"\w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d GMT", texts.get("Creation Time", ""))):
             raise Failure(f"the picture's texts are {texts}")
+        program.close()
+        # A folder of the settings that cannot be used never stops the program: the title says so.
+        machine.write_text("captures = Z:\\no\\such\\folder\n")
+        program = Program(display, "settings-unusable")
+        await_title(program, lambda t: t.startswith("dynchar \u2014 settings: captures = Z:\\no\\such\\folder: "),
+                    "with a folder of the settings missing")
     finally:
         if program:
             program.close()
