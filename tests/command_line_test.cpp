@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/host/posix/settings_folders.h"
 #include "support/program_run.h"
 
 namespace {
 
 using program_run::ProgramRun;
 
-const std::string usage(app::usage_text());
+const std::string usage(app::usage_text(app::MessageLanguage::english, platform::posix::settings_places()));
 
 TEST(CommandLine, HelpPrintsTheUsageAndExitsWithZero) {
     const ProgramRun run = program_run::run({"--help"});
@@ -74,7 +75,7 @@ TEST(CommandLine, ARefusedCommandLineExitsWithTwoBeforeAnyWindow) {
 // command line; the locale the C library would choose decides (LC_ALL, then LC_MESSAGES, then
 // LANG). --version reads the same in every language.
 TEST(CommandLine, HelpSpeaksTheLanguageOfTheLocalesMessages) {
-    const std::string usage_uk(app::usage_text(app::MessageLanguage::ukrainian));
+    const std::string usage_uk(app::usage_text(app::MessageLanguage::ukrainian, platform::posix::settings_places()));
     const struct {
         std::vector<program_run::Variable> locale;
         const std::string& expected;

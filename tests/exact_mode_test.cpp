@@ -34,7 +34,7 @@ TEST(ExactOption, ChoosesTheTrueStepResponses) {
     EXPECT_EQ(exact.formulas, Formulas::exact);
     EXPECT_TRUE(exact.fullscreen);
     EXPECT_EQ(parse({"--exact=yes"}).error.english, "--exact takes no value");
-    EXPECT_NE(std::string(app::usage_text()).find("\n  --exact "), std::string::npos);
+    EXPECT_NE(std::string(app::usage_text(app::MessageLanguage::english, {})).find("\n  --exact "), std::string::npos);
 }
 
 TEST(ExactMode, TheWindowsTitleSaysSoOnlyInTheExactMode) {

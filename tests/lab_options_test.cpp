@@ -18,6 +18,7 @@
 #include "app/settings_files.h"
 #include "platform/host/posix/png_file.h"
 #include "platform/host/posix/posix_host.h"
+#include "platform/host/posix/settings_folders.h"
 #include "study/lab_texts.h"
 #include "support/program_run.h"
 
@@ -190,11 +191,11 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
 }
 
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
-    EXPECT_EQ(app::settings_files(nullptr, nullptr, "/home/s"),
+    EXPECT_EQ(platform::posix::settings_files(nullptr, nullptr, "/home/s"),
               (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
     // The first folder of XDG_CONFIG_DIRS matters most, so it is read last of them; relative
     // folders are left out.
-    EXPECT_EQ(app::settings_files("/a:relative:/b", "/c", "/home/s"),
+    EXPECT_EQ(platform::posix::settings_files("/a:relative:/b", "/c", "/home/s"),
               (std::vector<std::string>{"/b/dynchar/dynchar.conf", "/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
 
     const Scratch scratch;
@@ -203,7 +204,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (scratch / "user").c_str(), 1);
     app::Options settings;
-    const std::vector<platform::Bilingual> notices = app::read_settings(settings);
+    const std::vector<platform::Bilingual> notices = app::read_settings(settings, platform::posix::settings_files_of_environment());
     unsetenv("XDG_CONFIG_DIRS");
     unsetenv("XDG_CONFIG_HOME");
     EXPECT_TRUE(notices.empty());
@@ -343,7 +344,7 @@ TEST(LabSettings, EachFaultIsSaidInUkrainianInTheTitleAndOnStandardError) {
         setenv("XDG_CONFIG_DIRS", dirs.c_str(), 1);
         setenv("XDG_CONFIG_HOME", (scratch / "none").c_str(), 1);
         app::Options settings;
-        std::vector<platform::Bilingual> notices = app::read_settings(settings);
+        std::vector<platform::Bilingual> notices = app::read_settings(settings, platform::posix::settings_files_of_environment());
         const platform::Bilingual why_folder_unusable =
             settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
         for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {

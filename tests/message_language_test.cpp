@@ -13,6 +13,8 @@ struct LocaleCase {
     const char* lc_messages;
     const char* lang;
     MessageLanguage expected;
+    // The language of the system's own texts, for when no variable is set (as on Windows).
+    MessageLanguage without_locale = MessageLanguage::english;
 };
 
 TEST(MessageLanguage, FollowsTheLocaleTheCLibraryChoosesForMessages) {
@@ -36,9 +38,15 @@ TEST(MessageLanguage, FollowsTheLocaleTheCLibraryChoosesForMessages) {
         {"", "en_US.UTF-8", "uk_UA.UTF-8", en},
         {"uk_UA.UTF-8", "en_US.UTF-8", "en_US.UTF-8", uk},  // LC_ALL before both
         {"C", "uk_UA.UTF-8", "uk_UA.UTF-8", en},
+        // Without a variable the system's language decides; any variable set comes before it,
+        // even one that names English.
+        {"", "", "", uk, uk},
+        {"", "", "en_US.UTF-8", en, uk},
+        {"C", "", "", en, uk},
+        {"", "uk_UA.UTF-8", "", uk, uk},
     };
     for (const LocaleCase& c : cases) {
-        EXPECT_EQ(message_language(c.lc_all, c.lc_messages, c.lang), c.expected)
+        EXPECT_EQ(message_language(c.lc_all, c.lc_messages, c.lang, c.without_locale), c.expected)
             << "LC_ALL=" << c.lc_all << " LC_MESSAGES=" << c.lc_messages << " LANG=" << c.lang;
     }
 }

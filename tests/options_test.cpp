@@ -117,11 +117,18 @@ TEST(Options, RefusalsSpeakUkrainianToo) {
 }
 
 // The Ukrainian usage keeps in step with the English one: every option the English text names
-// (with its value) is named there too, and its lines fit an 80-column terminal.
+// (with its value) is named there too, and its lines fit an 80-column terminal, with the host's
+// words for the settings files (here as long as those of Windows) whole in them.
 TEST(Options, TheUkrainianUsageNamesTheSameOptions) {
-    const std::string english(app::usage_text(app::MessageLanguage::english));
-    const std::string ukrainian(app::usage_text(app::MessageLanguage::ukrainian));
-    EXPECT_EQ(english, app::usage_text());
+    const platform::Bilingual places{"%ProgramData%\\dynchar\\dynchar.conf (for every user of the PC), then here",
+                                     "%ProgramData%\\dynchar\\dynchar.conf (для всіх користувачів), потім тут"};
+    const std::string english(app::usage_text(app::MessageLanguage::english, places));
+    const std::string ukrainian(app::usage_text(app::MessageLanguage::ukrainian, places));
+    for (const std::string* text : {&english, &ukrainian}) {
+        std::string joined = *text;
+        std::replace(joined.begin(), joined.end(), '\n', ' ');
+        EXPECT_NE(joined.find(text == &english ? places.english : places.ukrainian), std::string::npos);
+    }
     EXPECT_TRUE(ukrainian.starts_with("Використання: dynchar [ОПЦІЯ]...\n"));
     EXPECT_TRUE(ukrainian.ends_with("\n"));
     const std::regex option("--[a-z]+");
@@ -137,7 +144,7 @@ TEST(Options, TheUkrainianUsageNamesTheSameOptions) {
 }
 
 TEST(Options, TheUsageNamesEveryOption) {
-    const std::string usage(app::usage_text());
+    const std::string usage(app::usage_text(app::MessageLanguage::english, {}));
     EXPECT_TRUE(usage.starts_with("Usage: dynchar [OPTION]...\n"));
     EXPECT_TRUE(usage.ends_with("\n"));
     for (const char* name : {"--scale N", "--fullscreen", "--captures DIR", "--help", "--version"}) {

@@ -41,14 +41,14 @@ constexpr int bad_command_line = 2;
 constexpr int window_icon_px = 64;
 
 // In the language of the locale's messages (English unless it is Ukrainian).
-void print_usage(std::FILE* stream) {
-    const std::string_view usage = app::usage_text(app::message_language_of_environment());
+void print_usage(std::FILE* stream, platform::Host& host) {
+    const std::string usage = app::usage_text(app::message_language_of_environment(), host.settings_places());
     std::fwrite(usage.data(), 1, usage.size(), stream);
 }
 
-int refuse(const platform::Bilingual& error) {
+int refuse(const platform::Bilingual& error, platform::Host& host) {
     std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
-    print_usage(stderr);
+    print_usage(stderr, host);
     return bad_command_line;
 }
 
@@ -59,7 +59,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
     const app::MessageLanguage language = app::message_language_of_environment();
-    std::vector<platform::Bilingual> notices = app::read_settings(settings);
+    std::vector<platform::Bilingual> notices = app::read_settings(settings, host->settings_files());
     const platform::Bilingual why_folder_unusable =
         settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
     for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     const app::Options options = app::parse_options(argc, argv, settings);
     switch (options.action) {
     case app::Action::help:
-        print_usage(stdout);
+        print_usage(stdout, *host);
         return 0;
     case app::Action::version:
         std::printf("dynchar %s\n", DYNCHAR_VERSION);
@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     }
     case app::Action::refuse:
-        return refuse(options.error);
+        return refuse(options.error, *host);
     case app::Action::run:
         break;
     }
@@ -89,13 +89,13 @@ int main(int argc, char** argv) {
         options.captures_dir,
         options.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(options.captures_dir),
         host->started_from_desktop());
-    if (captures.refusal) return refuse(*captures.refusal);
+    if (captures.refusal) return refuse(*captures.refusal, *host);
     const std::string& captures_dir = captures.folder;
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const platform::Bilingual why = app::unwritable_record(options.record); !why.english.empty()) {
-            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}));
+            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}), *host);
         }
     }
     for (const platform::Bilingual& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());

@@ -39,11 +39,16 @@ constexpr Port ports[] = {
 // Exit status of a command line that was refused, before any window opens.
 constexpr int bad_command_line = 2;
 
-// In the language of the locale's messages (English unless it is Ukrainian).
-std::string usage() { return std::string(app::usage_text(app::message_language_of_environment())); }
+// In the language of the locale's messages when a locale variable is set, else in that of Windows
+// (English unless it is Ukrainian).
+app::MessageLanguage language(platform::Host& host) {
+    return app::message_language_of_environment(host.user_interface_language());
+}
 
-int refuse(const platform::Bilingual& error) {
-    platform::win32::tell_user("dynchar: " + error.in(app::message_language_of_environment()) + "\n" + usage(), true);
+std::string usage(platform::Host& host) { return app::usage_text(language(host), host.settings_places()); }
+
+int refuse(const platform::Bilingual& error, platform::Host& host) {
+    platform::win32::tell_user("dynchar: " + error.in(language(host)) + "\n" + usage(host), true);
     return bad_command_line;
 }
 
@@ -58,12 +63,17 @@ int wmain(int argc, wchar_t** argv) {
     const Port& port = ports[0];
     std::unique_ptr<platform::Host> host = port.make_host();
     app::Options settings;
-    const app::MessageLanguage language = app::message_language_of_environment();
-    std::vector<platform::Bilingual> notices = app::read_settings(settings);
+    const app::MessageLanguage language = ::language(*host);
+    std::vector<platform::Bilingual> notices = app::read_settings(settings, host->settings_files());
+    const platform::Bilingual why_folder_unusable =
+        settings.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(settings.captures_dir);
+    for (platform::Bilingual& notice : app::drop_unusable_settings(settings, why_folder_unusable)) {
+        notices.push_back(std::move(notice));
+    }
     const app::Options options = app::parse_options(argc, pointers.data(), settings);
     switch (options.action) {
     case app::Action::help:
-        platform::win32::tell_user(usage(), false);
+        platform::win32::tell_user(usage(*host), false);
         return 0;
     case app::Action::version:
         platform::win32::tell_user(std::string("dynchar ") + DYNCHAR_VERSION + "\n", false);
@@ -73,7 +83,7 @@ int wmain(int argc, wchar_t** argv) {
             study::task_answers(options.answers_first, options.answers_last, app::task_key(options)), false);
         return 0;
     case app::Action::refuse:
-        return refuse(options.error);
+        return refuse(options.error, *host);
     case app::Action::run:
         break;
     }
@@ -83,13 +93,13 @@ int wmain(int argc, wchar_t** argv) {
         options.captures_dir,
         options.captures_dir.empty() ? platform::Bilingual{} : host->unwritable_folder(options.captures_dir),
         host->started_from_desktop());
-    if (captures.refusal) return refuse(*captures.refusal);
+    if (captures.refusal) return refuse(*captures.refusal, *host);
     const std::string& captures_dir = captures.folder;
     const platform::Bilingual& notice_at_start = captures.notice;
     host->tidy_capture_folders(captures_dir);
     if (!options.record.empty()) {
         if (const platform::Bilingual why = app::unwritable_record(options.record); !why.english.empty()) {
-            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}));
+            return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}), *host);
         }
     }
     study::LabOptions lab = app::lab_options(options);

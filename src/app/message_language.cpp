@@ -30,19 +30,19 @@ bool is_ukrainian(std::string_view locale) {
 
 }  // namespace
 
-MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages,
-                                 std::string_view lang) {
+MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages, std::string_view lang,
+                                 MessageLanguage without_locale) {
     for (std::string_view locale : {lc_all, lc_messages, lang}) {
         if (!locale.empty()) {
             return is_ukrainian(locale) ? MessageLanguage::ukrainian : MessageLanguage::english;
         }
     }
-    return MessageLanguage::english;
+    return without_locale;
 }
 
-MessageLanguage message_language_of_environment() {
+MessageLanguage message_language_of_environment(MessageLanguage without_locale) {
     return message_language(platform::environment("LC_ALL"), platform::environment("LC_MESSAGES"),
-                            platform::environment("LANG"));
+                            platform::environment("LANG"), without_locale);
 }
 
 }  // namespace app

@@ -15,10 +15,12 @@ using MessageLanguage = platform::Language;
 // LC_ALL, LC_MESSAGES and LANG that is set and not empty. Ukrainian when that locale is
 // Ukrainian ("uk", "uk_UA", "uk_UA.UTF-8", "uk_UA.utf8@...") and its character set, if it names
 // one, is UTF-8; English otherwise, so a terminal in another character set still reads it.
-MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages,
-                                 std::string_view lang);
+// When none is set, `without_locale`: the language of the system's own texts, where the host
+// knows one (Windows sets no locale variables).
+MessageLanguage message_language(std::string_view lc_all, std::string_view lc_messages, std::string_view lang,
+                                 MessageLanguage without_locale = MessageLanguage::english);
 
 // The same, from the environment of this process.
-MessageLanguage message_language_of_environment();
+MessageLanguage message_language_of_environment(MessageLanguage without_locale = MessageLanguage::english);
 
 }  // namespace app

@@ -354,7 +354,30 @@ Options refused(Bilingual error) {
     return options;
 }
 
-// The usage in one language, from the table.
+// The text in lines of at most `width` columns, broken at blanks, each ending with a newline.
+std::string wrapped(std::string_view text, std::size_t width) {
+    std::string lines;
+    std::size_t line_columns = 0;
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find(' '), text.size());
+        const std::string_view word = text.substr(0, end);
+        const auto columns = static_cast<std::size_t>(
+            std::count_if(word.begin(), word.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+        if (line_columns > 0 && line_columns + 1 + columns > width) {
+            lines += '\n';
+            line_columns = 0;
+        } else if (line_columns > 0) {
+            lines += ' ';
+            ++line_columns;
+        }
+        lines += word;
+        line_columns += columns;
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+    return lines + "\n";
+}
+
+// The usage in one language, from the table, without the settings files.
 std::string usage_of(MessageLanguage language) {
     const bool uk = language == MessageLanguage::ukrainian;
     std::string text = uk ? "Використання: dynchar [ОПЦІЯ]...\n"
@@ -392,14 +415,6 @@ std::string usage_of(MessageLanguage language) {
     for (const OptionEntry& e : std::span(option_table).subspan(2)) add(e);
     add(option_table[0]);
     add(option_table[1]);
-    text += uk ? "\nНалаштування для всієї лабораторії: dynchar/dynchar.conf у $XDG_CONFIG_DIRS\n"
-                 "(типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config), по\n"
-                 "опції в рядку без «--» («exact», «time-scale = 25»); командний рядок\n"
-                 "переважає їх.\n"
-               : "\nLab-wide settings: dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default\n"
-                 "/etc/xdg), then in $XDG_CONFIG_HOME (by default ~/.config), one option a\n"
-                 "line without its \"--\" (\"exact\", \"time-scale = 25\"); the command line\n"
-                 "overrides them.\n";
     return text;
 }
 
@@ -507,12 +522,15 @@ std::string task_key(const Options& options) {
     return options.task_key.empty() ? std::string(model::default_task_key) : options.task_key;
 }
 
-std::string_view usage_text() { return usage_text(MessageLanguage::english); }
-
-std::string_view usage_text(MessageLanguage language) {
-    static const std::string english = usage_of(MessageLanguage::english);
-    static const std::string ukrainian = usage_of(MessageLanguage::ukrainian);
-    return language == MessageLanguage::ukrainian ? ukrainian : english;
+std::string usage_text(MessageLanguage language, const Bilingual& settings_places) {
+    const bool uk = language == MessageLanguage::ukrainian;
+    const std::string paragraph =
+        uk ? "Налаштування для всієї лабораторії: " + settings_places.ukrainian +
+                 ", по опції в рядку без «--» («exact», «time-scale = 25»); командний рядок переважає їх."
+           : "Lab-wide settings: " + settings_places.english +
+                 ", one option a line without its \"--\" (\"exact\", \"time-scale = 25\"); the command line "
+                 "overrides them.";
+    return usage_of(language) + "\n" + wrapped(paragraph, 76);
 }
 
 }  // namespace app

@@ -77,9 +77,8 @@ study::LabOptions lab_options(const Options& options);
 // The key the task's element is made with: --task-key, or the built-in one.
 std::string task_key(const Options& options);
 
-// The text of --help, also printed after a refused command line. Ends with a newline.
-std::string_view usage_text();
-// The same in the language given; the English text above for MessageLanguage::english.
-std::string_view usage_text(MessageLanguage language);
+// The text of --help in the language given, also printed after a refused command line; the
+// host's words say where the settings files are. Ends with a newline.
+std::string usage_text(MessageLanguage language, const platform::Bilingual& settings_places);
 
 }  // namespace app

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "app/record_file.h"
 #include "platform/messages.h"
@@ -16,7 +17,6 @@ using platform::Message;
 using platform::message;
 using platform::verbatim;
 
-constexpr const char* file_in_folder = "/dynchar/dynchar.conf";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t longest_file = 64 * 1024;
 
@@ -27,24 +27,6 @@ std::string_view trimmed(std::string_view s) {
 }
 
 }  // namespace
-
-std::vector<std::string> settings_files(const char* config_dirs, const char* config_home, const char* home) {
-    std::vector<std::string> folders;
-    const std::string dirs = config_dirs != nullptr && config_dirs[0] != '\0' ? config_dirs : "/etc/xdg";
-    std::stringstream list(dirs);
-    for (std::string folder; std::getline(list, folder, ':');) {
-        if (folder.starts_with("/")) folders.insert(folders.begin(), folder);
-    }
-    std::string user = config_home != nullptr ? config_home : "";
-    if (user.empty() && home != nullptr && home[0] == '/') user = std::string(home) + "/.config";
-    if (user.starts_with("/")) folders.push_back(user);
-    std::vector<std::string> files;
-    for (std::string& folder : folders) {
-        while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
-        files.push_back((folder == "/" ? "" : folder) + file_in_folder);
-    }
-    return files;
-}
 
 std::vector<Bilingual> apply_settings(Options& options, std::string_view text, const std::string& file_name) {
     std::vector<Bilingual> notices;
@@ -79,11 +61,11 @@ std::vector<Bilingual> apply_settings(Options& options, std::string_view text, c
     return notices;
 }
 
-std::vector<Bilingual> read_settings(Options& options) {
+std::vector<Bilingual> read_settings(Options& options, const std::vector<std::string>& files) {
     std::vector<Bilingual> notices;
-    for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"),
-                                                  std::getenv("HOME"))) {
-        std::ifstream in(file, std::ios::binary);
+    for (const std::string& file : files) {
+        // The path is UTF-8 (a Windows path with a user's name in Cyrillic as well).
+        std::ifstream in(std::filesystem::path(std::u8string(file.begin(), file.end())), std::ios::binary);
         if (!in) {
             if (errno != ENOENT && errno != ENOTDIR) {
                 notices.push_back(

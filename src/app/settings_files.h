@@ -1,9 +1,10 @@
-// Lab-wide settings: the options of the command line, one a line, in dynchar/dynchar.conf of the
-// system's configuration folders and then of the user's, each overriding the one before; the
-// command line overrides them all. A bad line never stops the program: it is left out, and a
+// Lab-wide settings: the options of the command line, one a line, in the settings files of the
+// whole computer and then of the user (the host says where they are), each overriding the one
+// before; the command line overrides them all. A bad line never stops the program: it is left out, and a
 // notice says which and why.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,20 +14,14 @@
 
 namespace app {
 
-// The files in the order they are read: dynchar/dynchar.conf in each folder of XDG_CONFIG_DIRS
-// (by default /etc/xdg), the last first, so that the first overrides the others; then in
-// XDG_CONFIG_HOME (by default ~/.config). Folders that are not absolute paths are left out, as
-// are empty values (nullptr stands for an unset variable).
-std::vector<std::string> settings_files(const char* config_dirs, const char* config_home, const char* home);
-
 // Applies the text of one settings file. A line is "name", "name = value" or "name value" (the
 // option's name without "--"); blanks around them, empty lines and lines that begin with "#" do
 // not count. Returns one notice for each line left out: "FILE:LINE: why; the line is ignored".
 std::vector<platform::Bilingual> apply_settings(Options& options, std::string_view text, const std::string& file_name);
 
-// Reads and applies every file of settings_files() of this process's environment that exists;
-// a file that cannot be read, or is too long to be one, gets a notice of its own.
-std::vector<platform::Bilingual> read_settings(Options& options);
+// Reads and applies every one of the files, in their order (the host's settings files), that
+// exists; a file that cannot be read, or is too long to be one, gets a notice of its own.
+std::vector<platform::Bilingual> read_settings(Options& options, const std::vector<std::string>& files);
 
 // Leaves out a pictures' folder or a record file of the settings that cannot be used, with a
 // notice for each: settings never stop the program. `why_folder_unusable` is why pictures

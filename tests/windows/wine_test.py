@@ -2,8 +2,8 @@
 """The Windows program under wine, on the X display named in DISPLAY.
 
     wine_test.py prefix-setup | prefix-cleanup
-    wine_test.py pictures | layout | captures | window | sharp-fill | task | options | curves | package |
-                 task-table
+    wine_test.py pictures | layout | captures | window | sharp-fill | task | settings | installer |
+                 options | language | curves | package | task-table
 
 The settings come from the environment: WINEPREFIX (the test run's own prefix, made by
 prefix-setup and ended by prefix-cleanup), DYNCHAR_EXE and DYNCHAR_CURVE_SETS_EXE (the Windows
@@ -22,6 +22,7 @@ import ctypes.util
 import getpass
 import os
 import pathlib
+import re
 import shutil
 import subprocess
 import sys
@@ -32,6 +33,8 @@ ENV = os.environ
 EXE = ENV.get("DYNCHAR_EXE", "")
 FAILURES = pathlib.Path(ENV.get("DYNCHAR_FAILURE_DIR", tempfile.gettempdir()))
 PACED_S = 1.010  # 505 columns, 2 ms before each
+# Where the package test leaves the installer for the installer test.
+PACKAGES = pathlib.Path(ENV.get("DYNCHAR_PACKAGE_DIR", tempfile.gettempdir()))
 
 # The key names of headless_pictures, as xdotool names the keys.
 NAMED_KEYS = {"enter": "Return", "esc": "Escape", "backspace": "BackSpace", "up": "Up", "down": "Down"}
@@ -56,12 +59,12 @@ def run(command, timeout_s=20, **kwargs):
     return subprocess.run(command, capture_output=True, text=True, timeout=timeout_s, **kwargs)
 
 
-def run_wine(args, timeout_s=60):
+def run_wine(args, timeout_s=60, env=None):
     """A Windows program under wine, its output through files: wine's own processes, which
     outlive the program, would hold a pipe open, and the test wait for its end."""
     with tempfile.TemporaryFile() as out, tempfile.TemporaryFile() as err:
         done = subprocess.run(["wine", *args], stdin=subprocess.DEVNULL, stdout=out, stderr=err,
-                              env=wine_environment(), timeout=timeout_s)
+                              env=env or wine_environment(), timeout=timeout_s)
         out.seek(0)
         err.seek(0)
         return subprocess.CompletedProcess(done.args, done.returncode, out.read().decode(errors="replace"),
@@ -162,13 +165,13 @@ class Expected:
 class Program:
     """dynchar.exe under wine in a folder of its own, with its window found and focused."""
 
-    def __init__(self, display, name, args=(), folder=None, scale=1):
+    def __init__(self, display, name, args=(), folder=None, scale=1, exe=EXE):
         self.display, self.name = display, name
         self.folder = pathlib.Path(folder or tempfile.mkdtemp(prefix="dynchar-wine-"))
         self.own_folder = folder is None
         self.scale = scale
         self.stderr = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(["wine", EXE, "--scale", str(scale), *args], cwd=self.folder,
+        self.process = subprocess.Popen(["wine", str(exe), "--scale", str(scale), *args], cwd=self.folder,
                                         env=wine_environment(), stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=self.stderr)
         found = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", "^dynchar"], timeout_s=30)
@@ -635,13 +638,20 @@ def test_package():
         if not zip_path.is_file() or not setup.is_file():
             raise Failure(f"cpack made {sorted(p.name for p in pathlib.Path(scratch).iterdir())}")
         listed = run(["unzip", "-Z1", str(zip_path)]).stdout.split()
-        folder = f"dynchar-{version}-windows-x64/"
+        folder = "dynchar/"  # the same in every version: a shortcut into it stays right
         # What the folder holds at its top; docs/ holds the README's pages and pictures.
         if {name[len(folder):].split("/")[0] for name in listed if name.startswith(folder) and name != folder} != expected:
             raise Failure(f"the zip holds {listed}")
         if f"{folder}docs/lab.md" not in listed:
             raise Failure(f"the zip holds no docs/lab.md: {listed}")
         print(f"# the zip: {zip_path.stat().st_size // 1024} kB, the installer: {setup.stat().st_size // 1024} kB")
+        # The version resource of setup.exe: each string a UTF-16 key, its end, a padding to 32
+        # bits and the value (the resources are not compressed).
+        resources = setup.read_bytes()
+        for key, value in (("ProductName", "dynchar"), ("ProductVersion", version), ("FileVersion", version)):
+            if not re.search(re.escape(key.encode("utf-16-le")) + b"\0\0(\0\0)?" + re.escape(value.encode("utf-16-le")),
+                             resources):
+                raise Failure(f"setup.exe has no version resource {key} {value}")
 
         # The user's folders of the prefix, as wine names them after the user.
         profile = pathlib.Path(ENV["WINEPREFIX"]) / "drive_c" / "users" / getpass.getuser() / "AppData"
@@ -657,8 +667,9 @@ def test_package():
             raise Failure(f"the installer put {sorted(files)} into {installed}")
         if not shortcut.is_file():
             raise Failure(f"no Start menu entry at {shortcut}")
-        if run_wine(["reg", "query", key]).returncode != 0:
-            raise Failure("the uninstaller is not listed among the user's programs")
+        entry = registry_values(key)
+        if entry.get("DisplayVersion") != version or int(entry.get("EstimatedSize", "0"), 16) < 100:
+            raise Failure(f"the uninstaller is not listed among the user's programs as it should be: {entry}")
         ran = run_wine([str(installed / "dynchar.exe"), "--version"])
         if ran.stdout.strip() != f"dynchar {version}":
             raise Failure(f"the installed program says {ran.stdout!r}")
@@ -671,6 +682,203 @@ def test_package():
             raise Failure("the uninstaller left its entry among the user's programs")
         shutil.rmtree(installed, ignore_errors=True)
         print(f"# installed, run and uninstalled under wine in {time.monotonic() - stage:.1f} s")
+        PACKAGES.mkdir(parents=True, exist_ok=True)
+        shutil.copy(setup, PACKAGES / setup.name)
+
+
+def registry_values(key):
+    """The values of a registry key by name (a DWORD as "0x..."); empty when there is no key."""
+    values = {}
+    for line in run_wine(["reg", "query", key]).stdout.splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2].strip()
+    return values
+
+
+def png_texts(path):
+    """The tEXt and iTXt chunks of a PNG file, by keyword."""
+    data = pathlib.Path(path).read_bytes()
+    texts, at = {}, 8
+    while at + 8 <= len(data):
+        length = int.from_bytes(data[at:at + 4], "big")
+        kind, body = data[at + 4:at + 8], data[at + 8:at + 8 + length]
+        if kind == b"tEXt":
+            key, _, text = body.partition(b"\0")
+            texts[key.decode("latin-1")] = text.decode("latin-1")
+        elif kind == b"iTXt":
+            key, _, rest = body.partition(b"\0")
+            texts[key.decode("latin-1")] = rest[2:].split(b"\0", 2)[2].decode()
+        at += 12 + length
+    return texts
+
+
+def test_settings(display):
+    """A settings file in ProgramData (for every user) and one in APPDATA (for the user) apply, the
+    user's over the PC's, with Windows paths for the folder of pictures and the record; the window's
+    title names the options; the picture saved has its three text chunks."""
+    drive = pathlib.Path(ENV["WINEPREFIX"]) / "drive_c"
+    machine = drive / "ProgramData" / "dynchar" / "dynchar.conf"
+    user = drive / "users" / getpass.getuser() / "AppData" / "Roaming" / "dynchar" / "dynchar.conf"
+    out = pathlib.Path(tempfile.mkdtemp(prefix="dynchar-settings-"))
+    windows_out = run_wine(["winepath", "-w", str(out)]).stdout.strip()
+    if not re.fullmatch(r"[A-Z]:\\.+", windows_out):
+        raise Failure(f"winepath gave {windows_out!r}")
+    for path, text in ((machine, f"grid\ntime-scale = 10\ncaptures = {windows_out}\n"),
+                       (user, f"exact\ntime-scale = 20\nrecord = {windows_out}\\curves.csv\n")):
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_text(text)
+    program = None
+    try:
+        program = Program(display, "settings")
+        title = program.title()
+        if not (title.startswith("dynchar (") and all(name in title for name in ("exact", "grid", "time-scale 20"))):
+            raise Failure(f"with both settings files the title is {title!r}")
+        for key in ["enter", "x", "1", "enter", "o", "1 0 1 0 1 0", "enter"]:
+            program.press(key)
+        record = out / "curves.csv"
+        deadline = time.monotonic() + 15
+        while not (record.is_file() and len(record.read_text().splitlines()) >= 2):
+            if time.monotonic() > deadline or not program.alive():
+                raise Failure(f"no curve recorded in {windows_out}\\curves.csv")
+            time.sleep(0.05)
+        program.key("ctrl+F5")
+        name = saved_name(await_title(program, lambda t: "saved" in t, "after Ctrl+F5"))
+        pictures = list(out.glob("dynchar-*.png"))
+        if len(pictures) != 1 or not name.startswith(windows_out):
+            raise Failure(f"the picture went to {name!r}; {out} holds {pictures}")
+        texts = png_texts(pictures[0])
+        if (texts.get("Software") != f"dynchar {ENV['DYNCHAR_VERSION']}" or "T1=" not in texts.get("Description", "")
+                or not re.fullmatch(r"\w{3}, \d\d \w{3} \d{4} \d\d:\d\d:\d\d GMT", texts.get("Creation Time", ""))):
+            raise Failure(f"the picture's texts are {texts}")
+        program.close()
+        # A folder of the settings that cannot be used never stops the program: the title says so.
+        machine.write_text("captures = Z:\\no\\such\\folder\n")
+        program = Program(display, "settings-unusable")
+        await_title(program, lambda t: t.startswith("dynchar \u2014 settings: captures = Z:\\no\\such\\folder: "),
+                    "with a folder of the settings missing")
+    finally:
+        if program:
+            program.close()
+        machine.unlink(missing_ok=True)
+        user.unlink(missing_ok=True)
+        shutil.rmtree(out, ignore_errors=True)
+
+
+def test_language():
+    """With no locale variable set, as on Windows, --help and the messages follow the display
+    language of Windows (here Ukrainian: the locale wine runs in); a variable that is set decides."""
+    with tempfile.TemporaryDirectory() as locales:
+        made = run(["localedef", "-i", "uk_UA", "-f", "UTF-8", f"{locales}/uk_UA.UTF-8"], timeout_s=60)
+        if not (pathlib.Path(locales) / "uk_UA.UTF-8").is_dir():
+            raise Failure(f"localedef could not make uk_UA.UTF-8: {made.stderr[-300:]}")
+        env = {name: value for name, value in wine_environment().items() if not name.startswith(("LC_", "LANG"))}
+        env.update(LOCPATH=locales, LC_MESSAGES="uk_UA.UTF-8")
+        exe = run_wine(["winepath", "-w", EXE]).stdout.strip()
+        cases = [
+            ("", "--help", 0, "stdout", "Використання: dynchar [ПАРАМЕТР]..."),
+            ("", "--help", 0, "stdout", "%ProgramData%\\dynchar\\dynchar.conf (для всіх"),
+            ("", "--bogus", 2, "stderr", "dynchar: невідомий параметр «--bogus»"),
+            ("C", "--help", 0, "stdout", "Usage: dynchar [OPTION]..."),
+        ]
+        failures = []
+        for lang, argument, status, stream, text in cases:
+            # The Windows program gets no locale variable but LANG when one is given.
+            done = run_wine(["cmd", "/c", f"set LC_MESSAGES=& set LANG={lang}& {exe} {argument}"], timeout_s=30, env=env)
+            got = done.stdout if stream == "stdout" else done.stderr
+            if done.returncode != status or text not in " ".join(got.split()):  # lines joined
+                failures.append(f"LANG={lang!r} {argument}: status {done.returncode}, {stream} {got[:300]!r}")
+        if failures:
+            raise Failure("\n".join(failures))
+
+
+def test_installer(display):
+    """Upgrades and removals cannot half-happen: with dynchar.exe running, a silent upgrade and a
+    silent removal end with 3 and change nothing, the registry naming the version on disk; a
+    downgrade is refused (4) without /DOWNGRADE; /ALLUSERS installs into Program Files with an
+    HKLM entry and the Start menu of all users, and its silent removal takes everything away."""
+    version = ENV["DYNCHAR_VERSION"]
+    setup = str(PACKAGES / f"dynchar-{version}-setup.exe")
+    drive = pathlib.Path(ENV["WINEPREFIX"]) / "drive_c"
+    installed = drive / "users" / getpass.getuser() / "AppData" / "Local" / "Programs" / "dynchar"
+    at_windows = f"C:\\users\\{getpass.getuser()}\\AppData\\Local\\Programs\\dynchar"
+    key = "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\dynchar"
+    machine_key = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\dynchar"
+    everyone = drive / "Program Files" / "dynchar"
+    stage = time.monotonic()
+
+    def setup_status(*args):
+        return run_wine([setup, "/S", *args]).returncode
+
+    def as_installed(what, display_version, marked):
+        readme = (installed / "README.md").read_text(encoding="utf-8")
+        if registry_values(key).get("DisplayVersion") != display_version or ("marked" in readme) != marked:
+            raise Failure(f"{what}: the registry names {registry_values(key).get('DisplayVersion')}, "
+                          f"the README {'is' if 'marked' in readme else 'is not'} the one left there")
+
+    program = None
+    try:
+        if setup_status() != 0:
+            raise Failure("the installer failed")
+        # As if an older version were installed: its number in the registry, its own README.
+        run_wine(["reg", "add", key, "/v", "DisplayVersion", "/d", "1.0.0", "/f"])
+        with open(installed / "README.md", "a", encoding="utf-8") as readme:
+            readme.write("\nmarked\n")
+        program = Program(display, "installer", exe=installed / "dynchar.exe")
+        if (status := setup_status()) != 3:
+            raise Failure(f"the upgrade over the running program ended with {status}")
+        as_installed("after the upgrade refused", "1.0.0", True)
+        removed = run_wine([str(installed / "uninstall.exe"), "/S", "_?=" + at_windows])
+        if removed.returncode != 3 or not (installed / "dynchar.exe").is_file():
+            raise Failure(f"the removal under the running program ended with {removed.returncode}")
+        as_installed("after the removal refused", "1.0.0", True)
+        if not program.alive():
+            raise Failure("the running program was ended")
+        program.close()
+        program = None
+        # Its process gone, the program's file is free again in a moment.
+        deadline = time.monotonic() + 10
+        while (status := setup_status()) == 3 and time.monotonic() < deadline:
+            time.sleep(0.2)
+        if status != 0:
+            raise Failure(f"the upgrade ended with {status}")
+        as_installed("after the upgrade", version, False)
+
+        run_wine(["reg", "add", key, "/v", "DisplayVersion", "/d", "99.0.0", "/f"])
+        if (status := setup_status()) != 4:
+            raise Failure(f"the silent downgrade ended with {status}")
+        as_installed("after the downgrade refused", "99.0.0", False)
+        if (status := setup_status("/DOWNGRADE")) != 0:
+            raise Failure(f"the downgrade with /DOWNGRADE ended with {status}")
+        as_installed("after the downgrade", version, False)
+        if run_wine([str(installed / "uninstall.exe"), "/S", "_?=" + at_windows]).returncode != 0 or registry_values(key):
+            raise Failure("the removal for the user failed")
+        shutil.rmtree(installed, ignore_errors=True)
+
+        if (status := setup_status("/ALLUSERS")) != 0:
+            raise Failure(f"the install for every user ended with {status}")
+        entry = registry_values(machine_key)
+        shortcut = drive / "ProgramData" / "Microsoft" / "Windows" / "Start Menu" / "Programs" / "dynchar.lnk"
+        if (not (everyone / "dynchar.exe").is_file() or entry.get("DisplayVersion") != version
+                or entry.get("InstallLocation") != "C:\\Program Files\\dynchar" or "EstimatedSize" not in entry
+                or not shortcut.is_file() or registry_values(key)):
+            raise Failure(f"for every user: {sorted(p.name for p in everyone.glob('*'))}, HKLM {entry}, "
+                          f"shortcut {shortcut.is_file()}")
+        # The removal as a management tool runs it (the uninstaller goes on from a copy of itself).
+        run_wine([entry["UninstallString"].strip('"'), "/S"])
+        deadline = time.monotonic() + 20
+        while registry_values(machine_key) or everyone.exists() or shortcut.exists():
+            if time.monotonic() > deadline:
+                raise Failure(f"the removal for every user left {sorted(p.name for p in everyone.glob('*'))}")
+            time.sleep(0.2)
+        print(f"# upgrades, downgrades and both kinds of install under wine in {time.monotonic() - stage:.1f} s")
+    finally:
+        if program:
+            program.close()
+        for folder in (installed, everyone):
+            shutil.rmtree(folder, ignore_errors=True)
+        for name in (key, machine_key):
+            run_wine(["reg", "delete", name, "/f"])
 
 
 def main():
@@ -679,9 +887,9 @@ def main():
         return 2
     case = sys.argv[1]
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
-             "curves": test_curves, "package": test_package, "task-table": test_task_table}
+             "curves": test_curves, "package": test_package, "language": test_language, "task-table": test_task_table}
     windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window,
-                "sharp-fill": test_sharp_fill, "task": test_task}
+                "sharp-fill": test_sharp_fill, "task": test_task, "settings": test_settings, "installer": test_installer}
     try:
         if case in plain:
             plain[case]()

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/backend.h"
 #include "platform/language.h"
@@ -47,6 +48,14 @@ public:
     // True when the program was started from the desktop (its menu, a file manager) and not from
     // a terminal: no terminal to say anything on, and a desktop to show it on instead.
     virtual bool started_from_desktop() { return false; }
+    // The settings files in the order they are read, each overriding the ones before: those of
+    // every user of the computer first, then the user's own. Where the system keeps settings.
+    virtual std::vector<std::string> settings_files() = 0;
+    // Where they are, in words for --help: "dynchar/dynchar.conf in ..., then in ...".
+    virtual Bilingual settings_places() = 0;
+    // The language the user chose for the system's own texts, for the program's messages when
+    // no locale variable (LC_ALL, LC_MESSAGES, LANG) names one.
+    virtual Language user_interface_language() { return Language::english; }
 };
 
 }  // namespace platform

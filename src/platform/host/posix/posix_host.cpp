@@ -7,6 +7,7 @@
 
 #include "platform/host/posix/captures.h"
 #include "platform/host/posix/png_file.h"
+#include "platform/host/posix/settings_folders.h"
 #include "platform/host/posix/terminal.h"
 
 namespace platform::posix {
@@ -44,6 +45,8 @@ public:
         return !isatty(STDIN_FILENO) && !isatty(STDOUT_FILENO) && !isatty(STDERR_FILENO) &&
                (is_set("DISPLAY") || is_set("WAYLAND_DISPLAY"));
     }
+    std::vector<std::string> settings_files() override { return settings_files_of_environment(); }
+    Bilingual settings_places() override { return posix::settings_places(); }
     [[noreturn]] void exit_at_once(int status) override {
         restore_terminal();
         remove_unfinished_png();

@@ -6,11 +6,14 @@
 #include <shlobj.h>
 #include <wincodec.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 #include "platform/host/win32/wide_text.h"
 #include "platform/messages.h"
+#include "platform/png_texts.h"
 
 namespace platform::win32 {
 namespace {
@@ -142,12 +145,8 @@ std::wstring write_into(const std::wstring& folder, const Picture& picture, cons
     return {};
 }
 
-// The texts as tEXt chunks, and the Creation Time (RFC 1123, UTC) after them. An encoder that
-// writes no text chunks leaves them out: the picture is what matters.
-void add_texts(IWICBitmapFrameEncode& frame, const PictureTexts& texts) {
-    Com<IWICMetadataQueryWriter> writer;
-    if (FAILED(frame.GetMetadataQueryWriter(writer.out()))) return;
-    PictureTexts all = texts;
+// The Creation Time of a picture taken now, as PNG readers expect it (RFC 1123, in UTC).
+std::string creation_time() {
     SYSTEMTIME now{};
     GetSystemTime(&now);
     static const char* const days[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
@@ -156,15 +155,24 @@ void add_texts(IWICBitmapFrameEncode& frame, const PictureTexts& texts) {
     char stamp[64];
     std::snprintf(stamp, sizeof stamp, "%s, %02u %s %04u %02u:%02u:%02u GMT", days[now.wDayOfWeek % 7], now.wDay,
                   months[(now.wMonth + 11) % 12], now.wYear, now.wHour, now.wMinute, now.wSecond);
-    all.push_back({"Creation Time", stamp});
-    for (const auto& [key, text] : all) {
-        const std::wstring name = L"/tEXt/{str=" + to_wide(key) + L"}";
-        PROPVARIANT value;
-        PropVariantInit(&value);
-        value.vt = VT_LPSTR;
-        value.pszVal = const_cast<char*>(text.c_str());
-        writer->SetMetadataByName(name.c_str(), &value);  // the string stays the caller's
+    return stamp;
+}
+
+// The bytes written whole to the file, and through to the disk.
+bool write_file(const std::wstring& path, std::string_view bytes, std::string& why) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return why = error_text(GetLastError()), false;
+    bool written = true;
+    while (written && !bytes.empty()) {
+        DWORD count = 0;
+        written = WriteFile(file, bytes.data(), static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20)), &count,
+                            nullptr) != 0 && count > 0;
+        bytes.remove_prefix(written ? count : 0);
     }
+    written = written && FlushFileBuffers(file) != 0;
+    if (!written) why = error_text(GetLastError());
+    CloseHandle(file);
+    return written;
 }
 
 }  // namespace
@@ -198,13 +206,16 @@ bool write_png(const std::wstring& path, const Picture& picture, const PictureTe
         why = hresult_text(step, hr);
         return true;
     };
+    // Encoded in memory: the Imaging Component of some systems writes no text chunks (and says
+    // nothing of it), so the program puts them in itself before the file is written.
+    Com<IStream> memory;
+    if (failed("CreateStreamOnHGlobal", CreateStreamOnHGlobal(nullptr, TRUE, memory.out()))) return false;
     if (failed("CreateStream", factory->CreateStream(stream.out()))) return false;
-    if (failed("opening the file", stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE))) return false;
+    if (failed("the stream in memory", stream->InitializeFromIStream(memory.get()))) return false;
     if (failed("CreateEncoder", factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.out()))) return false;
     if (failed("the PNG encoder", encoder->Initialize(stream.get(), WICBitmapEncoderNoCache))) return false;
     if (failed("CreateNewFrame", encoder->CreateNewFrame(frame.out(), properties.out()))) return false;
     if (failed("the PNG frame", frame->Initialize(properties.get()))) return false;
-    add_texts(*frame.get(), texts);
     if (failed("SetSize", frame->SetSize(static_cast<UINT>(picture.width_px), static_cast<UINT>(picture.height_px)))) {
         return false;
     }
@@ -214,9 +225,21 @@ bool write_png(const std::wstring& path, const Picture& picture, const PictureTe
                                                  static_cast<UINT>(pixels.size()), pixels.data()))) {
         return false;
     }
-    if (failed("writing the frame", frame->Commit())) return false;
-    if (failed("writing the file", encoder->Commit())) return false;
-    return true;
+    if (failed("encoding the frame", frame->Commit())) return false;
+    if (failed("encoding the picture", encoder->Commit())) return false;
+    HGLOBAL global = nullptr;
+    if (failed("GetHGlobalFromStream", GetHGlobalFromStream(memory.get(), &global))) return false;
+    STATSTG status{};
+    if (failed("the encoded size", memory->Stat(&status, STATFLAG_NONAME))) return false;
+    const void* encoded = GlobalLock(global);
+    if (encoded == nullptr) return why = "the encoded picture cannot be read", false;
+    PictureTexts all = texts;
+    all.push_back({"Creation Time", creation_time()});
+    const std::string png = png_with_texts(
+        std::string_view(static_cast<const char*>(encoded), static_cast<std::size_t>(status.cbSize.QuadPart)), all);
+    GlobalUnlock(global);
+    if (png.empty()) return why = "the texts cannot be put into the PNG file", false;
+    return write_file(path, png, why);
 }
 
 void remove_unfinished_capture() {

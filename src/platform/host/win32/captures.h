@@ -29,9 +29,9 @@ Bilingual unwritable_folder(const std::string& folder);
 // The user's Pictures folder (the known folder FOLDERID_Pictures), or empty.
 std::string pictures_folder();
 
-// Writes the picture as a PNG file at `path` through the Windows Imaging Component, replacing
-// what is there, with the texts as PNG text chunks where the component writes them. False when it
-// could not; `why` then says why.
+// Writes the picture as a PNG file at `path`, encoded by the Windows Imaging Component, replacing
+// what is there, with the texts and then the Creation Time as PNG text chunks (put in by the
+// program itself). False when it could not; `why` then says why.
 bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, std::string& why);
 
 }  // namespace platform::win32

@@ -8,6 +8,7 @@
 
 #include "platform/cp866.h"
 #include "platform/host/win32/captures.h"
+#include "platform/host/win32/settings_folders.h"
 #include "platform/host/win32/wide_text.h"
 #include "platform/keys.h"
 
@@ -94,6 +95,9 @@ public:
     // Neither a console to start from nor redirected output: started from the Start menu or
     // the Explorer.
     bool started_from_desktop() override { return !is_usable(output_handle(true)); }
+    std::vector<std::string> settings_files() override { return win32::settings_files(); }
+    Bilingual settings_places() override { return win32::settings_places(); }
+    Language user_interface_language() override { return win32::user_interface_language(); }
     [[noreturn]] void exit_at_once(int status) override {
         remove_unfinished_capture();
         std::_Exit(status);
