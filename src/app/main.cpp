@@ -117,13 +117,7 @@ int main(int argc, char** argv) {
     for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
 
     study::LabOptions lab = app::lab_options(options);
-    if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) {
-            if (const std::string why = app::append_record(path, curve); !why.empty()) {
-                std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
-            }
-        };
-    }
+    if (!options.record.empty()) lab.record = app::keep_record(options);
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,

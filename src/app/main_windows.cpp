@@ -86,9 +86,7 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     study::LabOptions lab = app::lab_options(options);
-    if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) { app::append_record(path, curve); };
-    }
+    if (!options.record.empty()) lab.record = app::keep_record(options);
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
                                                                        .scale = options.scale,

@@ -43,7 +43,21 @@ const TextScreen& current_text_screen() { return machine().text; }
 int cursor_row() { return machine().cursor.row; }
 int cursor_column() { return machine().cursor.column; }
 std::uint64_t present_count() { return machine().shown.presents; }
-void set_window_title(std::string_view title) { machine().window_title = std::string(title); }
+void set_window_title(std::string_view title) {
+    MachineState& m = machine();
+    if (m.window_title == title) return;
+    m.window_title = std::string(title);
+    if (m.window_open) m.backend->title_changes(title);
+}
+
+void tell_user(const Bilingual& message) {
+    MachineState& m = machine();
+    if (m.window_open) {
+        m.backend->tell(message);
+    } else {
+        m.terminal->write(message.english + "\n");
+    }
+}
 void set_leaving(Leaving leaving) { machine().backend->leaving_changes(leaving); }
 
 void write_terminal_line(std::string_view line) {

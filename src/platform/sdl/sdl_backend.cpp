@@ -145,6 +145,15 @@ public:
         return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
     }
 
+    void tell(const Bilingual& message) override {
+        if (window_) show_message(message, message, notice_us);
+    }
+
+    void title_changes(std::string_view title) override {
+        title_ = title;
+        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
+    }
+
 private:
     // Handles the events waiting; stops at a request to quit, leaving the rest unhandled.
     WaitResult handle_pending(KeyQueue& keys) {

@@ -18,6 +18,8 @@ namespace {
 
 // How long the title says what became of a picture.
 constexpr std::int64_t title_message_us = 3'000'000;
+// How long the title says a message of the program's own (a record that cannot be appended to).
+constexpr std::int64_t told_message_us = 6'000'000;
 
 std::int64_t counter_frequency() {
     static const std::int64_t frequency = [] {
@@ -98,6 +100,15 @@ public:
 
     std::int64_t refresh_interval_us() override {
         return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
+    }
+
+    void tell(const Bilingual& message) override {
+        if (window_) show_message(message, message, told_message_us);
+    }
+
+    void title_changes(std::string_view title) override {
+        title_ = title;
+        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
     }
 
 private:
