@@ -195,6 +195,50 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     EXPECT_TRUE(notices[3].starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
 }
 
+// What editors and habits put into a settings file: a byte order mark, comments after values.
+TEST(LabSettings, ByteOrderMarksAndCommentsAfterValuesDoNotCount) {
+    app::Options options;
+    const std::vector<std::string> notices = app::apply_settings(options,
+                                                                 "\xEF\xBB\xBFgrid\n"
+                                                                 "scale = 3 # the lab's screens\n"
+                                                                 "time-scale 25\t# wider\n"
+                                                                 "captures = /srv/lab#2\n",
+                                                                 "dynchar.conf");
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    EXPECT_TRUE(options.grid);
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.time_scale, 25);
+    EXPECT_EQ(options.captures_dir, "/srv/lab#2");  // a "#" within a value is the value's
+}
+
+// A settings file that is a FIFO, a device or a folder is left out with a notice, at once; a
+// relative XDG_CONFIG_HOME is said, and ~/.config read in its place.
+TEST(LabSettings, OddSettingsFilesAreLeftOutWithANotice) {
+    const Scratch scratch;
+    fs::create_directories(scratch / "fifo/dynchar");
+    ASSERT_EQ(mkfifo((scratch / "fifo/dynchar/dynchar.conf").c_str(), 0600), 0);
+    fs::create_directories(scratch / "folder/dynchar/dynchar.conf");
+    fs::create_directories(scratch / "device/dynchar");
+    fs::create_symlink("/dev/zero", scratch / "device/dynchar/dynchar.conf");
+    write_file(scratch / "home/.config/dynchar/dynchar.conf", "grid\n");
+    setenv("XDG_CONFIG_DIRS", (scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", "relative/folder", 1);
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    app::Options settings;
+    const std::vector<std::string> notices = app::read_settings(settings);
+    unsetenv("XDG_CONFIG_DIRS");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", home.c_str(), 1);
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           "XDG_CONFIG_HOME=relative/folder is not an absolute path; the settings of ~/.config are read",
+                           scratch / "device/dynchar/dynchar.conf: not a regular file; not read",
+                           scratch / "folder/dynchar/dynchar.conf: a folder, not a file; not read",
+                           scratch / "fifo/dynchar/dynchar.conf: not a regular file; not read",
+                       }));
+    EXPECT_TRUE(settings.grid) << "the file of ~/.config was not read";
+}
+
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     EXPECT_EQ(app::settings_files(nullptr, nullptr, "/home/s"),
               (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
@@ -202,6 +246,12 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     // folders are left out.
     EXPECT_EQ(app::settings_files("/a:relative:/b", "/c", "/home/s"),
               (std::vector<std::string>{"/b/dynchar/dynchar.conf", "/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
+    // A folder named twice is read once, where it overrides most; a relative XDG_CONFIG_HOME
+    // counts as none.
+    EXPECT_EQ(app::settings_files("/a:/c/:/a", "/c", "/home/s"),
+              (std::vector<std::string>{"/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
+    EXPECT_EQ(app::settings_files(nullptr, "relative", "/home/s"),
+              (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
 
     const Scratch scratch;
     write_file(scratch / "system/dynchar/dynchar.conf", "time-scale = 10\nvalue-scale = 10\ngrid\n");

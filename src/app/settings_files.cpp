@@ -1,9 +1,13 @@
 #include "app/settings_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 namespace app {
@@ -12,6 +16,58 @@ namespace {
 constexpr const char* file_in_folder = "/dynchar/dynchar.conf";
 // A settings file is a few lines; anything longer is not one.
 constexpr std::size_t longest_file = 64 * 1024;
+
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // Windows has no FIFO that an open could wait on
+#endif
+
+// A comment that follows a value: a "#" after a blank, and the rest of the line.
+std::string_view without_comment(std::string_view line) {
+    for (std::size_t at = line.find('#'); at != std::string_view::npos; at = line.find('#', at + 1)) {
+        if (at > 0 && (line[at - 1] == ' ' || line[at - 1] == '\t')) return line.substr(0, at);
+    }
+    return line;
+}
+
+// The text of a settings file, or why it is not read.
+struct FileText {
+    bool missing = false;
+    std::string text;
+    std::string why_not;
+};
+
+FileText read_file(const std::string& file) {
+    FileText read;
+    const int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        read.missing = errno == ENOENT || errno == ENOTDIR;
+        read.why_not = std::strerror(errno);
+        return read;
+    }
+    struct stat info{};
+    if (fstat(fd, &info) != 0) {
+        read.why_not = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        read.why_not = "a folder, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        read.why_not = "not a regular file";
+    } else if (info.st_size > static_cast<off_t>(longest_file)) {
+        read.why_not = "longer than " + std::to_string(longest_file / 1024) + " kB";
+    } else {
+        read.text.resize(longest_file + 1);
+        std::size_t got = 0;
+        while (got < read.text.size()) {
+            const long n = static_cast<long>(::read(fd, read.text.data() + got, static_cast<unsigned>(read.text.size() - got)));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        read.text.resize(got);
+        if (got > longest_file) read.why_not = "longer than " + std::to_string(longest_file / 1024) + " kB";
+    }
+    close(fd);
+    return read;
+}
 
 std::string_view trimmed(std::string_view s) {
     const std::size_t first = s.find_first_not_of(" \t\r");
@@ -29,23 +85,28 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
         if (folder.starts_with("/")) folders.insert(folders.begin(), folder);
     }
     std::string user = config_home != nullptr ? config_home : "";
-    if (user.empty() && home != nullptr && home[0] == '/') user = std::string(home) + "/.config";
-    if (user.starts_with("/")) folders.push_back(user);
+    if (!user.starts_with("/")) user = home != nullptr && home[0] == '/' ? std::string(home) + "/.config" : "";
+    if (!user.empty()) folders.push_back(user);
     std::vector<std::string> files;
     for (std::string& folder : folders) {
         while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
-        files.push_back((folder == "/" ? "" : folder) + file_in_folder);
+        std::string file = (folder == "/" ? "" : folder) + file_in_folder;
+        // Named again: it is read in its later place, which overrides more.
+        std::erase(files, file);
+        files.push_back(std::move(file));
     }
     return files;
 }
 
 std::vector<std::string> apply_settings(Options& options, std::string_view text, const std::string& file_name) {
     std::vector<std::string> notices;
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);  // the byte order mark of an editor's UTF-8
     int number = 0;
     while (!text.empty()) {
         ++number;
         const std::size_t end = text.find('\n');
-        const std::string_view line = trimmed(text.substr(0, end));
+        std::string_view line = trimmed(text.substr(0, end));
+        if (!line.starts_with("#")) line = trimmed(without_comment(line));
         text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
         if (line.empty() || line.starts_with("#")) continue;
 
@@ -71,21 +132,19 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
 
 std::vector<std::string> read_settings(Options& options) {
     std::vector<std::string> notices;
-    for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"),
-                                                  std::getenv("HOME"))) {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            if (errno != ENOENT && errno != ENOTDIR) notices.push_back(file + ": " + std::strerror(errno) + "; not read");
+    const char* config_home = std::getenv("XDG_CONFIG_HOME");
+    if (config_home != nullptr && config_home[0] != '\0' && config_home[0] != '/') {
+        notices.push_back("XDG_CONFIG_HOME=" + std::string(config_home) +
+                          " is not an absolute path; the settings of ~/.config are read");
+    }
+    for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), config_home, std::getenv("HOME"))) {
+        const FileText read = read_file(file);
+        if (read.missing) continue;
+        if (!read.why_not.empty()) {
+            notices.push_back(file + ": " + read.why_not + "; not read");
             continue;
         }
-        std::string text(longest_file + 1, '\0');
-        in.read(text.data(), static_cast<std::streamsize>(text.size()));
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        if (text.size() > longest_file) {
-            notices.push_back(file + ": longer than " + std::to_string(longest_file / 1024) + " kB; not read");
-            continue;
-        }
-        for (std::string& notice : apply_settings(options, text, file)) notices.push_back(std::move(notice));
+        for (std::string& notice : apply_settings(options, read.text, file)) notices.push_back(std::move(notice));
     }
     return notices;
 }
