@@ -17,6 +17,7 @@
 #include "platform/host/host.h"
 #include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
+#include "platform/outside_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
 
@@ -67,13 +68,13 @@ void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std
 // The first notice, and how many more there are, for the window's title.
 std::string title_notice(const std::vector<std::string>& notices) {
     if (notices.empty()) return {};
-    std::string text = "dynchar \u2014 " + notices.front();
+    std::string text = "dynchar \u2014 " + platform::printable(notices.front(), platform::longest_title_characters);
     if (notices.size() > 1) text += " (and " + std::to_string(notices.size() - 1) + " more, on standard error)";
     return text;
 }
 
 int refuse(const platform::Bilingual& error) {
-    std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
+    std::fprintf(stderr, "dynchar: %s\n", platform::printable(error.in(app::message_language_of_environment())).c_str());
     print_usage(stderr);
     return bad_command_line;
 }
@@ -114,7 +115,7 @@ int main(int argc, char** argv) {
             return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
         }
     }
-    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
+    for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", platform::printable(notice).c_str());
 
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) lab.record = app::keep_record(options);

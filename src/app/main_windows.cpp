@@ -18,6 +18,7 @@
 #include "platform/host/win32/wide_text.h"
 #include "platform/host/win32/win32_host.h"
 #include "platform/machine.h"
+#include "platform/outside_text.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window_settings.h"
 
@@ -41,7 +42,8 @@ constexpr int bad_command_line = 2;
 std::string usage() { return std::string(app::usage_text(app::message_language_of_environment())); }
 
 int refuse(const platform::Bilingual& error) {
-    platform::win32::tell_user("dynchar: " + error.in(app::message_language_of_environment()) + "\n" + usage(), true);
+    platform::win32::tell_user(
+        "dynchar: " + platform::printable(error.in(app::message_language_of_environment())) + "\n" + usage(), true);
     return bad_command_line;
 }
 
@@ -94,7 +96,7 @@ int wmain(int argc, wchar_t** argv) {
                                                                        .fullscreen = options.fullscreen,
                                                                        .captures_dir = captures_dir,
                                                                        .software = std::string("dynchar ") + DYNCHAR_VERSION,
-                                                                       .notice = notices.empty() ? std::string() : "dynchar \u2014 " + notices.front(),
+                                                                       .notice = notices.empty() ? std::string() : "dynchar \u2014 " + platform::printable(notices.front()),
                                                                        .language = app::message_language_of_environment(),
                                                                        .notice_at_start = notice_at_start,
                                                                    },

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "platform/outside_text.h"
+
 namespace app {
 namespace {
 
@@ -122,7 +124,8 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
         std::string why = apply_setting(tried, name, value, Source::settings_file);
         if (why.empty() && tried.action != Action::run) why = "'" + std::string(name) + "' is not a setting";
         if (!why.empty()) {
-            notices.push_back(file_name + ":" + std::to_string(number) + ": " + why + "; the line is ignored");
+            notices.push_back(platform::printable(file_name + ":" + std::to_string(number) + ": " + why +
+                                                  "; the line is ignored"));
             continue;
         }
         options = std::move(tried);
@@ -134,14 +137,14 @@ std::vector<std::string> read_settings(Options& options) {
     std::vector<std::string> notices;
     const char* config_home = std::getenv("XDG_CONFIG_HOME");
     if (config_home != nullptr && config_home[0] != '\0' && config_home[0] != '/') {
-        notices.push_back("XDG_CONFIG_HOME=" + std::string(config_home) +
-                          " is not an absolute path; the settings of ~/.config are read");
+        notices.push_back(platform::printable("XDG_CONFIG_HOME=" + std::string(config_home) +
+                                              " is not an absolute path; the settings of ~/.config are read"));
     }
     for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), config_home, std::getenv("HOME"))) {
         const FileText read = read_file(file);
         if (read.missing) continue;
         if (!read.why_not.empty()) {
-            notices.push_back(file + ": " + read.why_not + "; not read");
+            notices.push_back(platform::printable(file + ": " + read.why_not + "; not read"));
             continue;
         }
         for (std::string& notice : apply_settings(options, read.text, file)) notices.push_back(std::move(notice));

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/console.h"
+#include "platform/outside_text.h"
 #include "platform/private/machine_state.h"
 
 namespace platform {
@@ -52,10 +53,11 @@ void set_window_title(std::string_view title) {
 
 void tell_user(const Bilingual& message) {
     MachineState& m = machine();
+    const Bilingual shown = printable(message);
     if (m.window_open) {
-        m.backend->tell(message);
+        m.backend->tell(shown);
     } else {
-        m.terminal->write(message.english + "\n");
+        m.terminal->write(shown.english + "\n");
     }
 }
 void set_leaving(Leaving leaving) { machine().backend->leaving_changes(leaving); }

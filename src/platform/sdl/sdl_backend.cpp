@@ -9,6 +9,7 @@
 
 #include "platform/environment.h"
 #include "platform/machine.h"
+#include "platform/outside_text.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
@@ -240,7 +241,7 @@ private:
     // over the picture shown, in the user's language.
     enum class Echo { yes, no };  // whether the line goes to standard error too
     void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
-        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
+        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", printable(line.in(settings_.language)).c_str());
         window_->set_title(line.in(settings_.language));
         notice_ = notice.in(settings_.language);
         title_message_until_us_ = now_us() + for_us;

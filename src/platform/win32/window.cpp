@@ -6,6 +6,7 @@
 
 #include "platform/graphics.h"
 #include "platform/host/win32/wide_text.h"
+#include "platform/outside_text.h"
 #include "platform/win32/resources.h"
 
 namespace platform::win32 {
@@ -356,6 +357,8 @@ void Window::toggle_fullscreen() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void Window::set_title(std::string_view title) { SetWindowTextW(window_, to_wide(title).c_str()); }
+void Window::set_title(std::string_view title) {
+    SetWindowTextW(window_, to_wide(printable(title, longest_title_characters)).c_str());
+}
 
 }  // namespace platform::win32
