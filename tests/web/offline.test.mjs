@@ -1,7 +1,9 @@
 // The site as an app: its manifests hold what an installation needs and Chromium finds it
-// installable; after one visit the page opens and runs with the server stopped; a new version of
-// the files replaces the kept one at the next visit.
+// installable; after one visit the page, and dynchar.html beside it, open and run with the server
+// stopped; a new version of the files replaces the kept one at the next visit, but not while one
+// of its files is still being uploaded.
 import assert from 'node:assert/strict';
+import {createHash} from 'node:crypto';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -20,6 +22,35 @@ async function installabilityErrors(client) {
         if (/wasn't found|not found|not supported/i.test(error.message)) return null;
         throw error;
     }
+}
+
+// The site's worker as the build would stamp it for the files in `folder` now, its version
+// followed by `suffix`.
+function restampWorker(folder, version, suffix) {
+    let worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
+    assert.ok(worker.includes(`'${version}'`));
+    worker = worker.replace(`'${version}'`, `'${version}${suffix}'`);
+    for (const name of ['index.html', 'dynchar.wasm']) {
+        const digest = createHash('sha256').update(readFileSync(join(folder, name))).digest('hex');
+        worker = worker.replace(new RegExp(`'${name.replace('.', '\\.')}': '[0-9a-f]{64}'`), `'${name}': '${digest}'`);
+    }
+    writeFileSync(join(folder, 'service-worker.js'), worker);
+}
+
+// Has the browser look for a new worker, and waits until it is installed or given up:
+// 'activated', or 'redundant' for an installation that failed.
+function installNewWorker(page) {
+    return page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        return new Promise(resolve => {
+            const watch = worker => worker.addEventListener('statechange', () => {
+                if (worker.state === 'activated' || worker.state === 'redundant') resolve(worker.state);
+            });
+            if (registration.installing) watch(registration.installing);
+            registration.addEventListener('updatefound', () => watch(registration.installing));
+            registration.update().catch(error => resolve(`update failed: ${error}`));
+        });
+    });
 }
 
 function keptFiles(page) {
@@ -116,14 +147,16 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             await driver.waitForWait(1);
             assert.equal(await driver.page.title(), 'dynchar (exact)');
             assert.deepEqual(driver.errors, []);
+            // The page in one file, beside the site, as well.
+            await driver.page.goto(url + 'dynchar.html');
+            await driver.waitForWait(1);
+            await assertShows(driver, expectedPictures([])[1], 'offline-single-file-menu');
+            assert.deepEqual(driver.errors, []);
 
             // A new version: another page and another worker, as the build stamps it.
             const marker = '<meta name="dynchar-test" content="the next version">';
             writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8').replace('</head>', marker + '\n</head>'));
-            const worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
-            const version = first.split(' ').pop();
-            assert.ok(worker.includes(`'${version}'`));
-            writeFileSync(join(folder, 'service-worker.js'), worker.replace(`'${version}'`, `'${version}-next'`));
+            restampWorker(folder, first.split(' ').pop(), '-next');
             server = await serve(folder, {port});
             await driver.page.goto(url);
             await driver.waitForWait(1);
@@ -140,6 +173,73 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             await assertShows(driver, expectedPictures([])[1], 'offline-next-menu');
             assert.deepEqual(driver.errors, []);
             await driver.page.close();
+        } finally {
+            await server?.close();
+            await context.close();
+            rmSync(folder, {recursive: true, force: true});
+        }
+    });
+
+    test('a new version whose module is half uploaded keeps the old one, which still runs offline', async () => {
+        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
+        const context = await session.browser.createBrowserContext();
+        let server = null;
+        try {
+            cpSync(siteDir, folder, {recursive: true});
+            server = await serve(folder);
+            const {url, port} = server;
+            const driver = await PageDriver.open(context, url);
+            const [first] = await keptFiles(driver.page);
+
+            // The build's next worker is on the server, its module only half there.
+            const module = readFileSync(join(folder, 'dynchar.wasm'));
+            restampWorker(folder, first.split(' ').pop(), '-next');
+            writeFileSync(join(folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
+            assert.equal(await installNewWorker(driver.page), 'redundant');
+            assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [first]);
+
+            await server.close();
+            server = null;
+            await driver.page.reload();
+            await driver.waitForWait(1);
+            await assertShows(driver, expectedPictures([])[1], 'offline-kept-menu');
+            assert.deepEqual(driver.errors, []);
+
+            // With the whole module back, the next visit keeps the new version.
+            writeFileSync(join(folder, 'dynchar.wasm'), module);
+            server = await serve(folder, {port});
+            assert.equal(await installNewWorker(driver.page), 'activated');
+            assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [`${first}-next`]);
+            await server.close();
+            server = null;
+            await driver.page.reload();
+            await driver.waitForWait(1);
+            await assertShows(driver, expectedPictures([])[1], 'offline-next-menu');
+            assert.deepEqual(driver.errors, []);
+            await driver.page.close();
+        } finally {
+            await server?.close();
+            await context.close();
+            rmSync(folder, {recursive: true, force: true});
+        }
+    });
+
+    test('a module that fails to load over http says so, with what went wrong', async () => {
+        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
+        const context = await session.browser.createBrowserContext();
+        let server = null;
+        try {
+            cpSync(siteDir, folder, {recursive: true});
+            const module = readFileSync(join(folder, 'dynchar.wasm'));
+            writeFileSync(join(folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
+            server = await serve(folder);
+            const page = await context.newPage();
+            await page.goto(server.url);
+            await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
+            const text = await page.$eval('#message-text', element => element.textContent);
+            assert.match(text, /^dynchar could not be loaded from the server: .+\. Reload the page in a minute/);
+            assert.doesNotMatch(text, /web server/);
+            await page.close();
         } finally {
             await server?.close();
             await context.close();

@@ -224,7 +224,7 @@
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
             const compileFetched = () => fetch(wasmUrl).then(response => {
-                if (!response.ok) throw new Error(response.statusText);
+                if (!response.ok) throw new Error(`dynchar.wasm: ${response.status} ${response.statusText}`);
                 return response.arrayBuffer();
             }).then(bytes => WebAssembly.compile(bytes));
             compiled = WebAssembly.compileStreaming
@@ -267,7 +267,12 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(oneFile ? texts.fileDamaged : texts.notLoaded, 'failed');
+                        // From a file the site's page cannot fetch its module; from a server,
+                        // what went wrong is said as the browser puts it.
+                        const fromServer = !oneFile && location.protocol !== 'file:';
+                        show(oneFile ? texts.fileDamaged
+                             : fromServer ? texts.notLoadedFromServer.replace('%s', String(error.message || error))
+                             : texts.notLoaded, 'failed');
                     });
                 return {};
             },
