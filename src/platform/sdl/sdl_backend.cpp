@@ -73,6 +73,7 @@ public:
             return false;
         }
         end_program_when_display_lost(host_);
+        pass_over_lost_pictures(window_->sdl_window());
         if (!settings_.notice_at_start.english.empty()) {
             show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
         } else if (!settings_.notice.empty()) {
@@ -162,6 +163,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
         }
+        if (took_lost_picture()) window_->repaint_resized();
         restore_title_when_due();
         return WaitResult::done;
     }
