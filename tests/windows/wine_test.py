@@ -506,6 +506,19 @@ def test_record(display):
         shutil.rmtree(folder, ignore_errors=True)
 
 
+def test_destroyed(display):
+    """A window destroyed from outside (its X window, which wine tells the program nothing of)
+    ends the program, as closing it does, within seconds."""
+    program = Program(display, "destroyed")
+    try:
+        program.await_picture(Expected([]).pictures[1], "the menu")
+        if run(["xdotool", "windowclose", str(program.window)], timeout_s=10).returncode != 0:
+            raise Failure("xdotool could not destroy the window")
+        program.expect_exit(0, seconds=10)
+    finally:
+        program.close()
+
+
 def test_sharp_fill(display):
     """With --sharp-fill the window of 640 x 480 shows the menu as always; made 1000 x 750, which
     no whole factor fills (1.5625), it shows the menu filling it, with no black border."""
@@ -669,7 +682,7 @@ def main():
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
              "curves": test_curves, "package": test_package}
     windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window,
-                "sharp-fill": test_sharp_fill, "record": test_record}
+                "sharp-fill": test_sharp_fill, "record": test_record, "destroyed": test_destroyed}
     try:
         if case in plain:
             plain[case]()

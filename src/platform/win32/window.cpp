@@ -12,6 +12,10 @@
 namespace platform::win32 {
 namespace {
 
+// Where wine keeps the X window that shows a window; it takes it away when that X window is
+// destroyed from outside (which it says in no message to the program).
+constexpr const wchar_t* x11_window_property = L"__wine_x11_whole_window";
+
 constexpr wchar_t class_name[] = L"dynchar";
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
 
@@ -101,7 +105,12 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     ShowWindow(window->window_, SW_SHOWNORMAL);
     SetForegroundWindow(window->window_);
     UpdateWindow(window->window_);
+    window->shown_through_x11_ = GetPropW(window->window_, x11_window_property) != nullptr;
     return window;
+}
+
+bool Window::lost_x11_window() const {
+    return shown_through_x11_ && GetPropW(window_, x11_window_property) == nullptr;
 }
 
 Window::~Window() {
@@ -126,6 +135,9 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CLOSE:
         close_requested_ = true;  // the program ends at its next look at the window
+        return 0;
+    case WM_DESTROY:
+        close_requested_ = true;  // destroyed by another hand than the destructor's
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
