@@ -8,7 +8,7 @@
 #   bash storm.sh path/to/dynchar [STEPS]      (DISPLAY names an X display, e.g. Xvfb)
 set -u
 
-program=${1:?usage: storm.sh path/to/dynchar [STEPS]}
+program=$(realpath "${1:?usage: storm.sh path/to/dynchar [STEPS]}")
 steps=${2:-25}
 # shellcheck source=scripts/lib/window.sh
 source "$(dirname "$0")/../../scripts/lib/window.sh"
@@ -49,14 +49,6 @@ saved=$(find "$work" -maxdepth 1 -name 'dynchar-*.png' | wc -l)
 # that is not there): Esc comes after them.
 timeout 10 xdotool windowfocus --sync "$window" || fail "the window could not be focused after the storm"
 key Escape
-deadline=$((SECONDS + 60))
-while kill -0 "$pid" 2>/dev/null; do
-    (( SECONDS < deadline )) || fail "the program still runs 60 s after the storm"
-    sleep 0.2
-done
-wait "$pid"
-status=$?
-pid=
-(( status == 0 )) || fail "the program ended with status $status (stderr: $(tail -c 400 "$work/stderr"))"
+expect_exit 0 60
 grep -q "X Error\|BadValue" "$work/stderr" && fail "an X error was reported: $(grep -m 3 "X Error\|BadValue\|request" "$work/stderr")"
 echo "storm: $steps steps of each hand, $saved pictures saved, the program went on and ended with status 0"

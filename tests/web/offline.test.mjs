@@ -116,23 +116,54 @@ describe('the site as an app', {timeout: 120000}, () => {
     });
 });
 
+// A copy of the site in a folder of its own, opened in a browser context of its own: `body` gets
+// them and the copy's server, which it may stop and start again at the same address; all are
+// gone afterwards.
+async function withSiteCopy(session, body) {
+    const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
+    const context = await session.browser.createBrowserContext();
+    const site = {
+        folder, context, server: null, port: 0, url: null,
+        async start() {
+            this.server = await serve(folder, {port: this.port});
+            ({url: this.url, port: this.port} = this.server);
+        },
+        async stop() {
+            await this.server?.close();
+            this.server = null;
+        },
+    };
+    try {
+        cpSync(siteDir, folder, {recursive: true});
+        await site.start();
+        await body(site);
+    } finally {
+        await site.stop();
+        await context.close();
+        rmSync(folder, {recursive: true, force: true});
+    }
+}
+
+// With the server stopped, the page loaded again shows the menu, from the files kept.
+async function assertMenuOffline(site, driver, name) {
+    await site.stop();
+    await driver.page.reload();
+    await driver.waitForWait(1);
+    await assertShows(driver, expectedPictures([])[1], name);
+    assert.deepEqual(driver.errors, []);
+}
+
 // The service worker's cache in both engines.
 inEachBrowser('the site offline', {timeout: 120000}, session => {
-    test('after one visit the page runs with the server stopped; a new version replaces the kept one', async () => {
-        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
-        const context = await session.browser.createBrowserContext();
-        let server = null;
-        try {
-            cpSync(siteDir, folder, {recursive: true});
-            server = await serve(folder);
-            const {url, port} = server;
-            const driver = await PageDriver.open(context, url);
+    test('after one visit the page runs with the server stopped; a new version replaces the kept one', () =>
+        withSiteCopy(session, async site => {
+            const {folder, url} = site;
+            const driver = await PageDriver.open(site.context, url);
             const [first, ...others] = await keptFiles(driver.page);
             assert.deepEqual(others, []);
             assert.match(first, /^dynchar http:\/\/127\.0\.0\.1:\d+\/ \d+\.\d+\.\d+-[0-9a-f]{16}$/);
 
-            await server.close();
-            server = null;
+            await site.stop();
             await assert.rejects(fetch(url), 'the server has stopped');
             await driver.page.reload();
             await driver.waitForWait(1);
@@ -157,7 +188,7 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             const marker = '<meta name="dynchar-test" content="the next version">';
             writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8').replace('</head>', marker + '\n</head>'));
             restampWorker(folder, first.split(' ').pop(), '-next');
-            server = await serve(folder, {port});
+            await site.start();
             await driver.page.goto(url);
             await driver.waitForWait(1);
             await driver.page.waitForFunction(async name => {
@@ -165,85 +196,43 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
                 return names.length === 1 && names[0] === name;
             }, {timeout: 10000, polling: 100}, `${first}-next`);
 
-            await server.close();
-            server = null;
-            await driver.page.reload();
-            await driver.waitForWait(1);
+            await assertMenuOffline(site, driver, 'offline-next-menu');
             assert.equal(await driver.page.$$eval('meta[name="dynchar-test"]', found => found.length), 1);
-            await assertShows(driver, expectedPictures([])[1], 'offline-next-menu');
-            assert.deepEqual(driver.errors, []);
             await driver.page.close();
-        } finally {
-            await server?.close();
-            await context.close();
-            rmSync(folder, {recursive: true, force: true});
-        }
-    });
+        }));
 
-    test('a new version whose module is half uploaded keeps the old one, which still runs offline', async () => {
-        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
-        const context = await session.browser.createBrowserContext();
-        let server = null;
-        try {
-            cpSync(siteDir, folder, {recursive: true});
-            server = await serve(folder);
-            const {url, port} = server;
-            const driver = await PageDriver.open(context, url);
+    test('a new version whose module is half uploaded keeps the old one, which still runs offline', () =>
+        withSiteCopy(session, async site => {
+            const driver = await PageDriver.open(site.context, site.url);
             const [first] = await keptFiles(driver.page);
 
             // The build's next worker is on the server, its module only half there.
-            const module = readFileSync(join(folder, 'dynchar.wasm'));
-            restampWorker(folder, first.split(' ').pop(), '-next');
-            writeFileSync(join(folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
+            const module = readFileSync(join(site.folder, 'dynchar.wasm'));
+            restampWorker(site.folder, first.split(' ').pop(), '-next');
+            writeFileSync(join(site.folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
             assert.equal(await installNewWorker(driver.page), 'redundant');
             assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [first]);
-
-            await server.close();
-            server = null;
-            await driver.page.reload();
-            await driver.waitForWait(1);
-            await assertShows(driver, expectedPictures([])[1], 'offline-kept-menu');
-            assert.deepEqual(driver.errors, []);
+            await assertMenuOffline(site, driver, 'offline-kept-menu');
 
             // With the whole module back, the next visit keeps the new version.
-            writeFileSync(join(folder, 'dynchar.wasm'), module);
-            server = await serve(folder, {port});
+            writeFileSync(join(site.folder, 'dynchar.wasm'), module);
+            await site.start();
             assert.equal(await installNewWorker(driver.page), 'activated');
             assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [`${first}-next`]);
-            await server.close();
-            server = null;
-            await driver.page.reload();
-            await driver.waitForWait(1);
-            await assertShows(driver, expectedPictures([])[1], 'offline-next-menu');
-            assert.deepEqual(driver.errors, []);
+            await assertMenuOffline(site, driver, 'offline-next-menu');
             await driver.page.close();
-        } finally {
-            await server?.close();
-            await context.close();
-            rmSync(folder, {recursive: true, force: true});
-        }
-    });
+        }));
 
-    test('a module that fails to load over http says so, with what went wrong', async () => {
-        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
-        const context = await session.browser.createBrowserContext();
-        let server = null;
-        try {
-            cpSync(siteDir, folder, {recursive: true});
-            const module = readFileSync(join(folder, 'dynchar.wasm'));
-            writeFileSync(join(folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
-            server = await serve(folder);
-            const page = await context.newPage();
-            await page.goto(server.url);
+    test('a module that fails to load over http says so, with what went wrong', () =>
+        withSiteCopy(session, async site => {
+            const module = readFileSync(join(site.folder, 'dynchar.wasm'));
+            writeFileSync(join(site.folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
+            const page = await site.context.newPage();
+            await page.goto(site.url);
             await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
             const text = await page.$eval('#message-text', element => element.textContent);
             assert.match(text, /^dynchar could not be loaded from the server: .+\. Reload the page in a minute/);
             assert.doesNotMatch(text, /web server/);
             await page.close();
-        } finally {
-            await server?.close();
-            await context.close();
-            rmSync(folder, {recursive: true, force: true});
-        }
-    });
+        }));
 });
