@@ -23,8 +23,8 @@
 #include "menu/menu_picture.h"
 #include "platform/headless/headless.h"
 #include "platform/host/posix/png_file.h"
-#include "study/pokaz.h"
 #include "study/lab_texts.h"
+#include "study/pokaz.h"
 #include "support/program_run.h"
 
 namespace {
