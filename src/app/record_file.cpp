@@ -25,10 +25,14 @@ namespace {
 #endif
 
 // Opened for appending: whatever the file holds stays, and every write lands at its end. Read
-// too, for the last byte. Never waits: a FIFO without a reader is refused (ENXIO), and one with
-// a reader is no regular file.
+// too, for the last byte, where the user may read it (a lab's shared record may be write-only).
+// Never waits: a FIFO without a reader is refused (ENXIO), and one with a reader is no regular
+// file.
 int open_for_appending(const std::string& path) {
-    return open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0644);
+    constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = open(path.c_str(), O_RDWR | flags, 0644);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return open(path.c_str(), O_WRONLY | flags, 0644);
 }
 
 platform::Bilingual reason() { return platform::reason_of_error(errno); }
@@ -73,7 +77,8 @@ long system_write(int fd, const void* bytes, std::size_t count) {
     return static_cast<long>(::write(fd, bytes, static_cast<unsigned>(count)));
 }
 
-// Whether the file's last byte is a line end (an empty file counts as one).
+// Whether the file's last byte is a line end (an empty file counts as one, and so does one that
+// cannot be read).
 bool ends_with_line_end(int fd, off_t size) {
     if (size == 0) return true;
     char last = '\n';
