@@ -58,7 +58,7 @@ void report_no_display(Language language) {
         }
     }
     const Bilingual line = Bilingual{"dynchar: no display: ", "dynchar: немає дисплея: "} + why;
-    std::fprintf(stderr, "%s\n", line.in(language).c_str());
+    std::fprintf(stderr, "%s\n", printable(line.in(language)).c_str());
 }
 
 class SdlBackend final : public Backend {
