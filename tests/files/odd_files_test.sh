@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Files that an open would wait on for ever: a FIFO as the settings file holds up no start
-# (--version, --help and a run say what they say, the run with a notice), and a FIFO, a device
-# or a folder given to --record or --captures is refused with status 2 and its reason.
+# Files that an open would wait on for ever: a FIFO as the settings file, or as the settings'
+# record, holds up no start (--version, --help and a run say what they say, the run with a
+# notice), and a FIFO, a device or a folder given to --record or --captures is refused with
+# status 2 and its reason.
 #   bash odd_files_test.sh path/to/dynchar
 set -uo pipefail
 program=$1
@@ -31,6 +32,13 @@ run 0 "--help with a FIFO as the settings file" --help
 run 1 "a run with a FIFO as the settings file"
 grep -qF "dynchar: $work/config/dynchar/dynchar.conf: not a regular file; not read" "$work/err" ||
     fail "no notice of the FIFO: $(cat "$work/err")"
+
+# A FIFO as the settings' record is left out with a notice.
+rm "$work/config/dynchar/dynchar.conf"
+printf 'record = %s\n' "$work/record.fifo" >"$work/config/dynchar/dynchar.conf"
+run 1 "a FIFO as the settings' record"
+grep -qF "record = $work/record.fifo: cannot write there: not a regular file; no record is kept" "$work/err" ||
+    fail "no notice of the settings' FIFO: $(cat "$work/err")"
 
 rm "$work/config/dynchar/dynchar.conf"
 mkdir "$work/folder"
