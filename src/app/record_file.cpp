@@ -30,9 +30,10 @@ namespace {
 // file.
 int open_for_appending(const std::string& path) {
     constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    const int fd = open(path.c_str(), O_RDWR | flags, 0644);
+    constexpr int mode = 0644;  // of a file made here
+    const int fd = open(path.c_str(), O_RDWR | flags, mode);
     if (fd >= 0 || errno != EACCES) return fd;
-    return open(path.c_str(), O_WRONLY | flags, 0644);
+    return open(path.c_str(), O_WRONLY | flags, mode);
 }
 
 platform::Bilingual reason() { return platform::reason_of_error(errno); }
