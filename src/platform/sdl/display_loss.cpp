@@ -52,7 +52,7 @@ ErrorHandler earlier_error_handler = nullptr;
 //
 // A picture put through shared memory beyond the image SDL made for the window surface is refused
 // with BadValue; the window shows the picture before it until it is painted again.
-extern "C" int ignore_late_wakeup(void* display, XErrorEventHead* error) {
+extern "C" int pass_over_known_errors(void* display, XErrorEventHead* error) {
     if (error->error_code == bad_window && error->request_code == send_event) return 0;
     const int shared_memory = shared_memory_request.load();
     if (shared_memory != 0 && error->request_code == shared_memory && error->minor_code == shm_put_image &&
@@ -81,7 +81,7 @@ void pass_over_late_wakeups() {
     if (xlib == nullptr) return;
     auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
     if (set_handler == nullptr) return;
-    if (ErrorHandler earlier = set_handler(ignore_late_wakeup); earlier != ignore_late_wakeup) {
+    if (ErrorHandler earlier = set_handler(pass_over_known_errors); earlier != pass_over_known_errors) {
         earlier_error_handler = earlier;
     }
 }
