@@ -223,16 +223,22 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             await driver.page.close();
         }));
 
-    test('a module that fails to load over http says so, with what went wrong', () =>
+    test('a script or module that fails to load over http says so, with what went wrong', () =>
         withSiteCopy(session, async site => {
-            const module = readFileSync(join(site.folder, 'dynchar.wasm'));
-            writeFileSync(join(site.folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
-            const page = await site.context.newPage();
-            await page.goto(site.url);
-            await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
-            const text = await page.$eval('#message-text', element => element.textContent);
-            assert.match(text, /^dynchar could not be loaded from the server: .+\. Reload the page in a minute/);
-            assert.doesNotMatch(text, /web server/);
-            await page.close();
+            for (const [name, cut, reason] of [['dynchar.wasm', true, /.+/], ['dynchar.js', true, /dynchar\.js is incomplete/],
+                                               ['dynchar.js', false, /dynchar\.js could not be fetched/]]) {
+                const whole = readFileSync(join(site.folder, name));
+                if (cut) writeFileSync(join(site.folder, name), whole.subarray(0, whole.length >> 1));
+                else rmSync(join(site.folder, name));
+                const page = await site.context.newPage();
+                await page.goto(site.url);
+                await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
+                const text = await page.$eval('#message-text', element => element.textContent);
+                assert.match(text, /^dynchar could not be loaded from the server: .+\. Reload the page in a minute/, name);
+                assert.match(text, reason, name);
+                assert.doesNotMatch(text, /web server/, name);
+                await page.close();
+                writeFileSync(join(site.folder, name), whole);
+            }
         }));
 });
