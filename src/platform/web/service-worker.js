@@ -75,17 +75,24 @@ self.addEventListener('activate', event => {
         .then(() => self.clients.claim()));
 });
 
+// The file from this version's cache, else from an older version of this copy of the site.
+async function kept(key) {
+    const names = await caches.keys();
+    for (const name of [cacheName, ...names.filter(name => name.startsWith(cachePrefix) && name !== cacheName)]) {
+        if (!names.includes(name)) continue;
+        const found = await (await caches.open(name)).match(key, {ignoreSearch: true});
+        if (found) return found;
+    }
+    return undefined;
+}
+
 // The site's own files from the cache, whatever the query ("?exact"), and its folder's address
 // as its index.html; anything else, and whatever comes from another origin, as the network
-// gives it. A file this version's cache lacks comes from an older version's, then the network.
+// gives it. A file no version keeps comes from the network.
 self.addEventListener('fetch', event => {
     const request = event.request;
     const url = new URL(request.url);
     if (request.method !== 'GET' || url.origin !== self.location.origin) return;
     const folder = url.origin + url.pathname === self.registration.scope;
-    const key = folder ? 'index.html' : request;
-    event.respondWith(caches.open(cacheName)
-        .then(cache => cache.match(key, {ignoreSearch: true}))
-        .then(cached => cached || caches.match(key, {ignoreSearch: true}))
-        .then(cached => cached || fetch(request)));
+    event.respondWith(kept(folder ? 'index.html' : request).then(cached => cached || fetch(request)));
 });
