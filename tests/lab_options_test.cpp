@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,10 +20,13 @@
 #include "app/options.h"
 #include "app/record_file.h"
 #include "app/settings_files.h"
+#include "menu/menu_picture.h"
+#include "platform/headless/headless.h"
 #include "platform/host/posix/png_file.h"
 #include "platform/host/posix/posix_host.h"
 #include "platform/host/posix/settings_folders.h"
 #include "study/lab_texts.h"
+#include "study/pokaz.h"
 #include "support/program_run.h"
 
 namespace {
@@ -190,6 +197,51 @@ TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     EXPECT_TRUE(notices[3].english.starts_with("/etc/xdg/dynchar/dynchar.conf:10: measure is a switch")) << notices[3];
 }
 
+// What editors and habits put into a settings file: a byte order mark, comments after values.
+TEST(LabSettings, ByteOrderMarksAndCommentsAfterValuesDoNotCount) {
+    app::Options options;
+    const std::vector<platform::Bilingual> notices = app::apply_settings(options,
+                                                                 "\xEF\xBB\xBFgrid\n"
+                                                                 "scale = 3 # the lab's screens\n"
+                                                                 "time-scale 25\t# wider\n"
+                                                                 "captures = /srv/lab#2\n",
+                                                                 "dynchar.conf");
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    EXPECT_TRUE(options.grid);
+    EXPECT_EQ(options.scale, 3);
+    EXPECT_EQ(options.time_scale, 25);
+    EXPECT_EQ(options.captures_dir, "/srv/lab#2");  // a "#" within a value is the value's
+}
+
+// A settings file that is a FIFO, a device or a folder is left out with a notice, at once; for a
+// relative XDG_CONFIG_HOME, which is no folder by the XDG rules, ~/.config is read.
+TEST(LabSettings, OddSettingsFilesAreLeftOutWithANotice) {
+    const Scratch scratch;
+    fs::create_directories(scratch / "fifo/dynchar");
+    ASSERT_EQ(mkfifo((scratch / "fifo/dynchar/dynchar.conf").c_str(), 0600), 0);
+    fs::create_directories(scratch / "folder/dynchar/dynchar.conf");
+    fs::create_directories(scratch / "device/dynchar");
+    fs::create_symlink("/dev/zero", scratch / "device/dynchar/dynchar.conf");
+    write_file(scratch / "home/.config/dynchar/dynchar.conf", "grid\n");
+    setenv("XDG_CONFIG_DIRS", (scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", "relative/folder", 1);
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    setenv("HOME", (scratch / "home").c_str(), 1);
+    app::Options settings;
+    const std::vector<platform::Bilingual> read = app::read_settings(settings, platform::posix::settings_files_of_environment());
+    unsetenv("XDG_CONFIG_DIRS");
+    unsetenv("XDG_CONFIG_HOME");
+    setenv("HOME", home.c_str(), 1);
+    std::vector<std::string> notices;
+    for (const platform::Bilingual& notice : read) notices.push_back(notice.english);
+    EXPECT_EQ(notices, (std::vector<std::string>{
+                           scratch / "device/dynchar/dynchar.conf: not a regular file; not read",
+                           scratch / "folder/dynchar/dynchar.conf: a folder, not a file; not read",
+                           scratch / "fifo/dynchar/dynchar.conf: not a regular file; not read",
+                       }));
+    EXPECT_TRUE(settings.grid) << "the file of ~/.config was not read";
+}
+
 TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     EXPECT_EQ(platform::posix::settings_files(nullptr, nullptr, "/home/s"),
               (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
@@ -197,6 +249,12 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     // folders are left out.
     EXPECT_EQ(platform::posix::settings_files("/a:relative:/b", "/c", "/home/s"),
               (std::vector<std::string>{"/b/dynchar/dynchar.conf", "/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
+    // A folder named twice is read once, where it overrides most; a relative XDG_CONFIG_HOME
+    // counts as none.
+    EXPECT_EQ(platform::posix::settings_files("/a:/c/:/a", "/c", "/home/s"),
+              (std::vector<std::string>{"/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
+    EXPECT_EQ(platform::posix::settings_files(nullptr, "relative", "/home/s"),
+              (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
 
     const Scratch scratch;
     write_file(scratch / "system/dynchar/dynchar.conf", "time-scale = 10\nvalue-scale = 10\ngrid\n");
@@ -275,6 +333,117 @@ TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.err.starts_with("dynchar: --record: cannot write '" + missing + "': No such file or directory\n"))
         << run.err;
+}
+
+// A disk with `room` bytes left: writes what fits, then refuses with ENOSPC, as a full file
+// system does.
+long room = 0;
+long write_to_full_disk(int fd, const void* bytes, std::size_t count) {
+    if (room <= 0) return errno = ENOSPC, -1;
+    const long written = write(fd, bytes, std::min<std::size_t>(count, static_cast<std::size_t>(room)));
+    if (written > 0) room -= written;
+    return written;
+}
+
+// A record on a disk that fills keeps whole lines only; once there is room again, the next line
+// starts on a line of its own, and a file whose last line lacks its end gets one first.
+TEST(LabRecord, AFullDiskLeavesOnlyWholeLines) {
+    const Scratch scratch;
+    const struct {
+        std::string held;  // the file before the line
+        long room;         // bytes the disk has left
+        std::string after_space_returns;
+    } cases[] = {
+        {"", 0, "h\nline\n"},
+        {"", 3, "h\nline\n"},                         // not even the header fits
+        {"h\nfirst\n", 0, "h\nfirst\nline\n"},
+        {"h\nfirst\n", 2, "h\nfirst\nline\n"},        // half the line fits
+        {"h\nfirst\n", 4, "h\nfirst\nline\n"},        // all but its line end
+        {"h\nhalf a li", 3, "h\nhalf a li\nline\n"},  // a line cut short before
+    };
+    for (const auto& c : cases) {
+        const std::string path = scratch / "r.csv";
+        write_file(path, c.held);
+        room = c.room;
+        EXPECT_EQ(app::append_line(path, "h", "line", write_to_full_disk), "No space left on device");
+        EXPECT_EQ(contents(path), c.held) << "with " << c.room << " bytes left after '" << c.held << "'";
+        EXPECT_EQ(app::append_line(path, "h", "line"), "");
+        EXPECT_EQ(contents(path), c.after_space_returns);
+    }
+}
+
+// Two programs that start one record at the same moment write one header between them, and
+// both lines whole: as the file is missing, and as it is there but empty (the check at start
+// made it).
+TEST(LabRecord, TwoProgramsStartingOneRecordWriteOneHeader) {
+    const Scratch scratch;
+    constexpr int trials = 300;
+    int two_headers = 0, lines_wrong = 0;
+    for (int trial = 0; trial < trials; ++trial) {
+        const std::string path = scratch / ("r" + std::to_string(trial) + ".csv");
+        if (trial % 2 == 1) write_file(path, "");
+        int start[2];
+        ASSERT_EQ(pipe(start), 0);
+        pid_t children[2];
+        for (pid_t& child : children) {
+            child = fork();
+            if (child == 0) {
+                char go = 0;
+                close(start[1]);
+                (void)!read(start[0], &go, 1);
+                _exit(app::append_line(path, "header", "line of " + std::to_string(getpid())).english.empty() ? 0 : 1);
+            }
+        }
+        close(start[0]);
+        close(start[1]);  // both children go at once
+        for (const pid_t child : children) {
+            int status = -1;
+            waitpid(child, &status, 0);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        const std::string text = contents(path);
+        if (std::count(text.begin(), text.end(), 'h') != 1) ++two_headers;
+        if (!text.starts_with("header\nline of ") || std::count(text.begin(), text.end(), '\n') != 3) ++lines_wrong;
+    }
+    EXPECT_EQ(two_headers, 0) << "of " << trials << " trials";
+    EXPECT_EQ(lines_wrong, 0) << "of " << trials << " trials";
+}
+
+// A FIFO, a device or a folder as the record is refused at once, never waited on.
+TEST(LabRecord, OddFilesAreRefusedWithoutWaiting) {
+    const Scratch scratch;
+    const std::string fifo = scratch / "fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/null"), scratch / ""}) {
+        EXPECT_NE(app::unwritable_record(path), "") << path;
+        EXPECT_NE(app::append_line(path, "h", "line"), "") << path;
+    }
+}
+
+// A curve that cannot be appended is told to the student in the window, and the title says that
+// the record is not kept, until a curve reaches the file again.
+TEST(LabRecord, AFailureIsToldInTheWindowAndTheTitle) {
+    const Scratch scratch;
+    app::Options options;
+    options.record = scratch / "later/r.csv";
+    auto& pc = platform::headless::start_graphics();
+    menu::fon();
+    menu::menu(1);
+    pc.type("x1\rp1\r1\r0\r1\r0\r1\r\r2\r\x1b");
+    std::vector<std::string> titles;
+    study::LabOptions lab;
+    lab.record = [&, keep = app::keep_record(options)](const study::DrawnCurve& curve) {
+        keep(curve);
+        titles.push_back(pc.window_title());
+        fs::create_directories(scratch / "later");  // the folder is there for the second curve
+    };
+    study::pokaz(lab);
+    ASSERT_EQ(pc.told().size(), 1u);
+    EXPECT_EQ(pc.told()[0], "dynchar \u2014 cannot append this curve to the record '" + options.record +
+                                "': No such file or directory");
+    EXPECT_EQ(titles, (std::vector<std::string>{"dynchar (record not kept)", "dynchar (record)"}));
+    const std::string text = contents(options.record);
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "the header and the second curve";
 }
 
 // Every saved picture names the program, its time and, when the screen shows a curve, the mode

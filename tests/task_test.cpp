@@ -280,8 +280,8 @@ TEST(TaskRecord, LinesHoldTheAttemptsAndNotTheElement) {
 
     const std::string path = (std::filesystem::temp_directory_path() / ("dynchar-task-" + std::to_string(getpid()))).string();
     std::filesystem::remove(path);
-    EXPECT_EQ(app::append_record_line(path, study::task_record_header(), line), "");
-    EXPECT_EQ(app::append_record_line(path, study::task_record_header(), line), "");
+    EXPECT_EQ(app::append_line(path, study::task_record_header(), line), "");
+    EXPECT_EQ(app::append_line(path, study::task_record_header(), line), "");
     std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();

@@ -9,7 +9,7 @@
 #   key Down; typed "1 0 1"        # keys to the window
 #   shoot; colour_at X Y           # a picture of the window; a screen pixel's colour, RRGGBB
 #   region_has X Y W H RRGGBB      # a screen rectangle of the last picture holds the colour
-#   expect_exit 0                  # the program ends with that status within 10 s
+#   expect_exit 0 [SECONDS]        # the program ends with that status within 10 s (or SECONDS)
 #   start_window_manager           # openbox on the display, taking PrintScreen as desktops do
 # Coordinates are those of the 640 x 480 screen; the window shows it scaled by $scale.
 
@@ -178,9 +178,10 @@ end_request_and_program() {
 }
 
 expect_exit() {
-    local expected=$1 deadline=$((SECONDS + 10)) status
+    local expected=$1 seconds=${2:-10} status
+    local deadline=$((SECONDS + seconds))
     while kill -0 "$pid" 2>/dev/null; do
-        (( SECONDS < deadline )) || fail "the program still runs 10 s after the last key"
+        (( SECONDS < deadline )) || fail "the program still runs $seconds s after the last key"
         sleep 0.1
     done
     wait "$pid"

@@ -18,6 +18,7 @@
 #include "platform/host/posix/posix_host.h"
 #include "platform/machine.h"
 #include "platform/messages.h"
+#include "platform/outside_text.h"
 #include "platform/sdl/sdl_backend.h"
 #include "platform/window_settings.h"
 #include "study/task_texts.h"
@@ -47,7 +48,7 @@ void print_usage(std::FILE* stream, platform::Host& host) {
 }
 
 int refuse(const platform::Bilingual& error, platform::Host& host) {
-    std::fprintf(stderr, "dynchar: %s\n", error.in(app::message_language_of_environment()).c_str());
+    std::fprintf(stderr, "dynchar: %s\n", platform::printable(error.in(app::message_language_of_environment())).c_str());
     print_usage(stderr, host);
     return bad_command_line;
 }
@@ -98,28 +99,16 @@ int main(int argc, char** argv) {
             return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}), *host);
         }
     }
-    for (const platform::Bilingual& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());
+    for (const platform::Bilingual& notice : notices) {
+        std::fprintf(stderr, "dynchar: %s\n", platform::printable(notice.in(language)).c_str());
+    }
 
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record, language](const study::DrawnCurve& curve) {
-            if (const platform::Bilingual why = app::append_record(path, curve); !why.english.empty()) {
-                const platform::Bilingual line =
-                    platform::message(platform::Message::record_cannot_append, {platform::quoted(path), why});
-                std::fprintf(stderr, "dynchar: %s\n", line.in(language).c_str());
-            }
-        };
+        lab.record = app::keep_record(options);
         if (lab.task) {
             lab.record = nullptr;  // the element's curve is no line of the record
-            lab.task->record = [path = options.record, formulas = options.formulas, language](const study::TaskAttempt& attempt) {
-                const std::string line = study::task_record_line(attempt, formulas, app::local_date_time());
-                if (const platform::Bilingual why = app::append_record_line(path, study::task_record_header(), line);
-                    !why.english.empty()) {
-                    const platform::Bilingual notice =
-                        platform::message(platform::Message::record_cannot_append, {platform::quoted(path), why});
-                    std::fprintf(stderr, "dynchar: %s\n", notice.in(language).c_str());
-                }
-            };
+            lab.task->record = app::keep_task_record(options);
         }
     }
 

@@ -9,6 +9,7 @@
 #include "app/options.h"
 #include "platform/console.h"
 #include "platform/machine.h"
+#include "platform/outside_text.h"
 #include "platform/web/web_backend.h"
 #include "study/lab_texts.h"
 #include "study/task_texts.h"
@@ -26,15 +27,26 @@ constexpr Port ports[] = {
     {platform::web::make_backend, platform::web::make_terminal},  // a canvas, Emscripten
 };
 
+// The most options left out that the console names one by one; the rest are counted in one line
+// (a browser's console takes a while for each line: thousands would hold the start up for seconds).
+constexpr int most_named_left_out = 10;
+
 // The options of the page's address; one that is unknown or has a bad value is said in the
 // console and left out.
 app::Options address_options() {
     app::Options options;
+    int left_out = 0;
     for (const auto& [name, value] : platform::web::address_options()) {
-        if (const platform::Bilingual why = app::apply_setting(options, name, value, app::Source::page_address);
-            !why.english.empty()) {
-            platform::web::warn("dynchar: the address option \"" + name + "\": " + why.english + "; it is ignored");
+        const platform::Bilingual why = app::apply_setting(options, name, value, app::Source::page_address);
+        if (why.english.empty()) continue;
+        if (++left_out <= most_named_left_out) {
+            platform::web::warn(platform::printable("dynchar: the address option \"" + name + "\": " + why.english +
+                                                    "; it is ignored"));
         }
+    }
+    if (left_out > most_named_left_out) {
+        platform::web::warn("dynchar: " + std::to_string(left_out - most_named_left_out) +
+                            " more address options are ignored");
     }
     return options;
 }

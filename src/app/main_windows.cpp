@@ -19,6 +19,7 @@
 #include "platform/host/win32/win32_host.h"
 #include "platform/machine.h"
 #include "platform/messages.h"
+#include "platform/outside_text.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/window_settings.h"
 #include "study/task_texts.h"
@@ -48,7 +49,7 @@ app::MessageLanguage language(platform::Host& host) {
 std::string usage(platform::Host& host) { return app::usage_text(language(host), host.settings_places()); }
 
 int refuse(const platform::Bilingual& error, platform::Host& host) {
-    platform::win32::tell_user("dynchar: " + error.in(language(host)) + "\n" + usage(host), true);
+    platform::win32::tell_user("dynchar: " + platform::printable(error.in(language(host))) + "\n" + usage(host), true);
     return bad_command_line;
 }
 
@@ -104,13 +105,10 @@ int wmain(int argc, wchar_t** argv) {
     }
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) { app::append_record(path, curve); };
+        lab.record = app::keep_record(options);
         if (lab.task) {
             lab.record = nullptr;  // the element's curve is no line of the record
-            lab.task->record = [path = options.record, formulas = options.formulas](const study::TaskAttempt& attempt) {
-                app::append_record_line(path, study::task_record_header(),
-                                        study::task_record_line(attempt, formulas, app::local_date_time()));
-            };
+            lab.task->record = app::keep_task_record(options);
         }
     }
 

@@ -488,7 +488,7 @@ Options parse_options(int argc, const char* const* argv, Options options) {
     return options;
 }
 
-std::string window_title(const Options& options) {
+std::string window_title(const Options& options, RecordState record) {
     std::string named;
     auto name = [&](bool in_force, const std::string& text) {
         if (in_force) named += (named.empty() ? "" : ", ") + text;
@@ -499,7 +499,7 @@ std::string window_title(const Options& options) {
     name(options.measure, "measure");
     name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
     name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
-    name(!options.record.empty(), "record");
+    name(!options.record.empty(), record == RecordState::kept ? "record" : "record not kept");
     name(options.task, "task");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }

@@ -66,9 +66,12 @@ Options parse_options(int argc, const char* const* argv, Options options = {});
 platform::Bilingual apply_setting(Options& options, std::string_view name, std::optional<std::string_view> value,
                                   Source source);
 
+// Whether the record's last curve reached its file.
+enum class RecordState { kept, failing };
+
 // The window's title: "dynchar", or "dynchar (exact, grid, ...)" naming the options in force
-// that change the screens, in the table's order.
-std::string window_title(const Options& options);
+// that change the screens, in the table's order; a record that fails is "record not kept".
+std::string window_title(const Options& options, RecordState record = RecordState::kept);
 
 // What the study run gets of the options, the task's with them; `record`, and the task's, are
 // left to the caller.

@@ -3,19 +3,39 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/locking.h>
+#else
+#include <sys/file.h>
+#endif
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 
+#include "platform/machine.h"
 #include "platform/messages.h"
 #include "study/lab_texts.h"
+#include "study/task_texts.h"
 
 namespace app {
 namespace {
 
-// Opened for appending alone: whatever the file holds stays, and every write lands at its end.
+#ifndef O_NONBLOCK
+#define O_NONBLOCK 0  // Windows has no FIFO that an open could wait on
+#endif
+
+// Opened for appending: whatever the file holds stays, and every write lands at its end. Read
+// too, for the last byte, where the user may read it (a lab's shared record may be write-only).
+// Never waits: a FIFO without a reader is refused (ENXIO), and one with a reader is no regular
+// file.
 int open_for_appending(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    constexpr int mode = 0644;  // of a file made here
+    const int fd = open(path.c_str(), O_RDWR | flags, mode);
+    if (fd >= 0 || errno != EACCES) return fd;
+    return open(path.c_str(), O_WRONLY | flags, mode);
 }
 
 using platform::Bilingual;
@@ -23,17 +43,79 @@ using platform::Message;
 using platform::message;
 
 Bilingual reason() { return platform::reason_of_error(errno); }
+Bilingual not_regular() { return message(Message::record_not_a_regular_file); }
+
+// Why the file cannot be opened for appending.
+Bilingual open_failure() { return errno == ENXIO ? not_regular() : reason(); }
+
+// The file is locked from here to the end of the scope, against other programs that append to
+// it (each through a lock of its own): a new file gets one header, and no line goes between a
+// header and the size it was chosen by. Waits for the lock; Windows gives up after 10 s.
+class AppendLock {
+public:
+    explicit AppendLock(int fd) : fd_(fd) {
+#ifdef _WIN32
+        // The first byte stands for the whole file; a lock may lie beyond the file's end.
+        locked_ = _lseek(fd_, 0, SEEK_SET) == 0 && _locking(fd_, _LK_LOCK, 1) == 0;
+#else
+        while (!(locked_ = flock(fd_, LOCK_EX) == 0) && errno == EINTR) {
+        }
+#endif
+    }
+    ~AppendLock() {
+        if (!locked_) return;
+#ifdef _WIN32
+        _lseek(fd_, 0, SEEK_SET);
+        _locking(fd_, _LK_UNLCK, 1);
+#else
+        flock(fd_, LOCK_UN);
+#endif
+    }
+    AppendLock(const AppendLock&) = delete;
+    AppendLock& operator=(const AppendLock&) = delete;
+    bool locked() const { return locked_; }
+
+private:
+    int fd_;
+    bool locked_ = false;
+};
+
+long system_write(int fd, const void* bytes, std::size_t count) {
+    return static_cast<long>(::write(fd, bytes, static_cast<unsigned>(count)));
+}
+
+// Whether the file's last byte is a line end (an empty file counts as one, and so does one that
+// cannot be read).
+bool ends_with_line_end(int fd, off_t size) {
+    if (size == 0) return true;
+    char last = '\n';
+    if (lseek(fd, size - 1, SEEK_SET) != size - 1 || read(fd, &last, 1) != 1) return true;
+    return last == '\n';
+}
+
+// Writes every byte, or says why not; a write that stops short is asked for the rest, which a
+// full disk then refuses with its reason.
+platform::Bilingual write_all(int fd, std::string_view text, WriteCall write_call) {
+    while (!text.empty()) {
+        const long written = write_call(fd, text.data(), text.size());
+        if (written < 0 && errno == EINTR) continue;
+        if (written < 0) return reason();
+        if (written == 0) return platform::reason_of_error(ENOSPC);
+        text.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return {};
+}
 
 }  // namespace
 
 Bilingual unwritable_record(const std::string& path) {
     if (path.empty()) return message(Message::record_no_file);
     const int fd = open_for_appending(path);
-    if (fd < 0) return reason();
+    if (fd < 0) return open_failure();
     struct stat info{};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
-    return regular ? Bilingual{} : message(Message::record_not_a_regular_file);
+    return regular ? Bilingual{} : not_regular();
 }
 
 std::string local_date_time() {
@@ -45,26 +127,83 @@ std::string local_date_time() {
     return stamp;
 }
 
-Bilingual append_record_line(const std::string& path, std::string_view header, std::string_view line) {
+platform::Bilingual append_line(const std::string& path, std::string_view header, std::string_view line,
+                                WriteCall write_call) {
+    if (write_call == nullptr) write_call = system_write;
     const int fd = open_for_appending(path);
-    if (fd < 0) return reason();
-    struct stat info{};
-    std::string text;
-    if (fstat(fd, &info) == 0 && info.st_size == 0) text = std::string(header) + "\n";
-    text += std::string(line) + "\n";
-    Bilingual why;
-    const ssize_t written = write(fd, text.data(), text.size());
-    if (written < 0) {
-        why = reason();
-    } else if (static_cast<std::size_t>(written) != text.size()) {
-        why = message(Message::record_disk_full);
+    if (fd < 0) return open_failure();
+    platform::Bilingual why;
+    {
+        const AppendLock lock(fd);
+        struct stat info{};
+        if (!lock.locked()) {
+            why = reason();
+        } else if (fstat(fd, &info) != 0) {
+            why = reason();
+        } else if (!S_ISREG(info.st_mode)) {
+            why = not_regular();
+        } else {
+            std::string text;
+            text.reserve(header.size() + line.size() + 2);
+            if (info.st_size == 0) {
+                text.assign(header.data(), header.size());
+                text.push_back('\n');
+            } else if (!ends_with_line_end(fd, info.st_size)) {
+                text.push_back('\n');
+            }
+            text.append(line.data(), line.size());
+            text.push_back('\n');
+            why = write_all(fd, text, write_call);
+            // Nothing of a line that is not whole stays; the file ends where it ended before.
+            if (!why.english.empty()) (void)!ftruncate(fd, info.st_size);
+        }
     }
     if (close(fd) != 0 && why.english.empty()) why = reason();
     return why;
 }
 
-Bilingual append_record(const std::string& path, const study::DrawnCurve& curve) {
-    return append_record_line(path, study::record_header(), study::record_line(curve, local_date_time()));
+platform::Bilingual append_record(const std::string& path, const study::DrawnCurve& curve) {
+    return append_line(path, study::record_header(), study::record_line(curve, local_date_time()));
+}
+
+namespace {
+
+// After each line: a failure told to the user, and the window's title saying whether the record
+// is kept.
+class RecordTitles {
+public:
+    explicit RecordTitles(const Options& options)
+        : path_(options.record),
+          kept_title_(window_title(options, RecordState::kept)),
+          failing_title_(window_title(options, RecordState::failing)) {}
+
+    void after(const Bilingual& why) const {
+        if (why.english.empty()) {
+            platform::set_window_title(kept_title_);
+            return;
+        }
+        platform::tell_user(message(Message::record_line_not_appended, {platform::quoted(path_), why}));
+        platform::set_window_title(failing_title_);
+    }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_, kept_title_, failing_title_;
+};
+
+}  // namespace
+
+std::function<void(const study::DrawnCurve&)> keep_record(const Options& options) {
+    return [titles = RecordTitles(options)](const study::DrawnCurve& curve) {
+        titles.after(append_record(titles.path(), curve));
+    };
+}
+
+std::function<void(const study::TaskAttempt&)> keep_task_record(const Options& options) {
+    return [titles = RecordTitles(options), formulas = options.formulas](const study::TaskAttempt& attempt) {
+        titles.after(append_line(titles.path(), study::task_record_header(),
+                                 study::task_record_line(attempt, formulas, local_date_time())));
+    };
 }
 
 }  // namespace app

@@ -15,12 +15,16 @@
 namespace app {
 
 // Applies the text of one settings file. A line is "name", "name = value" or "name value" (the
-// option's name without "--"); blanks around them, empty lines and lines that begin with "#" do
-// not count. Returns one notice for each line left out: "FILE:LINE: why; the line is ignored".
+// option's name without "--"); blanks around them, empty lines, lines that begin with "#", a
+// comment after a blank and "#" (`scale = 3  # the lab's screens`) and a UTF-8 byte order mark
+// at the start do not count. Returns one notice for each line left out: "FILE:LINE: why; the
+// line is ignored".
 std::vector<platform::Bilingual> apply_settings(Options& options, std::string_view text, const std::string& file_name);
 
 // Reads and applies every one of the files, in their order (the host's settings files), that
-// exists; a file that cannot be read, or is too long to be one, gets a notice of its own.
+// exists. A file is opened without waiting (a FIFO never holds the start up): one that is no
+// regular file (a FIFO, a device, a folder), is too long to be one or cannot be read, is left out
+// with a notice.
 std::vector<platform::Bilingual> read_settings(Options& options, const std::vector<std::string>& files);
 
 // Leaves out a pictures' folder or a record file of the settings that cannot be used, with a

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "platform/language.h"
 
 namespace platform {
 
@@ -78,6 +79,13 @@ public:
     virtual void leaving_changes(Leaving) {}
     // Optional: what a picture saved now is to say it shows (platform::set_picture_description).
     virtual void picture_description_changed(std::string_view) {}
+    // Optional: a message of the program's own for its user, now (a record that cannot be
+    // appended to): on standard error, and for a while in the title and over the picture, as a
+    // saved picture's message is shown. Called only while the window is open.
+    virtual void tell(const Bilingual& /*message*/) {}
+    // Optional: the window's title from now on, in place of the one open_window was given (which
+    // a message in the title gives way to when its time is up). Called only while it is open.
+    virtual void title_changes(std::string_view /*title*/) {}
 };
 
 // The terminal the program was started from, used while no window is open, and the process end.

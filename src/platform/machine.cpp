@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/console.h"
+#include "platform/outside_text.h"
 #include "platform/private/machine_state.h"
 
 namespace platform {
@@ -43,7 +44,22 @@ const TextScreen& current_text_screen() { return machine().text; }
 int cursor_row() { return machine().cursor.row; }
 int cursor_column() { return machine().cursor.column; }
 std::uint64_t present_count() { return machine().shown.presents; }
-void set_window_title(std::string_view title) { machine().window_title = std::string(title); }
+void set_window_title(std::string_view title) {
+    MachineState& m = machine();
+    if (m.window_title == title) return;
+    m.window_title = std::string(title);
+    if (m.window_open) m.backend->title_changes(title);
+}
+
+void tell_user(const Bilingual& message) {
+    MachineState& m = machine();
+    const Bilingual shown = printable(message);
+    if (m.window_open) {
+        m.backend->tell(shown);
+    } else {
+        m.terminal->write(shown.english + "\n");
+    }
+}
 void set_leaving(Leaving leaving) { machine().backend->leaving_changes(leaving); }
 
 void write_terminal_line(std::string_view line) {

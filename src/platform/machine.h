@@ -21,8 +21,12 @@ namespace platform {
 
 void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal);
 Backend& attached_backend();
-// The title of the window that initgraph opens ("dynchar" unless set).
+// The title of the window that initgraph opens ("dynchar" unless set); an open window takes it
+// at once.
 void set_window_title(std::string_view title);
+// Tells the user a message of the program's own (platform/backend.h, Backend::tell); with no
+// window open, the terminal shows it.
+void tell_user(const Bilingual& message);
 // What leaving the program would cost now, handed to the back-end (the study run: a study from
 // its request count until the menu is back).
 void set_leaving(Leaving leaving);

@@ -32,8 +32,8 @@ constexpr MessageText texts[] = {
 
     {settings_line_ignored, "settings_line_ignored", "{1}:{2}: {3}; the line is ignored", "{1}:{2}: {3}; рядок пропущено"},
     {settings_file_not_read, "settings_file_not_read", "{1}: {2}; not read", "{1}: {2}; файл не прочитано"},
-    {settings_file_too_long, "settings_file_too_long", "{1}: longer than {2} kB; not read",
-     "{1}: довший за {2} КБ; файл не прочитано"},
+    {longer_than_kilobytes, "longer_than_kilobytes", "longer than {1} kB", "довший за {1} КБ"},
+    {a_folder_not_a_file, "a_folder_not_a_file", "a folder, not a file", "тека, а не файл"},
     {settings_captures_unusable, "settings_captures_unusable",
      "settings: captures = {1}: cannot save pictures there: {2}; they go where they go without a folder",
      "налаштування: captures = {1}: туди не можна зберігати знімки: {2}; вони підуть туди, куди й без теки"},
@@ -48,6 +48,8 @@ constexpr MessageText texts[] = {
     {record_no_file, "record_no_file", "no file", "не вказано файла"},
     {record_not_a_regular_file, "record_not_a_regular_file", "not a regular file", "це не звичайний файл"},
     {record_disk_full, "record_disk_full", "the disk is full", "диск заповнено"},
+    {record_line_not_appended, "record_line_not_appended", "dynchar \u2014 cannot append this curve to the record {1}: {2}",
+     "dynchar \u2014 не вдається дописати цю криву до запису {1}: {2}"},
 
     {picture_saved_line, "picture_saved_line", "dynchar \u2014 saved {1}", "dynchar \u2014 збережено {1}"},
     {picture_not_saved_line, "picture_not_saved_line", "dynchar \u2014 cannot save: {1}",

@@ -31,7 +31,8 @@ enum class Message {
     // the settings files
     settings_line_ignored,
     settings_file_not_read,
-    settings_file_too_long,
+    longer_than_kilobytes,
+    a_folder_not_a_file,
     settings_captures_unusable,
     settings_record_unusable,
     more_notices,
@@ -41,6 +42,7 @@ enum class Message {
     record_no_file,
     record_not_a_regular_file,
     record_disk_full,
+    record_line_not_appended,
     // the pictures
     picture_saved_line,
     picture_not_saved_line,

@@ -4,7 +4,8 @@
 # tests/lab_options_test.cpp: its notice in the title hides the window from xdotool's search by
 # name for a few seconds). A picture saved with --exact carries the mode and the curve's parameters in its PNG
 # text chunks; --lab writes the measured values to standard output and --record appends to its
-# file.
+# file. A record that cannot be appended to is said in the title and on standard error, and the
+# title then says the record is not kept.
 #
 #   bash lab.sh path/to/dynchar      (DISPLAY names an X display, e.g. Xvfb)
 set -u
@@ -63,4 +64,21 @@ grep -q "dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16.3 %" 
 # A file that was there gets no header: only the curve's line.
 grep -q ",exact,1,1,1,0,1,0,damped,,,16.3" "$record" || fail "the record holds no line of the curve: $(cat "$record")"
 grep -q "^date_time," "$record" && fail "a header went into a file that was not new: $(cat "$record")"
-echo "PASS: settings give the title \"dynchar (exact)\"; a picture carries its mode and parameters; --lab measures, --record appends"
+
+# The record made at the start is a folder by the time of the curve.
+rm -rf "$work"
+work=$(mktemp -d)
+lost=$config/lost.csv
+start_in_window lab "$program" --scale 1 --record "$lost"
+rm "$lost" && mkdir "$lost"
+start_study 1
+request 1 1 1 0 1 0
+told="dynchar — cannot append this curve to the record '$lost': Is a directory"
+expect_window_title_soon "$told"
+expect_window_title_soon "dynchar (record not kept)"
+grep -qxF "$told" "$work/stderr" || fail "standard error lacks '$told': $(head -c 500 "$work/stderr")"
+key Escape
+await 10 "the menu after the request" region_has 200 110 21 11 "$red"
+key Escape
+expect_exit 0
+echo "PASS: settings give the title \"dynchar (exact)\"; a picture carries its mode and parameters; --lab measures, --record appends and says when it cannot"

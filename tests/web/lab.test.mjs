@@ -74,6 +74,18 @@ describe('the lab in the page', {timeout: 120000}, () => {
         await driver.page.close();
     });
 
+    test('thousands of unknown names are counted, not named one by one; %1E and %1F are said too', async () => {
+        const unknown = Array.from({length: 20000}, (_, i) => `unknown${i}`).join('&');
+        const driver = await open(`?grid&${unknown}&time%1Fscale=25`);
+        assert.equal(await driver.page.title(), 'dynchar (grid)');
+        await new Promise(resolve => setTimeout(resolve, 200));
+        const warnings = driver.lines.warn;
+        assert.ok(warnings.some(line => /"time\\u001fscale": it holds %1E or %1F; it is ignored/.test(line)), warnings.join('\n'));
+        assert.ok(warnings.includes('dynchar: 19990 more address options are ignored'), warnings.slice(-3).join('\n'));
+        assert.ok(warnings.length <= 12, `${warnings.length} lines in the console`);
+        await driver.page.close();
+    });
+
     test('?lab&record: the measured values in the console, the record for a download, texts in pictures', async () => {
         const driver = await open('?lab&record');
         assert.equal(await driver.page.$eval('#record', button => button.hidden), true, 'no button before a curve');

@@ -1,7 +1,9 @@
 // The site as an app: its manifests hold what an installation needs and Chromium finds it
-// installable; after one visit the page opens and runs with the server stopped; a new version of
-// the files replaces the kept one at the next visit.
+// installable; after one visit the page, and dynchar.html beside it, open and run with the server
+// stopped; a new version of the files replaces the kept one at the next visit, but not while one
+// of its files is still being uploaded.
 import assert from 'node:assert/strict';
+import {createHash} from 'node:crypto';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
@@ -20,6 +22,35 @@ async function installabilityErrors(client) {
         if (/wasn't found|not found|not supported/i.test(error.message)) return null;
         throw error;
     }
+}
+
+// The site's worker as the build would stamp it for the files in `folder` now, its version
+// followed by `suffix`.
+function restampWorker(folder, version, suffix) {
+    let worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
+    assert.ok(worker.includes(`'${version}'`));
+    worker = worker.replace(`'${version}'`, `'${version}${suffix}'`);
+    for (const name of ['index.html', 'dynchar.wasm']) {
+        const digest = createHash('sha256').update(readFileSync(join(folder, name))).digest('hex');
+        worker = worker.replace(new RegExp(`'${name.replace('.', '\\.')}': '[0-9a-f]{64}'`), `'${name}': '${digest}'`);
+    }
+    writeFileSync(join(folder, 'service-worker.js'), worker);
+}
+
+// Has the browser look for a new worker, and waits until it is installed or given up:
+// 'activated', or 'redundant' for an installation that failed.
+function installNewWorker(page) {
+    return page.evaluate(async () => {
+        const registration = await navigator.serviceWorker.ready;
+        return new Promise(resolve => {
+            const watch = worker => worker.addEventListener('statechange', () => {
+                if (worker.state === 'activated' || worker.state === 'redundant') resolve(worker.state);
+            });
+            if (registration.installing) watch(registration.installing);
+            registration.addEventListener('updatefound', () => watch(registration.installing));
+            registration.update().catch(error => resolve(`update failed: ${error}`));
+        });
+    });
 }
 
 function keptFiles(page) {
@@ -85,23 +116,54 @@ describe('the site as an app', {timeout: 120000}, () => {
     });
 });
 
+// A copy of the site in a folder of its own, opened in a browser context of its own: `body` gets
+// them and the copy's server, which it may stop and start again at the same address; all are
+// gone afterwards.
+async function withSiteCopy(session, body) {
+    const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
+    const context = await session.browser.createBrowserContext();
+    const site = {
+        folder, context, server: null, port: 0, url: null,
+        async start() {
+            this.server = await serve(folder, {port: this.port});
+            ({url: this.url, port: this.port} = this.server);
+        },
+        async stop() {
+            await this.server?.close();
+            this.server = null;
+        },
+    };
+    try {
+        cpSync(siteDir, folder, {recursive: true});
+        await site.start();
+        await body(site);
+    } finally {
+        await site.stop();
+        await context.close();
+        rmSync(folder, {recursive: true, force: true});
+    }
+}
+
+// With the server stopped, the page loaded again shows the menu, from the files kept.
+async function assertMenuOffline(site, driver, name) {
+    await site.stop();
+    await driver.page.reload();
+    await driver.waitForWait(1);
+    await assertShows(driver, expectedPictures([])[1], name);
+    assert.deepEqual(driver.errors, []);
+}
+
 // The service worker's cache in both engines.
 inEachBrowser('the site offline', {timeout: 120000}, session => {
-    test('after one visit the page runs with the server stopped; a new version replaces the kept one', async () => {
-        const folder = mkdtempSync(join(tmpdir(), 'dynchar-site-'));
-        const context = await session.browser.createBrowserContext();
-        let server = null;
-        try {
-            cpSync(siteDir, folder, {recursive: true});
-            server = await serve(folder);
-            const {url, port} = server;
-            const driver = await PageDriver.open(context, url);
+    test('after one visit the page runs with the server stopped; a new version replaces the kept one', () =>
+        withSiteCopy(session, async site => {
+            const {folder, url} = site;
+            const driver = await PageDriver.open(site.context, url);
             const [first, ...others] = await keptFiles(driver.page);
             assert.deepEqual(others, []);
             assert.match(first, /^dynchar http:\/\/127\.0\.0\.1:\d+\/ \d+\.\d+\.\d+-[0-9a-f]{16}$/);
 
-            await server.close();
-            server = null;
+            await site.stop();
             await assert.rejects(fetch(url), 'the server has stopped');
             await driver.page.reload();
             await driver.waitForWait(1);
@@ -116,15 +178,17 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             await driver.waitForWait(1);
             assert.equal(await driver.page.title(), 'dynchar (exact)');
             assert.deepEqual(driver.errors, []);
+            // The page in one file, beside the site, as well.
+            await driver.page.goto(url + 'dynchar.html');
+            await driver.waitForWait(1);
+            await assertShows(driver, expectedPictures([])[1], 'offline-single-file-menu');
+            assert.deepEqual(driver.errors, []);
 
             // A new version: another page and another worker, as the build stamps it.
             const marker = '<meta name="dynchar-test" content="the next version">';
             writeFileSync(join(folder, 'index.html'), readFileSync(join(folder, 'index.html'), 'utf8').replace('</head>', marker + '\n</head>'));
-            const worker = readFileSync(join(folder, 'service-worker.js'), 'utf8');
-            const version = first.split(' ').pop();
-            assert.ok(worker.includes(`'${version}'`));
-            writeFileSync(join(folder, 'service-worker.js'), worker.replace(`'${version}'`, `'${version}-next'`));
-            server = await serve(folder, {port});
+            restampWorker(folder, first.split(' ').pop(), '-next');
+            await site.start();
             await driver.page.goto(url);
             await driver.waitForWait(1);
             await driver.page.waitForFunction(async name => {
@@ -132,18 +196,49 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
                 return names.length === 1 && names[0] === name;
             }, {timeout: 10000, polling: 100}, `${first}-next`);
 
-            await server.close();
-            server = null;
-            await driver.page.reload();
-            await driver.waitForWait(1);
+            await assertMenuOffline(site, driver, 'offline-next-menu');
             assert.equal(await driver.page.$$eval('meta[name="dynchar-test"]', found => found.length), 1);
-            await assertShows(driver, expectedPictures([])[1], 'offline-next-menu');
-            assert.deepEqual(driver.errors, []);
             await driver.page.close();
-        } finally {
-            await server?.close();
-            await context.close();
-            rmSync(folder, {recursive: true, force: true});
-        }
-    });
+        }));
+
+    test('a new version whose module is half uploaded keeps the old one, which still runs offline', () =>
+        withSiteCopy(session, async site => {
+            const driver = await PageDriver.open(site.context, site.url);
+            const [first] = await keptFiles(driver.page);
+
+            // The build's next worker is on the server, its module only half there.
+            const module = readFileSync(join(site.folder, 'dynchar.wasm'));
+            restampWorker(site.folder, first.split(' ').pop(), '-next');
+            writeFileSync(join(site.folder, 'dynchar.wasm'), module.subarray(0, module.length >> 1));
+            assert.equal(await installNewWorker(driver.page), 'redundant');
+            assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [first]);
+            await assertMenuOffline(site, driver, 'offline-kept-menu');
+
+            // With the whole module back, the next visit keeps the new version.
+            writeFileSync(join(site.folder, 'dynchar.wasm'), module);
+            await site.start();
+            assert.equal(await installNewWorker(driver.page), 'activated');
+            assert.deepEqual(await driver.page.evaluate(() => caches.keys()), [`${first}-next`]);
+            await assertMenuOffline(site, driver, 'offline-next-menu');
+            await driver.page.close();
+        }));
+
+    test('a script or module that fails to load over http says so, with what went wrong', () =>
+        withSiteCopy(session, async site => {
+            for (const [name, cut, reason] of [['dynchar.wasm', true, /.+/], ['dynchar.js', true, /dynchar\.js is incomplete/],
+                                               ['dynchar.js', false, /dynchar\.js could not be fetched/]]) {
+                const whole = readFileSync(join(site.folder, name));
+                if (cut) writeFileSync(join(site.folder, name), whole.subarray(0, whole.length >> 1));
+                else rmSync(join(site.folder, name));
+                const page = await site.context.newPage();
+                await page.goto(site.url);
+                await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 10000});
+                const text = await page.$eval('#message-text', element => element.textContent);
+                assert.match(text, /^dynchar could not be loaded from the server: .+\. Reload the page in a minute/, name);
+                assert.match(text, reason, name);
+                assert.doesNotMatch(text, /web server/, name);
+                await page.close();
+                writeFileSync(join(site.folder, name), whole);
+            }
+        }));
 });

@@ -3,7 +3,7 @@
 
     wine_test.py prefix-setup | prefix-cleanup
     wine_test.py pictures | layout | captures | window | sharp-fill | task | settings | installer |
-                 options | language | curves | package | task-table
+                 record | destroyed | options | language | curves | package | task-table
 
 The settings come from the environment: WINEPREFIX (the test run's own prefix, made by
 prefix-setup and ended by prefix-cleanup), DYNCHAR_EXE and DYNCHAR_CURVE_SETS_EXE (the Windows
@@ -484,6 +484,45 @@ def test_window(display):
         program.close()
 
 
+def test_record(display):
+    """A curve that cannot be appended to the record is told in the window's title (and over the
+    picture), and the title then says that the record is not kept; the program goes on."""
+    folder = pathlib.Path(tempfile.mkdtemp(prefix="dynchar-wine-record-"))
+    record = folder / "r.csv"
+    program = Program(display, "record", args=["--record", "r.csv"], folder=folder)
+    try:
+        program.await_picture(Expected([]).pictures[1], "the menu")
+        # The start made the file; a folder in its place refuses every line.
+        record.unlink()
+        record.mkdir()
+        for key in ["enter", "x", "1", "enter", "q", "1", "enter", "2", "enter", "1", "enter", "0", "enter",
+                    "1", "enter", "0", "enter"]:
+            program.press(key)
+            time.sleep(0.05)
+        await_title(program, lambda title: title.startswith(
+            "dynchar \u2014 cannot append this curve to the record 'r.csv': "), "the record's failure", seconds=15)
+        await_title(program, lambda title: title == "dynchar (record not kept)", "the title after the message",
+                    seconds=15)
+        if not program.alive():
+            raise Failure("the program ended")
+    finally:
+        program.close()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def test_destroyed(display):
+    """A window destroyed from outside (its X window, which wine tells the program nothing of)
+    ends the program, as closing it does, within seconds."""
+    program = Program(display, "destroyed")
+    try:
+        program.await_picture(Expected([]).pictures[1], "the menu")
+        if run(["xdotool", "windowclose", str(program.window)], timeout_s=10).returncode != 0:
+            raise Failure("xdotool could not destroy the window")
+        program.expect_exit(0, seconds=10)
+    finally:
+        program.close()
+
+
 def test_sharp_fill(display):
     """With --sharp-fill the window of 640 x 480 shows the menu as always; made 1000 x 750, which
     no whole factor fills (1.5625), it shows the menu filling it, with no black border."""
@@ -889,7 +928,8 @@ def main():
     plain = {"prefix-setup": prefix_setup, "prefix-cleanup": prefix_cleanup, "options": test_options,
              "curves": test_curves, "package": test_package, "language": test_language, "task-table": test_task_table}
     windowed = {"pictures": test_pictures, "layout": test_layout, "captures": test_captures, "window": test_window,
-                "sharp-fill": test_sharp_fill, "task": test_task, "settings": test_settings, "installer": test_installer}
+                "sharp-fill": test_sharp_fill, "task": test_task, "settings": test_settings, "installer": test_installer,
+                "record": test_record, "destroyed": test_destroyed}
     try:
         if case in plain:
             plain[case]()

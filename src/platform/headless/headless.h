@@ -114,7 +114,12 @@ public:
     std::int64_t now_us() override { return now_us_; }
     std::int64_t refresh_interval_us() override { return 16'667; }
 
+    // The title the window has now (the last title_changes, or open_window's).
     const std::string& window_title() const { return title_; }
+    // Every message the program told its user (Backend::tell), in English, in order.
+    const std::vector<std::string>& told() const { return told_; }
+    void tell(const Bilingual& message) override { told_.push_back(message.english); }
+    void title_changes(std::string_view title) override { title_ = std::string(title); }
 
 private:
     friend class HeadlessTerminal;
@@ -138,6 +143,7 @@ private:
     bool window_open_ = false;
     std::size_t windows_opened_ = 0;
     std::string title_;
+    std::vector<std::string> told_;
 };
 
 // Attaches a fresh headless back-end to the platform, with its terminal, and returns it.

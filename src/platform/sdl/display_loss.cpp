@@ -1,6 +1,7 @@
 #include "platform/sdl/display_loss.h"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
 #include <dlfcn.h>
 #include <unistd.h>
 
@@ -29,8 +30,14 @@ struct XErrorEventHead {
 using ErrorHandler = int (*)(void* display, XErrorEventHead* error);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler handler);
 
+constexpr unsigned char bad_value = 2;   // BadValue
 constexpr unsigned char bad_window = 3;  // BadWindow
 constexpr unsigned char send_event = 25;  // X_SendEvent
+constexpr unsigned char shm_put_image = 3;  // X_ShmPutImage, of the MIT-SHM extension
+
+// The MIT-SHM extension's request code on the display, once known; 0 before.
+std::atomic<int> shared_memory_request{0};
+std::atomic<bool> lost_picture{false};
 
 // The host that ends the program, and the line it leaves; Xlib's handler takes no data of ours.
 Host* ending_host = nullptr;
@@ -44,8 +51,17 @@ ErrorHandler earlier_error_handler = nullptr;
 // back the handler it found at its start: an error of no consequence, which Xlib's own handler
 // would turn into exit(1). Set before SDL starts, ours is the one SDL puts back (and the one its
 // own handler passes errors on to meanwhile).
-extern "C" int ignore_late_wakeup(void* display, XErrorEventHead* error) {
+//
+// A picture put through shared memory beyond the image SDL made for the window surface is refused
+// with BadValue; the window shows the picture before it until it is painted again.
+extern "C" int pass_over_known_errors(void* display, XErrorEventHead* error) {
     if (error->error_code == bad_window && error->request_code == send_event) return 0;
+    const int shared_memory = shared_memory_request.load();
+    if (shared_memory != 0 && error->request_code == shared_memory && error->minor_code == shm_put_image &&
+        error->error_code == bad_value) {
+        lost_picture = true;
+        return 0;
+    }
     return earlier_error_handler != nullptr ? earlier_error_handler(display, error) : 0;
 }
 
@@ -66,7 +82,7 @@ void pass_over_late_wakeups() {
     if (xlib == nullptr) return;
     auto set_handler = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
     if (set_handler == nullptr) return;
-    if (ErrorHandler earlier = set_handler(ignore_late_wakeup); earlier != ignore_late_wakeup) {
+    if (ErrorHandler earlier = set_handler(pass_over_known_errors); earlier != pass_over_known_errors) {
         earlier_error_handler = earlier;
     }
 }
@@ -84,6 +100,22 @@ void end_program_when_display_lost(Host& host, Language language) {
     }
     dlclose(xlib);  // SDL still holds it: the library stays loaded
 }
+
+void pass_over_lost_pictures(SDL_Window* window) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+    if (xlib == nullptr) return;
+    using QueryExtension = int (*)(void* display, const char* name, int* request, int* event, int* error);
+    if (auto query = reinterpret_cast<QueryExtension>(dlsym(xlib, "XQueryExtension"))) {
+        int request = 0, event = 0, error = 0;
+        if (query(info.info.x11.display, "MIT-SHM", &request, &event, &error) != 0) shared_memory_request = request;
+    }
+    dlclose(xlib);  // SDL still holds it: the library stays loaded
+}
+
+bool took_lost_picture() { return lost_picture.exchange(false); }
 
 DisplayDeadline::DisplayDeadline(Host* host, Message what, Language language, std::chrono::seconds limit) {
     const std::string message =

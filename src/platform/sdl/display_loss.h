@@ -3,6 +3,9 @@
 // terminal restored, and touches the display no more.
 #pragma once
 
+#include <SDL.h>
+
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -17,6 +20,14 @@ namespace platform::sdl {
 // Passes over the late BadWindow errors of SDL's wake-up events (any other X protocol error goes on
 // to Xlib's handler, as before). Call it before SDL's video starts.
 void pass_over_late_wakeups();
+
+// From now on passes over a BadValue of a picture put into the window through shared memory
+// (MIT-SHM's PutImage, an area beyond the window surface's image): a picture lost, not the
+// program, and took_lost_picture() says so once. Call it once the window is open; it does
+// nothing unless SDL shows the window through X11.
+void pass_over_lost_pictures(SDL_Window* window);
+// Whether a picture was lost since the last call: the window is then to be painted afresh.
+bool took_lost_picture();
 
 // Takes over the display connection's I/O errors. Call it once the window is open; it does
 // nothing unless SDL shows the window through X11. The host ends the program (exit_at_once), and

@@ -10,6 +10,7 @@
 #include "platform/environment.h"
 #include "platform/machine.h"
 #include "platform/messages.h"
+#include "platform/outside_text.h"
 #include "platform/picture.h"
 #include "platform/sdl/display_loss.h"
 #include "platform/sdl/key_map.h"
@@ -58,7 +59,7 @@ void report_no_display(Language language) {
         why = message(Message::cannot_connect_to, {verbatim(displays)});
     }
     const Bilingual line = message(Message::no_display, {why});
-    std::fprintf(stderr, "%s\n", line.in(language).c_str());
+    std::fprintf(stderr, "%s\n", printable(line.in(language)).c_str());
 }
 
 class SdlBackend final : public Backend {
@@ -73,6 +74,7 @@ public:
             return false;
         }
         end_program_when_display_lost(host_, settings_.language);
+        pass_over_lost_pictures(window_->sdl_window());
         if (!settings_.notice_at_start.english.empty()) {
             show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
         } else if (!settings_.notice.empty()) {
@@ -146,6 +148,15 @@ public:
         return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
     }
 
+    void tell(const Bilingual& message) override {
+        if (window_) show_message(message, message, notice_us);
+    }
+
+    void title_changes(std::string_view title) override {
+        title_ = title;
+        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
+    }
+
 private:
     // Handles the events waiting; stops at a request to quit, leaving the rest unhandled.
     WaitResult handle_pending(KeyQueue& keys) {
@@ -153,6 +164,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
         }
+        if (took_lost_picture()) window_->repaint_resized();
         restore_title_when_due();
         return WaitResult::done;
     }
@@ -232,7 +244,7 @@ private:
     // over the picture shown, in the user's language.
     enum class Echo { yes, no };  // whether the line goes to standard error too
     void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
-        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
+        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", printable(line.in(settings_.language)).c_str());
         window_->set_title(line.in(settings_.language));
         notice_ = notice.in(settings_.language);
         title_message_until_us_ = now_us() + for_us;

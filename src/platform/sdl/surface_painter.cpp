@@ -37,7 +37,7 @@ public:
                               area.width * at.factor, area.height * at.factor});
         }
         if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-        SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+        show(*surface);
     }
 
     void repaint(const Picture& picture) override {
@@ -65,12 +65,29 @@ public:
             picture_height_px_ = picture.height_px;
             painted_ = true;
         }
-        SDL_UpdateWindowSurface(window_);
+        rects_.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
+        show(*surface);
     }
 
     void forget_painted() override { painted_ = false; }
 
 private:
+    // Hands rects_ of the surface to the display, cut to the surface. SDL cuts them to the
+    // window's size, which is not always the surface's: after a change of size that SDL learns
+    // of while it waits for one of its own (no window manager, the size changed from outside in
+    // the meantime), the window may be larger than its surface until the next change, and a part
+    // beyond the surface's shared-memory image is an X error (BadValue) that ends the program.
+    void show(const SDL_Surface& surface) {
+        const SDL_Rect whole{0, 0, surface.w, surface.h};
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < rects_.size(); ++i) {
+            const SDL_Rect rect = rects_[i];
+            if (SDL_IntersectRect(&rect, &whole, &rects_[kept])) ++kept;
+        }
+        rects_.resize(kept);
+        if (!rects_.empty()) SDL_UpdateWindowSurfaceRects(window_, rects_.data(), static_cast<int>(rects_.size()));
+    }
+
     // Whether the surface holds the whole picture painted last, of this picture's size. SDL frees
     // the window surface and makes a blank one on a change of size, and may hand back the same
     // address: a surface it made is known by its userdata, null until a whole picture went in.

@@ -10,6 +10,7 @@
 
 #include "platform/environment.h"
 #include "platform/graphics.h"
+#include "platform/outside_text.h"
 #include "platform/sdl/display_loss.h"
 
 namespace platform::sdl {
@@ -228,7 +229,7 @@ void Window::set_title(std::string_view title) {
     // and would lose every character beyond ASCII (the title's dash, a folder's name).
     const std::string previous = std::setlocale(LC_CTYPE, nullptr);
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) std::setlocale(LC_CTYPE, "");
-    SDL_SetWindowTitle(window_, std::string(title).c_str());
+    SDL_SetWindowTitle(window_, printable(title, longest_title_characters).c_str());
     std::setlocale(LC_CTYPE, previous.c_str());
 }
 

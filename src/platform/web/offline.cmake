@@ -18,9 +18,10 @@ foreach(name dynchar.webmanifest dynchar.uk.webmanifest)
   list(APPEND SITE_MANIFESTS ${SITE_DIR}/${name})
 endforeach()
 
-# What the worker keeps: the page, its program, its manifests and icons, and the notices.
+# What the worker keeps: the page, its program, its manifests and icons, the notices, and the
+# page in one file (for a student who opens that beside the site).
 set(KEPT_FILES index.html dynchar.js dynchar.wasm dynchar.webmanifest dynchar.uk.webmanifest
-               dynchar.svg dynchar-192.png dynchar-512.png THIRD-PARTY-NOTICES.txt)
+               dynchar.svg dynchar-192.png dynchar-512.png THIRD-PARTY-NOTICES.txt dynchar.html)
 # dynchar.js and dynchar.wasm come from linking the program: the dependency on its target stands
 # for them, since Ninja knows no rule that makes the .wasm by name.
 set(KEPT_PATHS "")

@@ -87,6 +87,8 @@
         if (keyArrived) keyArrived();
     }
 
+    // The address's options as the program takes them, for the address they were made of.
+    const addressText = {of: null, text: ''};
     const page = {
         // The options in the page's address: the parameters of its query and of its fragment
         // ("dynchar.html#exact": where the page is a file, the query may be lost on the way to
@@ -97,11 +99,19 @@
             return options;
         },
         // The same for the program (web_backend.cpp): name \x1f value, each pair ended by \x1e.
+        // An option that holds one of those two (%1E, %1F) cannot be passed on: it is said in the
+        // console and left out here, once for each address (the program asks for its length first).
         addressOptionsText() {
+            if (addressText.of === location.href) return addressText.text;
             let text = '';
             for (const [name, value] of page.addressOptions()) {
-                if (!/[\x1e\x1f]/.test(name + value)) text += name + '\x1f' + value + '\x1e';
+                if (!/[\x1e\x1f]/.test(name + value)) {
+                    text += name + '\x1f' + value + '\x1e';
+                } else {
+                    console.warn(`dynchar: the address option ${JSON.stringify(name)}: it holds %1E or %1F; it is ignored`);
+                }
             }
+            Object.assign(addressText, {of: location.href, text});
             return text;
         },
         describePictures(keyword, text) {
@@ -224,7 +234,7 @@
         if (!compiled) {
             const wasmUrl = new URL('dynchar.wasm', scriptUrl).href;
             const compileFetched = () => fetch(wasmUrl).then(response => {
-                if (!response.ok) throw new Error(response.statusText);
+                if (!response.ok) throw new Error(`dynchar.wasm: ${response.status} ${response.statusText}`);
                 return response.arrayBuffer();
             }).then(bytes => WebAssembly.compile(bytes));
             compiled = WebAssembly.compileStreaming
@@ -267,7 +277,12 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(oneFile ? texts.fileDamaged : texts.notLoaded, 'failed');
+                        // From a file the site's page cannot fetch its module; from a server,
+                        // what went wrong is said as the browser puts it.
+                        const fromServer = !oneFile && location.protocol !== 'file:';
+                        show(oneFile ? texts.fileDamaged
+                             : fromServer ? texts.notLoadedFromServer.replace('%s', String(error.message || error))
+                             : texts.notLoaded, 'failed');
                     });
                 return {};
             },

@@ -18,6 +18,10 @@ namespace {
 
 // How long the title says what became of a picture.
 constexpr std::int64_t title_message_us = 3'000'000;
+// How often a wait looks whether a window that can be lost without a message is still there.
+constexpr DWORD lost_window_look_ms = 500;
+// How long the title says a message of the program's own (a record that cannot be appended to).
+constexpr std::int64_t told_message_us = 6'000'000;
 
 std::int64_t counter_frequency() {
     static const std::int64_t frequency = [] {
@@ -100,6 +104,15 @@ public:
         return window_ ? window_->refresh_interval_us() : 1'000'000 / 60;
     }
 
+    void tell(const Bilingual& message) override {
+        if (window_) show_message(message, message, told_message_us);
+    }
+
+    void title_changes(std::string_view title) override {
+        title_ = title;
+        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
+    }
+
 private:
     // Until the clock reaches wake_us (no limit when negative) or a message arrives. A wait is
     // rounded up to whole milliseconds, so that it never ends before its deadline and never spins.
@@ -111,6 +124,8 @@ private:
             timeout_ms = static_cast<DWORD>(std::min<std::int64_t>((remaining_us + 999) / 1000, 24 * 3'600'000));
         }
         if (window_) {
+            // A window that can be lost without a message is looked at twice a second.
+            if (window_->may_be_lost_silently()) timeout_ms = std::min<DWORD>(timeout_ms, lost_window_look_ms);
             MsgWaitForMultipleObjectsEx(0, nullptr, timeout_ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
         } else if (timeout_ms != INFINITE) {
             Sleep(timeout_ms);

@@ -6,10 +6,15 @@
 
 #include "platform/graphics.h"
 #include "platform/host/win32/wide_text.h"
+#include "platform/outside_text.h"
 #include "platform/win32/resources.h"
 
 namespace platform::win32 {
 namespace {
+
+// Where wine keeps the X window that shows a window; it takes it away when that X window is
+// destroyed from outside (which it says in no message to the program).
+constexpr const wchar_t* x11_window_property = L"__wine_x11_whole_window";
 
 constexpr wchar_t class_name[] = L"dynchar";
 constexpr DWORD windowed_style = WS_OVERLAPPEDWINDOW;
@@ -100,7 +105,12 @@ std::unique_ptr<Window> Window::open(std::string_view title, const WindowSetting
     ShowWindow(window->window_, SW_SHOWNORMAL);
     SetForegroundWindow(window->window_);
     UpdateWindow(window->window_);
+    window->shown_through_x11_ = GetPropW(window->window_, x11_window_property) != nullptr;
     return window;
+}
+
+bool Window::lost_x11_window() const {
+    return shown_through_x11_ && GetPropW(window_, x11_window_property) == nullptr;
 }
 
 Window::~Window() {
@@ -125,6 +135,9 @@ LRESULT Window::handle(UINT message, WPARAM wparam, LPARAM lparam) {
     switch (message) {
     case WM_CLOSE:
         close_requested_ = true;  // the program ends at its next look at the window
+        return 0;
+    case WM_DESTROY:
+        close_requested_ = true;  // destroyed by another hand than the destructor's
         return 0;
     case WM_PAINT: {
         PAINTSTRUCT paint;
@@ -356,6 +369,8 @@ void Window::toggle_fullscreen() {
     InvalidateRect(window_, nullptr, FALSE);
 }
 
-void Window::set_title(std::string_view title) { SetWindowTextW(window_, to_wide(title).c_str()); }
+void Window::set_title(std::string_view title) {
+    SetWindowTextW(window_, to_wide(printable(title, longest_title_characters)).c_str());
+}
 
 }  // namespace platform::win32

@@ -42,9 +42,13 @@ public:
     void toggle_fullscreen();  // the whole monitor, without a frame, and back
     void set_title(std::string_view title);
 
-    // What arrived since the last call, and whether the window was asked to close.
+    // What arrived since the last call, and whether the window was asked to close, or is gone:
+    // destroyed, or (under wine) its X window destroyed by another program, of which wine tells
+    // the program nothing.
     std::vector<Input> take_inputs();
-    bool close_requested() const { return close_requested_; }
+    bool close_requested() const { return close_requested_ || lost_x11_window(); }
+    // Whether the window can be lost without a message, so that a wait must look now and then.
+    bool may_be_lost_silently() const { return shown_through_x11_; }
 
     const Picture& shown() const { return picture_; }
     std::int64_t refresh_interval_us() const { return refresh_interval_us_; }
@@ -77,7 +81,10 @@ private:
     Picture picture_;
     std::vector<Input> inputs_;
     CharacterDecoder characters_;
+    bool lost_x11_window() const;
+
     bool close_requested_ = false;
+    bool shown_through_x11_ = false;  // wine shows it as an X window of its own
     bool fullscreen_ = false;
     WINDOWPLACEMENT windowed_placement_{sizeof(WINDOWPLACEMENT)};
     LONG_PTR windowed_style_ = 0;

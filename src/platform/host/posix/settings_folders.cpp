@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <sstream>
+#include <string>
 
 namespace platform::posix {
 
@@ -12,13 +13,17 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
     for (std::string folder; std::getline(list, folder, ':');) {
         if (folder.starts_with("/")) folders.insert(folders.begin(), folder);
     }
+    // A relative XDG_CONFIG_HOME is no folder of the user's: ~/.config stands in for it, as for none.
     std::string user = config_home != nullptr ? config_home : "";
-    if (user.empty() && home != nullptr && home[0] == '/') user = std::string(home) + "/.config";
-    if (user.starts_with("/")) folders.push_back(user);
+    if (!user.starts_with("/")) user = home != nullptr && home[0] == '/' ? std::string(home) + "/.config" : "";
+    if (!user.empty()) folders.push_back(user);
     std::vector<std::string> files;
     for (std::string& folder : folders) {
         while (folder.size() > 1 && folder.ends_with("/")) folder.pop_back();
-        files.push_back((folder == "/" ? "" : folder) + "/dynchar/dynchar.conf");
+        std::string file = (folder == "/" ? "" : folder) + "/dynchar/dynchar.conf";
+        // Named again: it is read in its later place, which overrides more.
+        std::erase(files, file);
+        files.push_back(std::move(file));
     }
     return files;
 }
@@ -28,9 +33,10 @@ std::vector<std::string> settings_files_of_environment() {
 }
 
 Bilingual settings_places() {
-    return {"dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default /etc/xdg), then in $XDG_CONFIG_HOME (by default "
-            "~/.config)",
-            "dynchar/dynchar.conf у $XDG_CONFIG_DIRS (типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config)"};
+    return {
+        "dynchar/dynchar.conf in $XDG_CONFIG_DIRS (by default /etc/xdg), then in $XDG_CONFIG_HOME (by default "
+        "~/.config)",
+        "dynchar/dynchar.conf у $XDG_CONFIG_DIRS (типово /etc/xdg), потім у $XDG_CONFIG_HOME (типово ~/.config)"};
 }
 
 }  // namespace platform::posix

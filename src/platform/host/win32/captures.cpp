@@ -53,10 +53,15 @@ std::string error_text(DWORD error) {
     return to_utf8(text);
 }
 
-std::string hresult_text(const char* step, HRESULT result) {
+// Why a step of the Imaging Component failed: in the system's words where it has some (a Win32
+// error carried in the HRESULT, such as "Access denied" when the file cannot be opened), else
+// the step and its code.
+Bilingual hresult_reason(const char* step, HRESULT result) {
+    const DWORD code = HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result) : static_cast<DWORD>(result);
+    if (const std::string text = error_text(code); !text.starts_with("error ")) return reason(code, text);
     char text[96];
     std::snprintf(text, sizeof text, "%s failed (0x%08lX)", step, static_cast<unsigned long>(result));
-    return text;
+    return verbatim(text);
 }
 
 // Releases a COM interface when it goes out of scope.
@@ -123,10 +128,8 @@ std::wstring write_into(const std::wstring& folder, const Picture& picture, cons
     struct Forget {
         ~Forget() { unfinished.clear(); }
     } forget;
-    std::string failure;
-    if (!write_png(temporary, picture, texts, failure)) {
+    if (!write_png(temporary, picture, texts, why)) {
         DeleteFileW(temporary.c_str());
-        why = verbatim(failure);
         return {};
     }
     const std::wstring stem = folder + L"\\" + timestamp_name();
@@ -177,17 +180,17 @@ bool write_file(const std::wstring& path, std::string_view bytes, std::string& w
 
 }  // namespace
 
-bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, std::string& why) {
+bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, Bilingual& why) {
     const auto pixel_count = static_cast<std::size_t>(picture.width_px) * static_cast<std::size_t>(picture.height_px);
     if (picture.width_px <= 0 || picture.height_px <= 0 || picture.rgb.size() != pixel_count) {
-        why = "there is no picture";
+        why = {"there is no picture", "немає зображення"};
         return false;
     }
     start_com();
     Com<IWICImagingFactory> factory;
     HRESULT result = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                       reinterpret_cast<void**>(factory.out()));
-    if (FAILED(result)) return why = hresult_text("the Windows Imaging Component", result), false;
+    if (FAILED(result)) return why = hresult_reason("the Windows Imaging Component", result), false;
     Com<IWICStream> stream;
     Com<IWICBitmapEncoder> encoder;
     Com<IWICBitmapFrameEncode> frame;
@@ -203,7 +206,7 @@ bool write_png(const std::wstring& path, const Picture& picture, const PictureTe
     }
     const auto failed = [&](const char* step, HRESULT hr) {
         if (SUCCEEDED(hr)) return false;
-        why = hresult_text(step, hr);
+        why = hresult_reason(step, hr);
         return true;
     };
     // Encoded in memory: the Imaging Component of some systems writes no text chunks (and says
@@ -220,7 +223,9 @@ bool write_png(const std::wstring& path, const Picture& picture, const PictureTe
         return false;
     }
     if (failed("SetPixelFormat", frame->SetPixelFormat(&format))) return false;
-    if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) return why = "the PNG encoder wants another pixel format", false;
+    if (!IsEqualGUID(format, GUID_WICPixelFormat24bppBGR)) {
+        return why = {"the PNG encoder wants another pixel format", "кодувальник PNG хоче інший формат пікселів"}, false;
+    }
     if (failed("WritePixels", frame->WritePixels(static_cast<UINT>(picture.height_px), stride,
                                                  static_cast<UINT>(pixels.size()), pixels.data()))) {
         return false;

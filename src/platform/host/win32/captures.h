@@ -32,6 +32,6 @@ std::string pictures_folder();
 // Writes the picture as a PNG file at `path`, encoded by the Windows Imaging Component, replacing
 // what is there, with the texts and then the Creation Time as PNG text chunks (put in by the
 // program itself). False when it could not; `why` then says why.
-bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, std::string& why);
+bool write_png(const std::wstring& path, const Picture& picture, const PictureTexts& texts, Bilingual& why);
 
 }  // namespace platform::win32
