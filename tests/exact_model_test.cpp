@@ -123,8 +123,7 @@ TEST(ExactMode, CriticalPairIsTheCriticallyDampedElement) {
 }
 
 // Before the step the true response rests at Yn, for every kind; where the element has no value
-// even at the step (no kind for T1 = T2 = 0, no root for T1 / T2 below -2, a T2 too small for
-// T_), it has none before it either. The original formulas are drawn on before the step.
+// even at the step (no kind for T1 = T2 = 0), it has none before it either. The original formulas are drawn on before the step.
 TEST(ExactMode, RestsAtYnBeforeTheStep) {
     for (const ParameterSet& s : {set(1, 0, 2, 1, 3, 1), set(0.005f, 0, 1, 0, 1, 0), set(-1, 0, 1, 0.5f, 1, 0),
                                   set(3, 1, 2, 1, 3, 1), set(2, 1, 1, -0.5f, 1, 0.5f), set(1, 2, 1, 0, 1, 0),
@@ -134,7 +133,7 @@ TEST(ExactMode, RestsAtYnBeforeTheStep) {
             EXPECT_EQ(exact_response(s, s.Q + before), Yn) << "T1 = " << s.T1 << ", T2 = " << s.T2 << ", t - Q = " << before;
         }
     }
-    for (const ParameterSet& s : {set(0, 0, 1, 0, 1, 0), set(-5, 1, 1, 0, 1, 0), set(1, 1e-10f, 1, 0, 1, 0)}) {
+    for (const ParameterSet& s : {set(0, 0, 1, 0, 1, 0)}) {
         EXPECT_TRUE(std::isnan(exact_response(s, -1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
         EXPECT_TRUE(std::isnan(exact_response(s, 1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
     }
@@ -148,7 +147,6 @@ TEST(ExactMode, AtTheStepAndAtTheLimits) {
     EXPECT_EQ(exact_response(set(1, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f);
     EXPECT_NEAR(exact_response(set(3, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f, 1e-6);
     EXPECT_TRUE(std::isnan(exact_response(set(0, 0, 1, 0, 1, 0), 1)));   // no kind fits
-    EXPECT_TRUE(std::isnan(exact_response(set(-5, 1, 1, 0, 1, 0), 1)));  // no square root
     EXPECT_TRUE(std::isinf(exact_response(set(-0.005f, 0, 1, 0, 1, 0), 5)));  // e^1000
     // T1 = 0: T_T is infinite and the swing is undamped, 1 - cos(t / T2).
     EXPECT_NEAR(exact_response(set(0, 1, 1, 0, 1, 0), 2), 1.0 - std::cos(2.0), 1e-6);

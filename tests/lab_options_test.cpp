@@ -242,7 +242,8 @@ TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], study::record_header());
     EXPECT_TRUE(lines[1].starts_with("20")) << lines[1];  // the date
-    EXPECT_NE(lines[1].find(",exact,1,1,1,0,1,0,damped,,,16.30"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(",exact,1,1,1,0,1,0,damped,,1.63757,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(",16.3034,3.6276,1.16303,7.2552,"), std::string::npos) << lines[1];
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ','), std::count(lines[0].begin(), lines[0].end(), ','));
 
     // A file that is there keeps what it holds, and gets no second header.
@@ -263,7 +264,7 @@ TEST(LabRecord, FieldsAreQuotedWhenTheyNeedIt) {
     const model::ParameterSet none{.T1 = 0, .T2 = 0, .K = 1, .Xk = 1};
     const study::DrawnCurve curve{none, model::Formulas::original, model::measure(none, model::Formulas::original)};
     EXPECT_EQ(study::record_line(curve, "2026-12-31 00:00:00"),
-              "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,T1 = T2 = 0 is no element of these kinds");
+              "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,,,10,90,5,2,T1 = T2 = 0 is no element of these kinds");
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {

@@ -207,11 +207,11 @@ TEST_F(LabStudy, MeasuredValuesStandOnThePlotAndOnTheTerminal) {
                                   model::measure({.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, model::Formulas::exact)};
     const std::vector<std::string> lines = study::measured_lines(curve);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "s=16.3% tp=3.63 T=7.26");
+    EXPECT_EQ(lines[0], "s=16.3% tp=3.63 T=7.26 tr=1.64");
     EXPECT_EQ(lines[1], "ts5=5.29 ts2=8.08 z=0.5 wn=1");
     for (const std::string& line : lines) EXPECT_TRUE(anywhere(s, line, colour::magenta)) << line;
-    EXPECT_NE(pc->terminal_output().find("dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16.3 %, "
-                                         "peak time 3.62"),
+    EXPECT_NE(pc->terminal_output().find("dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: rise time 10-90 % 1.63757, overshoot 16.3034 %, "
+                                         "peak time 3.6276, peak value 1.16303, period 7.2552"),
               std::string::npos)
         << pc->terminal_output();
 }
@@ -243,7 +243,7 @@ TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
     } cases[] = {
         {{.T1 = 0, .T2 = 0, .K = 1, .Xk = 1}, "T1=T2=0: не ланка цих видiв"},
         {{.T1 = 1, .T2 = 0, .K = 0, .Xk = 1}, "Yk=Yn: стрибка немаэ"},
-        {{.T1 = 3, .T2 = -1, .K = 1, .Xk = 1}, "крива не визначена"},
+        {{.T1 = 1, .T2 = 1, .K = INFINITY, .Xk = 1}, "крива не визначена"},
         {{.T1 = -1, .T2 = 0, .K = 1, .Xk = 1}, "процес розбiгаэться"},
     };
     for (const auto& c : cases) {

@@ -30,6 +30,7 @@ struct LabOptions {
     bool measure = false;           // the step characteristics on the plot and on the terminal
     int time_scale_px = design_scale_px;   // columns per unit of time
     int value_scale_px = design_scale_px;  // rows per unit of value
+    model::Definitions definitions;        // the settling bands and rise limits the values follow
     // Called once for every curve drawn, when it is complete; none when empty.
     std::function<void(const DrawnCurve&)> record;
 };

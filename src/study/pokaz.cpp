@@ -177,7 +177,7 @@ private:
     }
 
     model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
-        if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
+        if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas, lab_.definitions);
         model::StepCharacteristics c;
         c.kind = model::classify_element(parameters.T1, parameters.T2);
         if (parameters.T1 == 0.0f && parameters.T2 == 0.0f) c.outcome = model::StepCharacteristics::Outcome::no_element;
