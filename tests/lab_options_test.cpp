@@ -163,6 +163,51 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
     EXPECT_EQ(options.record, "");
 }
 
+// The definitions a teacher sets, from every source: the settling bands and the rise limits reach
+// the study run and the title; values outside their range are refused with their range.
+TEST(LabOptions, TheDefinitionsComeFromEverySource) {
+    const struct {
+        Source source;
+        std::string name, value;
+        model::Definitions expected;
+        std::string title, error;  // the title when taken; the error when not
+    } cases[] = {
+        {Source::command_line, "bands", "3", {.settling_band_percent = 3, .second_settling_band_percent = 0},
+         "dynchar (bands 3)", ""},
+        {Source::settings_file, "bands", "10, 0.5", {.settling_band_percent = 10, .second_settling_band_percent = 0.5},
+         "dynchar (bands 10,0.5)", ""},
+        {Source::page_address, "bands", "5,2", {}, "dynchar", ""},
+        {Source::page_address, "rise", "5-95", {.rise_from_percent = 5, .rise_to_percent = 95}, "dynchar (rise 5-95)", ""},
+        {Source::settings_file, "rise", "0-100", {.rise_from_percent = 0, .rise_to_percent = 100},
+         "dynchar (rise 0-100)", ""},
+        {Source::command_line, "bands", "0.4", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '0.4'"},
+        {Source::settings_file, "bands", "5,2,1", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '5,2,1'"},
+        {Source::settings_file, "bands", "5,", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '5,'"},
+        {Source::page_address, "bands", "11", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '11'"},
+        {Source::settings_file, "rise", "20-80", {}, "", "rise needs 10-90, 5-95 or 0-100, not '20-80'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.value);
+        app::Options options;
+        if (c.source == Source::command_line) {
+            const std::string argument = "--" + c.name + "=" + c.value;
+            options = parse({argument.c_str()});
+            EXPECT_EQ(options.error.english, c.error.empty() ? "" : "--" + c.error);
+            if (!c.error.empty()) continue;
+        } else {
+            EXPECT_EQ(app::apply_setting(options, c.name, c.value, c.source), c.error);
+            if (!c.error.empty()) {
+                EXPECT_EQ(options.definitions, model::Definitions{});
+                continue;
+            }
+        }
+        EXPECT_EQ(app::lab_options(options).definitions, c.expected);
+        EXPECT_EQ(app::window_title(options), c.title);
+    }
+    EXPECT_EQ(app::record_style(parse({"--decimal-comma"})), study::RecordStyle::semicolons);
+    EXPECT_EQ(app::record_style(parse({})), study::RecordStyle::commas);
+}
+
 TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     app::Options options;
     const std::vector<std::string> notices = app::apply_settings(options,

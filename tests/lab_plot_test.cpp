@@ -2,6 +2,7 @@
 // with their prompts in their colours, and the measured values on the plot and the terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -234,6 +235,48 @@ TEST_F(LabStudy, EveryCurveGoesToTheRecordAndIsNamedForPictures) {
     // time the second is drawn, with the second.
     EXPECT_EQ(descriptions.size(), 2u);
     EXPECT_EQ(platform::picture_description(), "");
+}
+
+// The definitions in force are named by the symbols, the terminal's words and the record's
+// columns; the default mode says its values are the original formulas'.
+TEST(LabTexts, TheDefinitionsAndTheFormulasAreNamed) {
+    const model::ParameterSet first{.T1 = 1, .T2 = 0, .K = 1, .Xk = 1};
+    const model::Definitions d{.settling_band_percent = 3, .second_settling_band_percent = 0, .rise_from_percent = 5,
+                               .rise_to_percent = 95};
+    const study::DrawnCurve exact{first, model::Formulas::exact, model::measure(first, model::Formulas::exact, d)};
+    EXPECT_EQ(study::measured_lines(exact), (std::vector<std::string>{"t63=1 T1=1 tr5-95=2.94", "ts3=3.51"}));
+    EXPECT_NE(study::measured_terminal_line(exact).find("rise time 5-95 % 2.94444, settling time 3 % 3.50656,"),
+              std::string::npos)
+        << study::measured_terminal_line(exact);
+    EXPECT_TRUE(study::record_line(exact, "").ends_with(",5,95,3,,no overshoot")) << study::record_line(exact, "");
+    const study::DrawnCurve original{first, model::Formulas::original, model::measure(first, model::Formulas::original)};
+    EXPECT_EQ(study::measured_lines(original).back(), "за формулами оригiналу");
+    // A critical pair is named one.
+    const model::ParameterSet critical{.T1 = 2, .T2 = 1, .K = 1, .Xk = 1};
+    const study::DrawnCurve pair{critical, model::Formulas::exact, model::measure(critical, model::Formulas::exact)};
+    EXPECT_EQ(study::measured_lines(pair)[0], "tr=3.36 критичне загасання");
+    EXPECT_NE(study::record_line(pair, "").find(",critically damped,"), std::string::npos);
+}
+
+// Every measured line fits its place beside the value axis, however long its numbers.
+TEST(LabTexts, EveryLineFitsItsPlace) {
+    for (const model::ParameterSet& set : {model::ParameterSet{.T1 = 1e-7f, .T2 = 3, .K = 1, .Xk = 1},
+                                           model::ParameterSet{.T1 = -1e-30f, .T2 = 3e30f, .K = 1, .Xk = 1},
+                                           model::ParameterSet{.T1 = 1e-30f, .T2 = 3e-30f, .K = 1, .Xn = -1e30f, .Xk = 1e30f}}) {
+        for (model::Formulas formulas : {model::Formulas::exact, model::Formulas::original}) {
+            const study::DrawnCurve curve{set, formulas, model::measure(set, formulas)};
+            const std::vector<std::string> lines = study::measured_lines(curve);
+            std::string all;
+            for (const std::string& line : lines) {
+                all += line + " ";
+                const auto characters = std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+                EXPECT_LE(characters, static_cast<long>(study::measured_line_width)) << line;
+            }
+            if (set.T1 == 1e-7f && formulas == model::Formulas::exact) {
+                EXPECT_EQ(all, "s=100% tp=9.42 T=18.8 tr=3.06 ts5=5.39e+08 ts2=7.04e+08 z=1.67e-08 wn=0.333 ");
+            }
+        }
+    }
 }
 
 TEST(LabTexts, WordsStandWhereValuesDoNotExist) {

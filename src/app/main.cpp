@@ -118,8 +118,8 @@ int main(int argc, char** argv) {
 
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) {
-            if (const std::string why = app::append_record(path, curve); !why.empty()) {
+        lab.record = [path = options.record, style = app::record_style(options)](const study::DrawnCurve& curve) {
+            if (const std::string why = app::append_record(path, curve, style); !why.empty()) {
                 std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
             }
         };

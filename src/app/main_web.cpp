@@ -37,9 +37,11 @@ app::Options address_options() {
     return options;
 }
 
+study::RecordStyle record_style = study::RecordStyle::commas;
+
 // The page puts the local time in front.
 void record_in_page(const study::DrawnCurve& curve) {
-    platform::web::record(study::record_header(), study::record_line(curve, ""));
+    platform::web::record(study::record_header(record_style), study::record_line(curve, "", record_style));
 }
 
 }  // namespace
@@ -51,6 +53,7 @@ int main() {
     platform::web::describe_pictures("Software", "dynchar " DYNCHAR_VERSION);
     study::LabOptions lab = app::lab_options(options);
     // "?record" keeps the record in the page, which offers it as a download.
+    record_style = app::record_style(options);
     if (!options.record.empty()) lab.record = record_in_page;
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.

@@ -87,7 +87,9 @@ int wmain(int argc, wchar_t** argv) {
     }
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
-        lab.record = [path = options.record](const study::DrawnCurve& curve) { app::append_record(path, curve); };
+        lab.record = [path = options.record, style = app::record_style(options)](const study::DrawnCurve& curve) {
+            app::append_record(path, curve, style);
+        };
     }
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({

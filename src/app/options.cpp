@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
+#include <tuple>
 #include <span>
 
 namespace app {
@@ -14,6 +16,8 @@ enum class Value {
     none,   // a switch
     whole,  // a whole number in [min, max]
     text,   // a folder or a file
+    bands,  // one or two percentages from 0.5 to 10, "5,2"
+    rise,   // the rise limits: 10-90, 5-95 or 0-100
 };
 
 // Where an option may be given.
@@ -26,12 +30,14 @@ struct Given {
     int number = 0;
     std::string_view text;
     Source source = Source::command_line;
+    double bands[2] = {0.0, 0.0};  // Value::bands, the second 0 when one was given
+    double rise[2] = {0.0, 0.0};   // Value::rise
 };
 
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
 enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
-                    value_scale, record, lab };
+                    value_scale, record, lab, settling_band, rise_limits, record_decimal_comma };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -68,6 +74,15 @@ void apply(Options& o, Effect effect, const Given& g) {
             o.formulas = formulas;
             o.grid = o.overlay = o.measure = g.on;
             break;
+        case Effect::settling_band:
+            o.definitions.settling_band_percent = g.bands[0];
+            o.definitions.second_settling_band_percent = g.bands[1];
+            break;
+        case Effect::rise_limits:
+            o.definitions.rise_from_percent = g.rise[0];
+            o.definitions.rise_to_percent = g.rise[1];
+            break;
+        case Effect::record_decimal_comma: o.record_decimal_comma = g.on; break;
     }
 }
 
@@ -148,6 +163,26 @@ constexpr OptionEntry option_table[] = {
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
      Effect::record},
+    {"decimal-comma", Value::none, 0, 0, "", "", everywhere,
+     "write the record with ';' between its fields and decimal commas,\n"
+     "as a spreadsheet under a Ukrainian locale reads it into numbers\n"
+     "(by default ',' and decimal points)",
+     "записувати протокол з «;» між полями й десятковими комами, як\n"
+     "його читає в числа електронна таблиця з українськими\n"
+     "регіональними налаштуваннями (типово «,» і десяткові крапки)",
+     Effect::record_decimal_comma},
+    {"bands", Value::bands, 0, 0, "P[,P]", "P[,P]", everywhere,
+     "measure the settling times to within one or two bands of P %\n"
+     "of the step, P from 0.5 to 10 (by default 5,2)",
+     "вимірювати час встановлення з точністю до однієї чи двох смуг\n"
+     "у P % стрибка, P від 0.5 до 10 (типово 5,2)",
+     Effect::settling_band},
+    {"rise", Value::rise, 0, 0, "A-B", "A-B", everywhere,
+     "measure the rise time from A % to B % of the step: 10-90, 5-95\n"
+     "or 0-100 (by default 10-90)",
+     "вимірювати час наростання від A % до B % стрибка: 10-90, 5-95\n"
+     "чи 0-100 (типово 10-90)",
+     Effect::rise_limits},
     {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
      "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
 };
@@ -235,6 +270,44 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             given.number = number;
             return {};
         }
+        case Value::bands: {
+            // "5,2", "5, 2" or "3": each within the definitions' range.
+            std::string_view rest = value;
+            int count = 0;
+            bool good = !value.empty();
+            while (good && count < 2) {
+                const std::size_t comma = rest.find(',');
+                std::string_view part = rest.substr(0, comma);
+                while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+                while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+                double percent = 0.0;
+                const auto [end, result] = std::from_chars(part.data(), part.data() + part.size(), percent);
+                good = !part.empty() && result == std::errc() && end == part.data() + part.size() &&
+                       percent >= model::Definitions::least_band_percent &&
+                       percent <= model::Definitions::most_band_percent;
+                given.bands[count++] = percent;
+                if (comma == std::string_view::npos) break;
+                rest = rest.substr(comma + 1);
+                good = good && count < 2;
+            }
+            if (count == 1) given.bands[1] = 0.0;
+            if (good) return {};
+            return name +
+                   Bilingual{" needs one or two percentages from 0.5 to 10 (as 5,2), not ",
+                             " потребує одного чи двох відсотків від 0.5 до 10 (як 5,2), а не "} +
+                   quoted(value);
+        }
+        case Value::rise:
+            for (const auto& [text, from, to] : {std::tuple{"10-90", 10.0, 90.0}, std::tuple{"5-95", 5.0, 95.0},
+                                                 std::tuple{"0-100", 0.0, 100.0}}) {
+                if (value == text) {
+                    given.rise[0] = from;
+                    given.rise[1] = to;
+                    return {};
+                }
+            }
+            return name + Bilingual{" needs 10-90, 5-95 or 0-100, not ", " потребує 10-90, 5-95 чи 0-100, а не "} +
+                   quoted(value);
         case Value::text:
             if (value.empty() && source != Source::page_address) {
                 return name + (entry.name == "captures" ? Bilingual{" needs a folder", " потребує теки"}
@@ -379,6 +452,19 @@ std::string window_title(const Options& options) {
     name(options.measure, "measure");
     name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
     name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
+    const model::Definitions& d = options.definitions;
+    const model::Definitions usual;
+    auto percent = [](double p) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", p);
+        return std::string(text);
+    };
+    name(d.settling_band_percent != usual.settling_band_percent ||
+             d.second_settling_band_percent != usual.second_settling_band_percent,
+         "bands " + percent(d.settling_band_percent) +
+             (d.second_settling_band_percent > 0.0 ? "," + percent(d.second_settling_band_percent) : ""));
+    name(d.rise_from_percent != usual.rise_from_percent || d.rise_to_percent != usual.rise_to_percent,
+         "rise " + percent(d.rise_from_percent) + "-" + percent(d.rise_to_percent));
     name(!options.record.empty(), "record");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }
@@ -389,7 +475,12 @@ study::LabOptions lab_options(const Options& options) {
             .overlay = options.overlay,
             .measure = options.measure,
             .time_scale_px = options.time_scale,
-            .value_scale_px = options.value_scale};
+            .value_scale_px = options.value_scale,
+            .definitions = options.definitions};
+}
+
+study::RecordStyle record_style(const Options& options) {
+    return options.record_decimal_comma ? study::RecordStyle::semicolons : study::RecordStyle::commas;
 }
 
 std::string_view usage_text() { return usage_text(MessageLanguage::english); }

@@ -13,6 +13,7 @@
 #include "platform/language.h"
 #include "platform/scaling.h"
 #include "study/lab.h"
+#include "study/lab_texts.h"
 
 namespace app {
 
@@ -37,6 +38,8 @@ struct Options {
     int time_scale = study::design_scale_px;   // columns per unit of time
     int value_scale = study::design_scale_px;  // rows per unit of value
     std::string record;        // the CSV file every curve is appended to; empty: none
+    bool record_decimal_comma = false;  // the record in ';' and decimal commas (study::RecordStyle::semicolons)
+    model::Definitions definitions;     // --bands, --rise: what the values measure
     platform::Bilingual error;  // for Action::refuse: one line, without the program's name
 };
 
@@ -64,6 +67,10 @@ std::string window_title(const Options& options);
 
 // What the study run gets of the options; `record` is left to the caller.
 study::LabOptions lab_options(const Options& options);
+
+// How the record writes its fields: --decimal-comma's semicolons and decimal commas, or
+// RFC 4180's commas and points.
+study::RecordStyle record_style(const Options& options);
 
 // The text of --help, also printed after a refused command line. Ends with a newline.
 std::string_view usage_text();

@@ -32,18 +32,18 @@ std::string unwritable_record(const std::string& path) {
     return regular ? std::string() : std::string("not a regular file");
 }
 
-std::string append_record(const std::string& path, const study::DrawnCurve& curve) {
+std::string append_record(const std::string& path, const study::DrawnCurve& curve, study::RecordStyle style) {
     const int fd = open_for_appending(path);
     if (fd < 0) return reason();
     struct stat info{};
     std::string text;
-    if (fstat(fd, &info) == 0 && info.st_size == 0) text = study::record_header() + "\n";
+    if (fstat(fd, &info) == 0 && info.st_size == 0) text = study::record_header(style) + "\n";
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    text += study::record_line(curve, stamp) + "\n";
+    text += study::record_line(curve, stamp, style) + "\n";
     std::string why;
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "study/lab.h"
+#include "study/lab_texts.h"
 
 namespace app {
 
@@ -13,6 +14,7 @@ std::string unwritable_record(const std::string& path);
 
 // Appends the curve's line, with the header in front when the file is empty, in one write to a
 // file opened for appending alone. Returns why not, or empty.
-std::string append_record(const std::string& path, const study::DrawnCurve& curve);
+std::string append_record(const std::string& path, const study::DrawnCurve& curve,
+                          study::RecordStyle style = study::RecordStyle::commas);
 
 }  // namespace app
