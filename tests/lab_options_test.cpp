@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -310,6 +311,42 @@ TEST(LabRecord, FieldsAreQuotedWhenTheyNeedIt) {
     const study::DrawnCurve curve{none, model::Formulas::original, model::measure(none, model::Formulas::original)};
     EXPECT_EQ(study::record_line(curve, "2026-12-31 00:00:00"),
               "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,,,10,90,5,2,T1 = T2 = 0 is no element of these kinds");
+}
+
+// The record of --decimal-comma opened by LibreOffice Calc under a Ukrainian locale (decimal
+// comma, ';' between list items): its values come back as numbers, not text. (The default record,
+// commas and points, gives text there, and 1.5 as a date.) One conversion, with a timeout.
+TEST(LabRecord, ASpreadsheetUnderAUkrainianLocaleReadsItsNumbers) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+        if (std::getenv("CI") != nullptr) FAIL() << "soffice is missing: scripts/install-deps.sh --tests installs it";
+        GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: scripts/install-deps.sh --tests installs it";
+    }
+    const Scratch scratch;
+    const model::ParameterSet damped{.T1 = 1.5f, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
+    const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
+    const std::string record = scratch / "record.csv";
+    ASSERT_EQ(app::append_record(record, curve, study::RecordStyle::semicolons), "");
+    const std::string command = "cd '" + (scratch / "") + "' && LC_ALL=uk_UA.UTF-8 LANG=uk_UA.UTF-8 HOME='" +
+                                (scratch / "") + "' timeout 120 soffice --headless -env:UserInstallation=file://" +
+                                (scratch / "profile") +
+                                " --infilter=CSV:59,34,76,1 --convert-to fods record.csv >soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << contents(scratch / "soffice.log");
+    const std::string sheet = contents(scratch / "record.fods");
+    ASSERT_FALSE(sheet.empty()) << contents(scratch / "soffice.log");
+    // Every field of the line that is a number (its comma a point) is a number cell of that value.
+    std::vector<std::string> numbers;
+    std::stringstream line(study::record_line(curve, "2027-01-03 01:00:00", study::RecordStyle::semicolons));
+    for (std::string field; std::getline(line, field, ';');) {
+        std::replace(field.begin(), field.end(), ',', '.');
+        char* end = nullptr;
+        std::strtod(field.c_str(), &end);
+        if (!field.empty() && *end == '\0') numbers.push_back(field);
+    }
+    ASSERT_GT(numbers.size(), 10u);
+    for (const std::string& number : numbers) {
+        EXPECT_NE(sheet.find("office:value-type=\"float\" office:value=\"" + number + "\""), std::string::npos)
+            << number << " is not a number cell";
+    }
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {
