@@ -13,9 +13,35 @@
 namespace app {
 namespace {
 
+// A record made in a folder that is meant to be shared is shared as its folder is: writable by
+// the group where the folder is writable by its group (a lab's folder, setgid so that the file
+// takes the folder's group: mode 2775), by everyone where everyone may write there (mode 1777).
+// In any other folder the file keeps 0644 as the user's umask leaves it.
+void share_as_its_folder(int fd, const std::string& path) {
+#ifndef _WIN32
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0) return;
+    const mode_t shared = info.st_mode & (S_IWGRP | S_IWOTH);
+    if (shared == 0) return;
+    fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | shared | (shared & S_IWOTH ? S_IWGRP : 0));
+#else
+    (void)fd;
+    (void)path;
+#endif
+}
+
 // Opened for appending alone: whatever the file holds stays, and every write lands at its end.
+// The program that makes the file gives it its folder's sharing.
 int open_for_appending(const std::string& path) {
-    return open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY, 0644);
+    constexpr int flags = O_WRONLY | O_APPEND | O_CLOEXEC | O_NOCTTY;
+    const int fd = open(path.c_str(), flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const int made = open(path.c_str(), flags | O_CREAT | O_EXCL, 0644);
+    if (made < 0 && errno == EEXIST) return open(path.c_str(), flags);  // another program made it first
+    if (made >= 0) share_as_its_folder(made, path);
+    return made;
 }
 
 std::string reason() { return std::strerror(errno); }
