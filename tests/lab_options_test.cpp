@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -347,6 +348,58 @@ TEST(LabRecord, ASpreadsheetUnderAUkrainianLocaleReadsItsNumbers) {
         EXPECT_NE(sheet.find("office:value-type=\"float\" office:value=\"" + number + "\""), std::string::npos)
             << number << " is not a number cell";
     }
+}
+
+// The samples of a curve: a line a column of the plot with its times, the value drawn and, in
+// the exact mode, the true value, which agrees with the textbook's response; curves numbered.
+TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
+    const Scratch scratch;
+    const model::ParameterSet damped{.T1 = 1, .T2 = 1, .K = 2, .Xn = 0.5f, .Xk = 1, .Q = 0.5f};
+    const std::string path = scratch / "samples.csv";
+    for (model::Formulas formulas : {model::Formulas::exact, model::Formulas::original}) {
+        const study::DrawnCurve curve{damped, formulas, model::measure(damped, formulas)};
+        ASSERT_EQ(app::append_samples(path, curve, formulas == model::Formulas::exact ? 1 : 2, 25, 50), "");
+    }
+    std::vector<std::string> lines;
+    std::stringstream in(contents(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const int columns = study::plot_layout(25, 50).xm + 1;
+    ASSERT_EQ(lines.size(), 1u + 2u * static_cast<std::size_t>(columns));
+    EXPECT_EQ(lines[0], "date_time,curve,time,time_since_step,value,exact_value");
+    // Column xc + 25 is t = 1 at 25 columns a unit: 0.5 after the step.
+    const int xc = static_cast<int>(study::plot_layout(25, 50).xc);
+    auto fields = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream f(line);
+        for (std::string field; std::getline(f, field, ',');) out.push_back(field);
+        if (line.ends_with(",")) out.push_back("");
+        return out;
+    };
+    const std::vector<std::string> exact = fields(lines[1 + static_cast<std::size_t>(xc + 25)]);
+    ASSERT_EQ(exact.size(), 6u) << lines[1 + static_cast<std::size_t>(xc + 25)];
+    EXPECT_EQ(exact[1], "1");
+    EXPECT_EQ(exact[2], "1");
+    EXPECT_EQ(exact[3], "0.5");
+    const double z = 0.5, wd = std::sqrt(0.75), t = 0.5;
+    const double truth = 1 + (2 - 1) * (1 - std::exp(-z * t) * (std::cos(wd * t) + z / wd * std::sin(wd * t)));
+    EXPECT_NEAR(std::stod(exact[5]), truth, 1e-11);
+    EXPECT_NEAR(std::stod(exact[4]), truth, 1e-6);  // the float drawn
+    const std::vector<std::string> original = fields(lines[1 + static_cast<std::size_t>(columns + xc + 25)]);
+    ASSERT_EQ(original.size(), 6u);
+    EXPECT_EQ(original[1], "2");
+    EXPECT_EQ(original[5], "") << "no true value beside the original formulas' curve";
+    // Decimal commas and semicolons, as the record's.
+    const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
+    const std::vector<study::CurvePoint> points = study::curve_points(study::plot_layout(), damped, model::Formulas::exact);
+    const std::string text = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 25)]}, "d", 3,
+                                                  study::RecordStyle::semicolons);
+    EXPECT_TRUE(text.starts_with("d;3;0,5;0;1;1\n")) << text;
+    // The option, from the command line and the page.
+    EXPECT_EQ(parse({"--samples", "s.csv"}).samples, "s.csv");
+    app::Options page;
+    ASSERT_EQ(app::apply_setting(page, "samples", std::nullopt, Source::page_address), "");
+    EXPECT_EQ(page.samples, "samples.csv");
+    EXPECT_EQ(app::window_title(page), "dynchar (samples)");
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {

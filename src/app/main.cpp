@@ -62,6 +62,13 @@ void drop_unusable(app::Options& settings, platform::Host& host, std::vector<std
             settings.record.clear();
         }
     }
+    if (!settings.samples.empty()) {
+        if (const std::string why = app::unwritable_record(settings.samples); !why.empty()) {
+            notices.push_back("settings: samples = " + settings.samples + ": cannot write there: " + why +
+                              "; no samples are kept");
+            settings.samples.clear();
+        }
+    }
 }
 
 // The first notice, and how many more there are, for the window's title.
@@ -114,6 +121,11 @@ int main(int argc, char** argv) {
             return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
         }
     }
+    if (!options.samples.empty()) {
+        if (const std::string why = app::unwritable_record(options.samples); !why.empty()) {
+            return refuse(platform::verbatim("--samples: cannot write '" + options.samples + "': " + why));
+        }
+    }
     for (const std::string& notice : notices) std::fprintf(stderr, "dynchar: %s\n", notice.c_str());
 
     study::LabOptions lab = app::lab_options(options);
@@ -122,6 +134,15 @@ int main(int argc, char** argv) {
             if (const std::string why = app::append_record(path, curve, style); !why.empty()) {
                 std::fprintf(stderr, "dynchar: --record: cannot append to '%s': %s\n", path.c_str(), why.c_str());
             }
+        };
+    }
+
+    if (!options.samples.empty()) {
+        lab.samples = [path = options.samples, style = app::record_style(options), time_px = lab.time_scale_px,
+                       value_px = lab.value_scale_px, number = 0](const study::DrawnCurve& curve) mutable {
+            const std::string why =
+                app::append_samples(path, curve, ++number, time_px, value_px, style);
+            if (!why.empty()) std::fprintf(stderr, "dynchar: --samples: cannot append to '%s': %s\n", path.c_str(), why.c_str());
         };
     }
 

@@ -4,6 +4,7 @@
 // page ("?lab", "?grid&time-scale=25", "#exact" ...); "name=0" or "name=no" turns one off.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -44,6 +45,15 @@ void record_in_page(const study::DrawnCurve& curve) {
     platform::web::record(study::record_header(record_style), study::record_line(curve, "", record_style));
 }
 
+// The samples of the curves, each numbered among the run's; the page puts the local time in front.
+int time_scale_px = study::design_scale_px, value_scale_px = study::design_scale_px, samples_count = 0;
+void samples_in_page(const study::DrawnCurve& curve) {
+    const std::vector<study::CurvePoint> points =
+        study::curve_points(study::plot_layout(time_scale_px, value_scale_px), curve.parameters, curve.formulas);
+    platform::web::samples(study::samples_header(record_style),
+                           study::samples_lines(curve, points, "", ++samples_count, record_style));
+}
+
 }  // namespace
 
 int main() {
@@ -55,6 +65,9 @@ int main() {
     // "?record" keeps the record in the page, which offers it as a download.
     record_style = app::record_style(options);
     if (!options.record.empty()) lab.record = record_in_page;
+    time_scale_px = lab.time_scale_px;
+    value_scale_px = lab.value_scale_px;
+    if (!options.samples.empty()) lab.samples = samples_in_page;
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);

@@ -85,7 +85,18 @@ int wmain(int argc, wchar_t** argv) {
             return refuse(platform::verbatim("--record: cannot write '" + options.record + "': " + why));
         }
     }
+    if (!options.samples.empty()) {
+        if (const std::string why = app::unwritable_record(options.samples); !why.empty()) {
+            return refuse(platform::verbatim("--samples: cannot write '" + options.samples + "': " + why));
+        }
+    }
     study::LabOptions lab = app::lab_options(options);
+    if (!options.samples.empty()) {
+        lab.samples = [path = options.samples, style = app::record_style(options), time_px = lab.time_scale_px,
+                       value_px = lab.value_scale_px, number = 0](const study::DrawnCurve& curve) mutable {
+            app::append_samples(path, curve, ++number, time_px, value_px, style);
+        };
+    }
     if (!options.record.empty()) {
         lab.record = [path = options.record, style = app::record_style(options)](const study::DrawnCurve& curve) {
             app::append_record(path, curve, style);

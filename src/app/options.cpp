@@ -37,7 +37,7 @@ struct Given {
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
 enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
-                    value_scale, record, lab, settling_band, rise_limits, record_decimal_comma };
+                    value_scale, record, samples, lab, settling_band, rise_limits, record_decimal_comma };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -70,6 +70,7 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::value_scale: o.value_scale = g.number; break;
         // In the page the record is kept in the page, whatever the value.
         case Effect::record: o.record = g.source == Source::page_address ? "record.csv" : g.text; break;
+        case Effect::samples: o.samples = g.source == Source::page_address ? "samples.csv" : g.text; break;
         case Effect::lab:
             o.formulas = formulas;
             o.grid = o.overlay = o.measure = g.on;
@@ -163,6 +164,14 @@ constexpr OptionEntry option_table[] = {
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
      Effect::record},
+    {"samples", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
+     "append the samples of every curve to FILE as CSV, one line a\n"
+     "column: the curve, its times, the value drawn and, with --exact,\n"
+     "the true value; in the page: keep them for a download",
+     "дописувати відліки кожної кривої до ФАЙЛУ як CSV, рядок на\n"
+     "стовпчик: крива, її час, намальоване значення й, з --exact,\n"
+     "точне значення; на сторінці — зберігати для завантаження",
+     Effect::samples},
     {"decimal-comma", Value::none, 0, 0, "", "", everywhere,
      "write the record with ';' between its fields and decimal commas,\n"
      "as a spreadsheet under a Ukrainian locale reads it into numbers\n"
@@ -388,7 +397,7 @@ std::string apply_setting(Options& options, std::string_view name, std::optional
     Given given{.source = source};
     if (entry->value == Value::text && source == Source::page_address) {
         if (value && switch_state(*value) == false) {
-            options.record.clear();
+            (entry->effect == Effect::samples ? options.samples : options.record).clear();
             return {};
         }
     } else if (entry->value != Value::none && !value) {
@@ -466,6 +475,7 @@ std::string window_title(const Options& options) {
     name(d.rise_from_percent != usual.rise_from_percent || d.rise_to_percent != usual.rise_to_percent,
          "rise " + percent(d.rise_from_percent) + "-" + percent(d.rise_to_percent));
     name(!options.record.empty(), "record");
+    name(!options.samples.empty(), "samples");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }
 

@@ -38,6 +38,7 @@ struct Options {
     int time_scale = study::design_scale_px;   // columns per unit of time
     int value_scale = study::design_scale_px;  // rows per unit of value
     std::string record;        // the CSV file every curve is appended to; empty: none
+    std::string samples;       // the CSV file every curve's samples are appended to; empty: none
     bool record_decimal_comma = false;  // the record in ';' and decimal commas (study::RecordStyle::semicolons)
     model::Definitions definitions;     // --bands, --rise: what the values measure
     platform::Bilingual error;  // for Action::refuse: one line, without the program's name

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "study/lab_texts.h"
 
@@ -46,6 +47,16 @@ int open_for_appending(const std::string& path) {
 
 std::string reason() { return std::strerror(errno); }
 
+// The local time now, "2026-12-31 14:30:05".
+std::string local_stamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
+    return stamp;
+}
+
 }  // namespace
 
 std::string unwritable_record(const std::string& path) {
@@ -64,18 +75,34 @@ std::string append_record(const std::string& path, const study::DrawnCurve& curv
     struct stat info{};
     std::string text;
     if (fstat(fd, &info) == 0 && info.st_size == 0) text = study::record_header(style) + "\n";
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y-%m-%d %H:%M:%S", &local);
-    text += study::record_line(curve, stamp, style) + "\n";
+    text += study::record_line(curve, local_stamp(), style) + "\n";
     std::string why;
     const ssize_t written = write(fd, text.data(), text.size());
     if (written < 0) {
         why = reason();
     } else if (static_cast<std::size_t>(written) != text.size()) {
         why = "the disk is full";
+    }
+    if (close(fd) != 0 && why.empty()) why = reason();
+    return why;
+}
+
+std::string append_samples(const std::string& path, const study::DrawnCurve& curve, int curve_number,
+                           int time_scale_px, int value_scale_px, study::RecordStyle style) {
+    const int fd = open_for_appending(path);
+    if (fd < 0) return reason();
+    struct stat info{};
+    std::string text;
+    if (fstat(fd, &info) == 0 && info.st_size == 0) text = study::samples_header(style) + "\n";
+    const std::vector<study::CurvePoint> points =
+        study::curve_points(study::plot_layout(time_scale_px, value_scale_px), curve.parameters, curve.formulas);
+    text += study::samples_lines(curve, points, local_stamp(), curve_number, style);
+    std::string why;
+    for (std::size_t done = 0; done < text.size() && why.empty();) {
+        const ssize_t written = write(fd, text.data() + done, text.size() - done);
+        if (written < 0 && errno != EINTR) why = reason();
+        if (written == 0) why = "the disk is full";
+        if (written > 0) done += static_cast<std::size_t>(written);
     }
     if (close(fd) != 0 && why.empty()) why = reason();
     return why;

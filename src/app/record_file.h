@@ -17,4 +17,10 @@ std::string unwritable_record(const std::string& path);
 std::string append_record(const std::string& path, const study::DrawnCurve& curve,
                           study::RecordStyle style = study::RecordStyle::commas);
 
+// Appends the samples of the curve, the `curve_number`-th of the run, drawn on the plot of the
+// scales given, with the samples' header in front when the file is empty. Returns why not, or
+// empty.
+std::string append_samples(const std::string& path, const study::DrawnCurve& curve, int curve_number,
+                           int time_scale_px, int value_scale_px, study::RecordStyle style = study::RecordStyle::commas);
+
 }  // namespace app

@@ -135,20 +135,87 @@ void measure_aperiodic(const Curve& u, double scale, const Definitions& d, StepC
     if (u.shape == Curve::Shape::first_order) c.level_time = reach(first_order_level);
 }
 
+// The curve of an element of the kind, T2 taken as |T2|, of the formulas; `scale` the time it
+// takes to show its shape, to bracket its crossings. Not `defined` where the formulas give no
+// curve (the original damped formula for T1 / T2 below -2, an oscillation beyond the doubles).
+struct ElementCurve {
+    Curve u;
+    double scale = 0.0;
+    bool defined = true;
+};
+
+ElementCurve element_curve(ElementKind kind, double T1, double T2, Formulas formulas) {
+    // The original formulas' exponentials run faster by ln 2.71 than e's of the same constant.
+    const bool exact = formulas == Formulas::exact;
+    const double time_unit = exact ? 1.0 : 1.0 / log_original_base;
+    ElementCurve e;
+    Curve& u = e.u;
+    switch (kind) {
+        case ElementKind::first_order:
+            u.T = T1 * time_unit;
+            e.scale = std::abs(u.T);
+            break;
+        case ElementKind::second_order: {
+            // (|T1| - 2 |T2|) (|T1| + 2 |T2|) does not cancel near a critical pair; T_ + T__ = T1
+            // and T_ T__ = T2^2 give T__ without the difference T1 - r.
+            const double r = std::sqrt(std::max(0.0, (std::abs(T1) - 2.0 * T2) * (std::abs(T1) + 2.0 * T2)));
+            const double larger = (T1 + std::copysign(r, T1)) / 2.0;
+            if (r == 0.0) {
+                u.shape = Curve::Shape::critical;
+                u.T = larger * time_unit;
+            } else {
+                u.shape = Curve::Shape::aperiodic;
+                u.T_ = larger * time_unit;
+                u.T__ = T2 * T2 / larger * time_unit;
+            }
+            e.scale = std::abs(larger * time_unit);
+            break;
+        }
+        case ElementKind::damped: {
+            const double root = std::sqrt((2.0 * T2 - std::abs(T1)) * (2.0 * T2 + std::abs(T1)));
+            const double T_T = 2.0 * T2 * T2 / T1;  // infinite for T1 = 0: no decay
+            u.shape = Curve::Shape::oscillating;
+            if (exact) {
+                u.omega = root / (2.0 * T2 * T2);
+                u.decay = T1 / (2.0 * T2 * T2);
+                u.c = u.decay / u.omega;
+            } else {
+                // The original formulas' damped curve: a = root / 2 * T2^2, and a sine term a / T_T.
+                u.omega = root / 2.0 * (T2 * T2);
+                u.decay = log_original_base / T_T;
+                u.c = u.omega / T_T;
+            }
+            e.defined = u.omega > 0.0 && std::isfinite(u.omega) && std::isfinite(u.decay) && std::isfinite(u.c);
+            e.scale = 2.0 * pi / u.omega;
+            break;
+        }
+    }
+    return e;
+}
+
+// The kind of the set's element, in the exact mode its true kind: T2 counts only as T2^2 there,
+// so a pair with T1 / T2 below -2 is aperiodic.
+ElementKind element_kind(const ParameterSet& set, Formulas formulas) {
+    const ElementKind kind = classify_element(set.T1, set.T2);
+    if (formulas == Formulas::exact && kind == ElementKind::damped &&
+        std::abs(double{set.T1}) > 2.0 * std::abs(double{set.T2})) {
+        return ElementKind::second_order;
+    }
+    return kind;
+}
+
 }  // namespace
 
 StepCharacteristics measure(const ParameterSet& set, Formulas formulas, const Definitions& definitions) {
     StepCharacteristics c;
     c.definitions = definitions;
-    c.kind = classify_element(set.T1, set.T2);
+    c.kind = element_kind(set, formulas);
     const bool exact = formulas == Formulas::exact;
     const double T1 = set.T1, T2 = std::abs(double{set.T2});
     if (set.T1 == 0.0f && set.T2 == 0.0f) {
         c.outcome = Outcome::no_element;
         return c;
     }
-    // In the exact mode T2 counts only as T2^2: a pair with T1 / T2 below -2 is aperiodic.
-    if (exact && c.kind == ElementKind::damped && std::abs(T1) > 2.0 * T2) c.kind = ElementKind::second_order;
     const OutputLevels levels = output_levels(set);
     if (!std::isfinite(levels.Yn) || !std::isfinite(levels.Yk)) {
         c.outcome = Outcome::undefined;
@@ -161,66 +228,35 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas, const De
     const double Yn = double{set.K} * set.Xn, Yk = double{set.K} * set.Xk;
     c.steady_value = Yk;
 
-    // The original formulas' exponentials run faster by ln 2.71 than e's of the same constant.
+    const ElementCurve e = element_curve(c.kind, T1, T2, formulas);
+    const Curve& u = e.u;
     const double time_unit = exact ? 1.0 : 1.0 / log_original_base;
-    Curve u;
-    double scale = 0.0;  // the time the curve takes to show its shape, to bracket its crossings
+    const double scale = e.scale;
     bool decays = true;
     switch (c.kind) {
         case ElementKind::first_order:
-            u.T = T1 * time_unit;
-            scale = std::abs(u.T);
             decays = u.T > 0.0;
             c.time_constant = T1;
             break;
-        case ElementKind::second_order: {
-            // (|T1| - 2 |T2|) (|T1| + 2 |T2|) does not cancel near a critical pair; T_ + T__ = T1
-            // and T_ T__ = T2^2 give T__ without the difference T1 - r.
-            const double r = std::sqrt(std::max(0.0, (std::abs(T1) - 2.0 * T2) * (std::abs(T1) + 2.0 * T2)));
-            const double larger = (T1 + std::copysign(r, T1)) / 2.0;
-            c.critically_damped = r == 0.0;
-            if (r == 0.0) {
-                u.shape = Curve::Shape::critical;
-                u.T = larger * time_unit;
-            } else {
-                u.shape = Curve::Shape::aperiodic;
-                u.T_ = larger * time_unit;
-                u.T__ = T2 * T2 / larger * time_unit;
-            }
-            scale = std::abs(larger * time_unit);
+        case ElementKind::second_order:
             decays = T1 > 0.0;
+            c.critically_damped = u.shape == Curve::Shape::critical;
             c.damping_ratio = T1 / (2.0 * T2);
             c.natural_frequency = 1.0 / (T2 * time_unit);
             break;
-        }
         case ElementKind::damped: {
-            const double root = std::sqrt((2.0 * T2 - std::abs(T1)) * (2.0 * T2 + std::abs(T1)));
-            const double T_T = 2.0 * T2 * T2 / T1;  // infinite for T1 = 0: no decay
-            u.shape = Curve::Shape::oscillating;
-            if (exact) {
-                u.omega = root / (2.0 * T2 * T2);
-                u.decay = T1 / (2.0 * T2 * T2);
-                u.c = u.decay / u.omega;
-                c.damping_ratio = T1 / (2.0 * T2);
-                c.natural_frequency = 1.0 / T2;
-            } else {
-                // The original formulas' damped curve: a = root / 2 * T2^2, and a sine term a / T_T.
-                u.omega = root / 2.0 * (T2 * T2);
-                u.decay = log_original_base / T_T;
-                u.c = u.omega / T_T;
-            }
-            if (!(u.omega > 0.0) || !std::isfinite(u.omega) || !std::isfinite(u.decay) || !std::isfinite(u.c)) {
-                // The original formulas have no root for T1 / T2 below -2, nor a curve for an
-                // oscillation beyond the doubles.
-                c.damping_ratio = c.natural_frequency = nan;
+            if (!e.defined) {
                 c.outcome = Outcome::undefined;
                 return c;
             }
-            decays = u.decay > 0.0;
+            if (exact) {
+                c.damping_ratio = T1 / (2.0 * T2);
+                c.natural_frequency = 1.0 / T2;
+            }
             if (u.decay == 0.0) {
                 c.settling = Settling::undamped;
                 measure_oscillation(u, definitions, false, c);
-            } else if (decays) {
+            } else if (u.decay > 0.0) {
                 measure_oscillation(u, definitions, true, c);
             } else {
                 c.settling = Settling::grows;
@@ -240,6 +276,15 @@ StepCharacteristics measure(const ParameterSet& set, Formulas formulas, const De
     }
     measure_aperiodic(u, scale, definitions, c);
     return c;
+}
+
+double exact_value(const ParameterSet& set, double elapsed) {
+    if (set.T1 == 0.0f && set.T2 == 0.0f) return nan;
+    const double Yn = double{set.K} * set.Xn, Yk = double{set.K} * set.Xk;
+    if (elapsed < 0.0) return Yn;
+    const ElementCurve e = element_curve(element_kind(set, Formulas::exact), set.T1, std::abs(double{set.T2}),
+                                         Formulas::exact);
+    return e.defined ? Yn + (Yk - Yn) * e.u.value(elapsed) : nan;
 }
 
 }  // namespace model

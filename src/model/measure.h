@@ -68,4 +68,9 @@ struct StepCharacteristics {
 
 StepCharacteristics measure(const ParameterSet& set, Formulas formulas, const Definitions& definitions = {});
 
+// The true step response of the set's element in double precision, `elapsed` after the step: Yn
+// before it, Yn + (Yk - Yn) u(elapsed) after, the levels K Xn and K Xk formed in double. NaN for
+// T1 = T2 = 0. What the exact mode draws, without its floats.
+double exact_value(const ParameterSet& set, double elapsed);
+
 }  // namespace model

@@ -33,6 +33,8 @@ struct LabOptions {
     model::Definitions definitions;        // the settling bands and rise limits the values follow
     // Called once for every curve drawn, when it is complete; none when empty.
     std::function<void(const DrawnCurve&)> record;
+    // Likewise, for the samples of the curve; none when empty.
+    std::function<void(const DrawnCurve&)> samples;
 };
 
 }  // namespace study

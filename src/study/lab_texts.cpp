@@ -267,6 +267,31 @@ std::string record_line(const DrawnCurve& curve, std::string_view date_time, Rec
     return joined_fields(fields, style);
 }
 
+std::string samples_header(RecordStyle style) {
+    const std::string names[] = {"date_time", "curve", "time", "time_since_step", "value", "exact_value"};
+    return joined_fields(names, style);
+}
+
+std::string samples_lines(const DrawnCurve& curve, const std::vector<CurvePoint>& points, std::string_view date_time,
+                          int curve_number, RecordStyle style) {
+    const bool exact = curve.formulas == model::Formulas::exact;
+    std::string text;
+    for (const CurvePoint& point : points) {
+        const double elapsed = double{point.t} - curve.parameters.Q;
+        const double truth = exact ? model::exact_value(curve.parameters, elapsed) : model::StepCharacteristics::nan;
+        const std::string fields[] = {
+            std::string(date_time),
+            std::to_string(curve_number),
+            decimal(float_number(point.t), style),
+            decimal(number("%.9g", elapsed), style),
+            std::isfinite(point.yt) ? decimal(float_number(static_cast<float>(point.yt)), style) : std::string(),
+            std::isfinite(truth) ? decimal(number("%.12g", truth), style) : std::string(),
+        };
+        text += joined_fields(fields, style) + "\n";
+    }
+    return text;
+}
+
 std::string picture_description(const std::vector<DrawnCurve>& curves) {
     if (curves.empty()) return {};
     std::string text = std::string(curves.back().formulas == model::Formulas::exact ? "exact" : "default") +

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "study/curve_points.h"
 #include "study/lab.h"
 
 namespace study {
@@ -38,6 +39,15 @@ enum class RecordStyle { commas, semicolons };
 // own in front of an empty one).
 std::string record_header(RecordStyle style = RecordStyle::commas);
 std::string record_line(const DrawnCurve& curve, std::string_view date_time, RecordStyle style = RecordStyle::commas);
+
+// The samples of a curve, for a report's own plot: a header, and one line a column of the plot
+// (each with its line end): the `date_time` of the curve's record line and its number among the
+// run's curves; the plot's time of the column (the time axis, 0 where the axes cross), the time
+// since the step t - Q, the value drawn there (empty where none is drawn), and in the exact mode
+// the true value in double precision.
+std::string samples_header(RecordStyle style = RecordStyle::commas);
+std::string samples_lines(const DrawnCurve& curve, const std::vector<CurvePoint>& points, std::string_view date_time,
+                          int curve_number, RecordStyle style = RecordStyle::commas);
 
 // The curves on the screen, for a saved picture's Description: the mode, then each curve's
 // parameters and kind, the newest last. Empty when none is shown.

@@ -171,6 +171,7 @@ private:
         const DrawnCurve& drawn = shown_.back().drawn;
         if (lab_.measure) platform::write_terminal_line(measured_terminal_line(drawn));
         if (lab_.record) lab_.record(drawn);
+        if (lab_.samples) lab_.samples(drawn);
         std::vector<DrawnCurve> on_screen;
         for (const ShownCurve& s : shown_) on_screen.push_back(s.drawn);
         platform::set_picture_description(picture_description(on_screen));

@@ -109,11 +109,15 @@
         },
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
-            const now = new Date();
-            const two = n => String(n).padStart(2, '0');
-            recordLines.push(now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
-                             two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds()) + line);
+            recordLines.push(localTime() + line);
             recordButton.hidden = false;
+        },
+        // The samples of one curve, a line a column, each with the local time in front.
+        samples(header, lines) {
+            if (!samplesLines.length) samplesLines.push(header);
+            const now = localTime();
+            for (const line of lines.split('\n')) if (line) samplesLines.push(now + line);
+            samplesButton.hidden = false;
         },
         open(title) {
             document.title = title;
@@ -669,6 +673,14 @@
         return out;
     }
 
+    // The local time, "2026-12-31 14:30:05", in front of the record's and the samples' lines.
+    function localTime() {
+        const now = new Date();
+        const two = n => String(n).padStart(2, '0');
+        return now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
+               two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds());
+    }
+
     // --- The record ("?record") ----------------------------------------------------------------
     // Kept in the page for as long as it is open, through every start again; offered as a file.
     const recordLines = [];
@@ -681,8 +693,19 @@
         canvas.focus();
     });
 
+    // --- The samples of the curves ("?samples"), offered beside the record --------------------------
+    const samplesLines = [];
+    const samplesButton = document.getElementById('samples');
+    samplesButton.textContent = 'samples.csv';
+    samplesButton.title = texts.samplesTitle;
+    samplesButton.addEventListener('pointerdown', event => event.preventDefault());
+    samplesButton.addEventListener('click', () => {
+        download(new Blob([samplesLines.join('\n') + '\n'], {type: 'text/csv'}), 'samples.csv');
+        canvas.focus();
+    });
+
     // For the page's tests.
-    window.dynchar = {keyOf, withTexts, recordLines, pictureTexts: () => ({...pictureTexts})};
+    window.dynchar = {keyOf, withTexts, recordLines, samplesLines, pictureTexts: () => ({...pictureTexts})};
     showStrip();
     start();
 })();
