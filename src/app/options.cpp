@@ -252,6 +252,26 @@ using platform::verbatim;
 // 'text' in English quotes, «text» in Ukrainian ones.
 Bilingual quoted(std::string_view text) { return {"'" + std::string(text) + "'", "«" + std::string(text) + "»"}; }
 
+// A number of digits with a decimal point or none ("0.5", "10"), whatever the locale.
+std::optional<double> decimal_number(std::string_view text) {
+    double value = 0.0, divisor = 1.0;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) divisor *= 10.0;
+            value = value * 10.0 + (c - '0');
+            if (value > 1e9) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return value / divisor;
+}
+
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
     const Bilingual name = verbatim(spelled(entry.name, source));
@@ -289,10 +309,9 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
                 std::string_view part = rest.substr(0, comma);
                 while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
                 while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
-                double percent = 0.0;
-                const auto [end, result] = std::from_chars(part.data(), part.data() + part.size(), percent);
-                good = !part.empty() && result == std::errc() && end == part.data() + part.size() &&
-                       percent >= model::Definitions::least_band_percent &&
+                const std::optional<double> read = decimal_number(part);
+                const double percent = read.value_or(0.0);
+                good = read && percent >= model::Definitions::least_band_percent &&
                        percent <= model::Definitions::most_band_percent;
                 given.bands[count++] = percent;
                 if (comma == std::string_view::npos) break;

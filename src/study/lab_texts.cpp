@@ -1,9 +1,9 @@
 #include "study/lab_texts.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <span>
 #include <string_view>
 
@@ -29,9 +29,13 @@ std::string long_number(double value) { return number("%.6g", value); }
 std::string full_number(double value) { return std::isfinite(value) ? long_number(value) : std::string(); }
 std::string float_number(float value) {
     if (!std::isfinite(value)) return std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf";
-    char text[32];
-    const auto result = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, result.ptr);
+    // The fewest significant digits, 6 to 9, that read back as the same float.
+    for (int digits = 6; digits < 9; ++digits) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*g", digits, static_cast<double>(value));
+        if (std::strtof(text, nullptr) == value) return text;
+    }
+    return number("%.9g", value);
 }
 
 // The definitions in force, as the symbols of the plot carry them: "tr" for 10-90 %, "tr5-95"
