@@ -140,6 +140,32 @@ TEST(ExactMode, RestsAtYnBeforeTheStep) {
     EXPECT_NEAR(model::StepResponse(set(1, 0, 1, 0, 1, 0)).at(-1), -1.71, 1e-6);
 }
 
+// Every element with a true response has its curve in the exact mode: T2 enters the element only
+// as T2^2, so T1 / T2 below -2 is an aperiodic element (growing for a negative T1), and a T2 far
+// smaller than T1 leaves the first-order curve of T1.
+TEST(ExactMode, EveryTrueResponseIsDrawn) {
+    const struct {
+        float T1, T2;
+        double (*truth)(double);
+    } cases[] = {
+        {3, -1, [](double tau) { return textbook_step(3, 1, tau); }},
+        {-3, 1, [](double tau) { return textbook_step(-3, 1, tau); }},
+        {-5, 1, [](double tau) { return textbook_step(-5, 1, tau); }},
+        {1, 1e-40f, [](double tau) { return 1 - std::exp(-tau); }},
+        {1, 1e-10f, [](double tau) { return 1 - std::exp(-tau); }},
+    };
+    for (const auto& c : cases) {
+        for (float tau : {0.0f, 0.25f, 1.0f, 3.0f}) {
+            const double expected = 0.5 + c.truth(tau);
+            EXPECT_NEAR(exact_response(set(c.T1, c.T2, 1, 0.5f, 1.5f, 2), 2 + tau), expected, 2e-6 * std::abs(expected))
+                << "T1 = " << c.T1 << ", T2 = " << c.T2 << ", t - Q = " << tau;
+        }
+        EXPECT_EQ(exact_response(set(c.T1, c.T2, 1, 0.5f, 1.5f, 2), 1), 0.5f) << "at rest before the step";
+    }
+    EXPECT_EQ(model::StepResponse(set(3, -1, 1, 0, 1, 0), model::Formulas::exact).kind(), model::ElementKind::second_order);
+    EXPECT_TRUE(std::isnan(model::StepResponse(set(3, -1, 1, 0, 1, 0)).at(1))) << "the original formulas have no root";
+}
+
 // At the step every exact response returns Yn, and the limits of the formulas stay theirs:
 // a NaN or an infinity is passed through, never trapped.
 TEST(ExactMode, AtTheStepAndAtTheLimits) {

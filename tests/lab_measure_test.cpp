@@ -375,6 +375,12 @@ TEST(LabMeasure, ClosedFormsAndDefinitions) {
     EXPECT_NEAR(damped.overshoot_percent, 100 * std::exp(-pi * z / std::sqrt(1 - z * z)), 1e-12);
     EXPECT_NEAR(damped.peak_value, 1 + std::exp(-pi * z / std::sqrt(1 - z * z)), 1e-14);
     EXPECT_EQ(damped.steady_value, 1);
+    // However far the step lies from the plot's time 0, the values are the element's.
+    for (float Q : {1e7f, 1e30f, -1e30f}) {
+        const StepCharacteristics far = model::measure(element(1, 1, 1, 0, 1, Q), Formulas::exact);
+        EXPECT_EQ(far.overshoot_percent, damped.overshoot_percent) << Q;
+        EXPECT_EQ(far.rise_time, model::measure(element(1, 1), Formulas::exact).rise_time) << Q;
+    }
     const StepCharacteristics undamped = model::measure(element(0, 1), Formulas::exact);
     EXPECT_NEAR(undamped.peak_time, pi, 1e-14);
     EXPECT_NEAR(undamped.overshoot_percent, 100, 1e-10);
