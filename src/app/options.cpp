@@ -4,8 +4,8 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <tuple>
 #include <span>
+#include <tuple>
 
 namespace app {
 

@@ -681,28 +681,23 @@
                two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds());
     }
 
-    // --- The record ("?record") ----------------------------------------------------------------
-    // Kept in the page for as long as it is open, through every start again; offered as a file.
-    const recordLines = [];
-    const recordButton = document.getElementById('record');
-    recordButton.textContent = 'record.csv';
-    recordButton.title = texts.recordTitle;
-    recordButton.addEventListener('pointerdown', event => event.preventDefault());
-    recordButton.addEventListener('click', () => {
-        download(new Blob([recordLines.join('\n') + '\n'], {type: 'text/csv'}), 'record.csv');
-        canvas.focus();
-    });
-
-    // --- The samples of the curves ("?samples"), offered beside the record --------------------------
-    const samplesLines = [];
-    const samplesButton = document.getElementById('samples');
-    samplesButton.textContent = 'samples.csv';
-    samplesButton.title = texts.samplesTitle;
-    samplesButton.addEventListener('pointerdown', event => event.preventDefault());
-    samplesButton.addEventListener('click', () => {
-        download(new Blob([samplesLines.join('\n') + '\n'], {type: 'text/csv'}), 'samples.csv');
-        canvas.focus();
-    });
+    // --- The record ("?record") and the samples of the curves ("?samples") -----------------------
+    // Kept in the page for as long as it is open, through every start again; each offered as a
+    // file by a button of its own.
+    function offerLines(id, name, title) {
+        const lines = [];
+        const button = document.getElementById(id);
+        button.textContent = name;
+        button.title = title;
+        button.addEventListener('pointerdown', event => event.preventDefault());
+        button.addEventListener('click', () => {
+            download(new Blob([lines.join('\n') + '\n'], {type: 'text/csv'}), name);
+            canvas.focus();
+        });
+        return [lines, button];
+    }
+    const [recordLines, recordButton] = offerLines('record', 'record.csv', texts.recordTitle);
+    const [samplesLines, samplesButton] = offerLines('samples', 'samples.csv', texts.samplesTitle);
 
     // For the page's tests.
     window.dynchar = {keyOf, withTexts, recordLines, samplesLines, pictureTexts: () => ({...pictureTexts})};
