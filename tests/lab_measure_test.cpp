@@ -186,6 +186,12 @@ TEST(LabMeasure, ValuesThatDoNotExistAreNotNumbers) {
     const StepCharacteristics slow_decay = model::measure(element(1e-20f, 1e10f), Formulas::exact);
     EXPECT_EQ(slow_decay.settling, Settling::settles);
     EXPECT_NEAR(slow_decay.settling_5, std::log(20.0) * 2 * 1e20 / double{1e-20f}, 1e-9 * slow_decay.settling_5);
+    // The slowest decay of floats, T1 = 1e-45 beside T2 = 1e30, still settles in double precision,
+    // after 4e105, the crossing of its envelope.
+    const double T1 = double{1e-45f}, T2 = double{1e30f};
+    const StepCharacteristics slowest = model::measure(element(1e-45f, 1e30f), Formulas::exact);
+    EXPECT_EQ(slowest.settling, Settling::settles);
+    EXPECT_NEAR(slowest.settling_5, std::log(20.0) * 2 * T2 * T2 / T1, 1e-6 * slowest.settling_5);
     // An infinite gain leaves no value beside its words.
     const StepCharacteristics infinite = model::measure(element(1, 1, INFINITY), Formulas::exact);
     EXPECT_EQ(infinite.outcome, Outcome::undefined);
