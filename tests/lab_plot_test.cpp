@@ -288,10 +288,18 @@ TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
         {{.T1 = 1, .T2 = 0, .K = 0, .Xk = 1}, "Yk=Yn: стрибка немаэ"},
         {{.T1 = 1, .T2 = 1, .K = INFINITY, .Xk = 1}, "крива не визначена"},
         {{.T1 = -1, .T2 = 0, .K = 1, .Xk = 1}, "процес розбiгаэться"},
+        // Opposite signs below -2 in the exact mode: the aperiodic element of T1 and |T2|, which
+        // grows for a negative T1.
+        {{.T1 = -3, .T2 = 1, .K = 1, .Xk = 1}, "процес розбiгаэться"},
     };
     for (const auto& c : cases) {
         const study::DrawnCurve curve{c.set, model::Formulas::exact, model::measure(c.set, model::Formulas::exact)};
         EXPECT_EQ(study::measured_lines(curve), std::vector<std::string>{c.first_line});
+    }
+    for (const auto& [set, first_line] : {std::pair{model::ParameterSet{.T1 = 3, .T2 = -1, .K = 1, .Xk = 1}, "tr=5.86"},
+                                          std::pair{model::ParameterSet{.T1 = 1, .T2 = 1e-40f, .K = 1, .Xk = 1}, "tr=2.2"}}) {
+        const study::DrawnCurve curve{set, model::Formulas::exact, model::measure(set, model::Formulas::exact)};
+        EXPECT_EQ(study::measured_lines(curve).front(), first_line) << set.T1 << ", " << set.T2;
     }
     const model::ParameterSet undamped{.T1 = 0, .T2 = 1, .K = 1, .Xk = 1};
     const study::DrawnCurve swing{undamped, model::Formulas::exact, model::measure(undamped, model::Formulas::exact)};
