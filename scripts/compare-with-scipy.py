@@ -14,8 +14,16 @@ Xn to Xk at Q, at the same moments of time. Printed for each mode, as a Markdown
 
   scripts/compare-with-scipy.py [--tool build/curve_points] [--check] [--set "T1 T2 K Xn Xk Q"]...
 
---check fails (status 1) unless in the exact mode every curve is within 1 row of scipy's, and
-in the default mode the first- and second-order curves are. --set replaces the table's sets (K = 1,
+Then the measured values (curve_points --measure --exact) of 200 random sets of every kind, the
+steps at random moments from Q = -1e6 to 1e6, against the same values taken from scipy.signal's
+step response of the element (its step and impulse responses at single moments, the crossings
+found by scipy.optimize.brentq): the time to 63.2 %, the rise time 10-90 %, the overshoot, the
+peak time, the period and the settling times to within 5 % and 2 % (the last time outside the
+band), and for second-order elements the damping ratio and natural frequency from the poles.
+
+--check fails (status 1) unless in the exact mode every curve is within 1 row of scipy's, in
+the default mode the first- and second-order curves are, and every measured value is within
+1e-6 of scipy's, relative. --set replaces the table's sets (K = 1,
 Xn = 0, Xk = 1, Q = 0 there) by sets of one's own, one row each. Needs Debian's python3-scipy.
 """
 
@@ -25,7 +33,7 @@ import subprocess
 import sys
 
 import numpy as np
-from scipy import signal
+from scipy import optimize, signal
 
 REPO = pathlib.Path(__file__).resolve().parent.parent
 
@@ -106,6 +114,99 @@ def compare(tool, mode_args, before_too, parameters):
     return curve.kind, float(value_difference.max()), float(row_difference.max())
 
 
+MEASURED_SETS = 200
+MEASURED_TOLERANCE = 1e-6  # relative
+MEASURED_NAMES = ["level_time", "rise_time", "overshoot_percent", "peak_time", "period", "settling_5",
+                  "settling_2", "damping_ratio", "natural_frequency"]
+
+
+def random_sets(count, seed=37):
+    """T1, T2, Q: a quarter first order, a quarter aperiodic second order, half damped (xi 0.05 to
+    0.95), time constants from 0.01 to 100, all rounded to float as the program holds them."""
+    rng = np.random.default_rng(seed)
+    sets = []
+    for i in range(count):
+        Q = float(np.float32(rng.uniform(-1e6, 1e6)))
+        if i % 4 == 0:
+            T1, T2 = 10 ** rng.uniform(-2, 2), 0.0
+        else:
+            T2 = 10 ** rng.uniform(-2, 2)
+            xi = rng.uniform(1.0, 5.0) if i % 4 == 1 else rng.uniform(0.05, 0.95)
+            T1 = 2 * xi * T2
+        sets.append((float(np.float32(T1)), float(np.float32(T2)), Q))
+    return sets
+
+
+def peer_values(T1, T2):
+    """The measured values of the element from scipy's responses, NaN where one does not exist."""
+    system = signal.lti([1.0], [T1, 1.0] if T2 == 0 else [T2 * T2, T1, 1.0]).to_ss()
+    step = lambda t: 0.0 if t <= 0 else float(signal.step(system, T=[0.0, t])[1][-1])
+    slope = lambda t: float(signal.impulse(system, T=[0.0, t])[1][-1])
+    values = dict.fromkeys(MEASURED_NAMES, np.nan)
+    poles = np.roots([T2 * T2, T1, 1.0]) if T2 != 0 else np.array([-1.0 / T1])
+    oscillating = T2 != 0 and np.iscomplexobj(poles) and abs(poles[0].imag) > 0
+    if T2 != 0:
+        wn = float(np.sqrt(np.prod(poles).real))
+        values["natural_frequency"] = wn
+        values["damping_ratio"] = float(-np.sum(poles).real / (2 * wn))
+    slowest = 1.0 / float(np.min(np.abs(poles.real)))
+    if oscillating:
+        wd = abs(poles[0].imag)
+        values["period"] = 2 * np.pi / wd
+        decay = -poles[0].real
+        horizon = np.log(1 / np.sqrt(1 - values["damping_ratio"] ** 2) / 0.02) / decay + 2 * np.pi / wd
+    else:
+        horizon = 14 * slowest
+    grid = np.linspace(0.0, horizon, 4001)
+    y = signal.step(system, T=grid)[1]
+
+    def first_crossing(level):
+        i = int(np.argmax(y >= level))
+        return optimize.brentq(lambda t: step(t) - level, grid[i - 1], grid[i], xtol=1e-15 * grid[i], rtol=1e-15)
+
+    def last_outside(band):
+        outside = np.nonzero(np.abs(y - 1) > band)[0]
+        i = int(outside[-1])
+        return optimize.brentq(lambda t: abs(step(t) - 1) - band, grid[i], grid[i + 1], xtol=1e-15 * grid[i + 1],
+                               rtol=1e-15)
+
+    if T2 == 0:
+        values["level_time"] = first_crossing(1 - np.exp(-1.0))
+    if oscillating:
+        i = int(np.argmax(np.diff(y) < 0))  # the first top on the grid
+        peak = optimize.brentq(slope, grid[i - 1], grid[i + 1], xtol=1e-15 * grid[i + 1], rtol=1e-15)
+        values["peak_time"] = peak
+        values["overshoot_percent"] = (step(peak) - 1) * 100
+    values["rise_time"] = first_crossing(0.9) - first_crossing(0.1)
+    values["settling_5"] = last_outside(0.05)
+    values["settling_2"] = last_outside(0.02)
+    return values
+
+
+def measured_values(tool, T1, T2, Q):
+    text = run(tool, "--measure", "--exact", repr(T1), repr(T2), "1", "0", "1", repr(Q))
+    return {name: float(value) for name, value in (line.split() for line in text.splitlines())}
+
+
+def compare_measured(tool):
+    """The largest relative difference of each measured value from scipy's, over the random sets,
+    and the failures."""
+    largest = dict.fromkeys(MEASURED_NAMES, (0.0, None))
+    failures = []
+    for T1, T2, Q in random_sets(MEASURED_SETS):
+        ours, peer = measured_values(tool, T1, T2, Q), peer_values(T1, T2)
+        for name in MEASURED_NAMES:
+            a, b = ours[name], peer[name]
+            if np.isnan(a) and np.isnan(b):
+                continue
+            difference = abs(a - b) / abs(b) if np.isfinite(a) and np.isfinite(b) else np.inf
+            if difference > largest[name][0]:
+                largest[name] = (difference, (T1, T2, Q))
+            if difference > MEASURED_TOLERANCE:
+                failures.append(f"measured {name} of T1 {T1!r}, T2 {T2!r}, Q {Q!r}: {a!r}, scipy's {b!r}")
+    return largest, failures
+
+
 def figure(value):
     """Two significant digits, as a reader compares them (0.0011, 0.067, 2.3)."""
     if value == 0:
@@ -155,6 +256,16 @@ def main():
             if must_agree and rows > 1:
                 failures.append(f"{mode} mode, {sets}: " + (f"{rows:.0f} rows from scipy's curve" if np.isfinite(rows)
                                                             else "points left out or off by any amount"))
+    if options.set is None:
+        largest, measured_failures = compare_measured(options.tool)
+        print(f"\nmeasured values, exact mode: {MEASURED_SETS} random sets against scipy.signal's step response\n")
+        print("| value | largest relative difference | at T1, T2, Q |")
+        print("|---|---|---|")
+        for name in MEASURED_NAMES:
+            difference, where = largest[name]
+            at = "" if where is None else ", ".join(f"{v:.7g}" for v in where)
+            print(f"| {name} | {difference:.2g} | {at} |")
+        failures += measured_failures
     if options.check and failures:
         print("\n" + "\n".join(failures), file=sys.stderr)
         return 1

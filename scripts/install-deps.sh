@@ -27,6 +27,8 @@ if [[ "${1:-}" == "--tests" ]]; then
     command -v node >/dev/null || packages+=(nodejs)
     command -v npm >/dev/null || packages+=(npm)
     packages+=(python3-scipy)  # scripts/compare-with-scipy.py, run by the tests
+    # The record test opens a record in LibreOffice Calc under a Ukrainian locale.
+    packages+=(libreoffice-calc)
     # The notices' test and scripts/third-party-notices.py read Debian's copyright format.
     packages+=(python3-debian)
     # The Windows program: its cross compiler, wine to test it under, and its installer's compiler.

@@ -123,8 +123,7 @@ TEST(ExactMode, CriticalPairIsTheCriticallyDampedElement) {
 }
 
 // Before the step the true response rests at Yn, for every kind; where the element has no value
-// even at the step (no kind for T1 = T2 = 0, no root for T1 / T2 below -2, a T2 too small for
-// T_), it has none before it either. The original formulas are drawn on before the step.
+// even at the step (no kind for T1 = T2 = 0), it has none before it either. The original formulas are drawn on before the step.
 TEST(ExactMode, RestsAtYnBeforeTheStep) {
     for (const ParameterSet& s : {set(1, 0, 2, 1, 3, 1), set(0.005f, 0, 1, 0, 1, 0), set(-1, 0, 1, 0.5f, 1, 0),
                                   set(3, 1, 2, 1, 3, 1), set(2, 1, 1, -0.5f, 1, 0.5f), set(1, 2, 1, 0, 1, 0),
@@ -134,11 +133,37 @@ TEST(ExactMode, RestsAtYnBeforeTheStep) {
             EXPECT_EQ(exact_response(s, s.Q + before), Yn) << "T1 = " << s.T1 << ", T2 = " << s.T2 << ", t - Q = " << before;
         }
     }
-    for (const ParameterSet& s : {set(0, 0, 1, 0, 1, 0), set(-5, 1, 1, 0, 1, 0), set(1, 1e-10f, 1, 0, 1, 0)}) {
+    for (const ParameterSet& s : {set(0, 0, 1, 0, 1, 0)}) {
         EXPECT_TRUE(std::isnan(exact_response(s, -1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
         EXPECT_TRUE(std::isnan(exact_response(s, 1))) << "T1 = " << s.T1 << ", T2 = " << s.T2;
     }
     EXPECT_NEAR(model::StepResponse(set(1, 0, 1, 0, 1, 0)).at(-1), -1.71, 1e-6);
+}
+
+// Every element with a true response has its curve in the exact mode: T2 enters the element only
+// as T2^2, so T1 / T2 below -2 is an aperiodic element (growing for a negative T1), and a T2 far
+// smaller than T1 leaves the first-order curve of T1.
+TEST(ExactMode, EveryTrueResponseIsDrawn) {
+    const struct {
+        float T1, T2;
+        double (*truth)(double);
+    } cases[] = {
+        {3, -1, [](double tau) { return textbook_step(3, 1, tau); }},
+        {-3, 1, [](double tau) { return textbook_step(-3, 1, tau); }},
+        {-5, 1, [](double tau) { return textbook_step(-5, 1, tau); }},
+        {1, 1e-40f, [](double tau) { return 1 - std::exp(-tau); }},
+        {1, 1e-10f, [](double tau) { return 1 - std::exp(-tau); }},
+    };
+    for (const auto& c : cases) {
+        for (float tau : {0.0f, 0.25f, 1.0f, 3.0f}) {
+            const double expected = 0.5 + c.truth(tau);
+            EXPECT_NEAR(exact_response(set(c.T1, c.T2, 1, 0.5f, 1.5f, 2), 2 + tau), expected, 2e-6 * std::abs(expected))
+                << "T1 = " << c.T1 << ", T2 = " << c.T2 << ", t - Q = " << tau;
+        }
+        EXPECT_EQ(exact_response(set(c.T1, c.T2, 1, 0.5f, 1.5f, 2), 1), 0.5f) << "at rest before the step";
+    }
+    EXPECT_EQ(model::StepResponse(set(3, -1, 1, 0, 1, 0), model::Formulas::exact).kind(), model::ElementKind::second_order);
+    EXPECT_TRUE(std::isnan(model::StepResponse(set(3, -1, 1, 0, 1, 0)).at(1))) << "the original formulas have no root";
 }
 
 // At the step every exact response returns Yn, and the limits of the formulas stay theirs:
@@ -148,7 +173,6 @@ TEST(ExactMode, AtTheStepAndAtTheLimits) {
     EXPECT_EQ(exact_response(set(1, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f);
     EXPECT_NEAR(exact_response(set(3, 1, 2, 1, 3, 1.5f), 1.5f), 2.0f, 1e-6);
     EXPECT_TRUE(std::isnan(exact_response(set(0, 0, 1, 0, 1, 0), 1)));   // no kind fits
-    EXPECT_TRUE(std::isnan(exact_response(set(-5, 1, 1, 0, 1, 0), 1)));  // no square root
     EXPECT_TRUE(std::isinf(exact_response(set(-0.005f, 0, 1, 0, 1, 0), 5)));  // e^1000
     // T1 = 0: T_T is infinite and the swing is undamped, 1 - cos(t / T2).
     EXPECT_NEAR(exact_response(set(0, 1, 1, 0, 1, 0), 2), 1.0 - std::cos(2.0), 1e-6);

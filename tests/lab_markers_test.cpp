@@ -83,7 +83,7 @@ TEST_F(LabMarkers, EachMarkerStandsAtTheColumnOfItsValue) {
         SCOPED_TRACE(c.what);
         const study::DrawnCurve curve = drawn(c.set);
         // Without their symbols, whose glyphs could pass for arms of a cross.
-        study::Markers markers = study::markers_of(curve, 5.0);
+        study::Markers markers = study::markers_of(curve, {});
         for (study::MarkedPoint& point : markers.points) point.label.clear();
         grafik(c.set, study::PlotStyle{.formulas = model::Formulas::exact, .grid = c.grid, .markers = markers});
         const std::vector<int> columns = cross_columns(study::marker_colour);
@@ -118,7 +118,7 @@ TEST_F(LabMarkers, TheSettlingBandsRowsAreTheBandsValues) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.percent);
         grafik(damped, study::PlotStyle{.formulas = model::Formulas::exact, .grid = true, .value_scale_px = 40,
-                                        .markers = study::markers_of(drawn(damped), c.percent)});
+                                        .markers = study::markers_of(drawn(damped), {.settling_band_percent = c.percent})});
         EXPECT_EQ(dotted_rows(study::band_colour), c.rows);
     }
 }
@@ -134,7 +134,7 @@ TEST_F(LabMarkers, MarkersTakeOnlyFreePixels) {
         grafik(p, style);
         const std::vector<std::uint8_t> plain = area_pixels();
         const std::vector<std::uint8_t> screen_before = platform::headless::snapshot_now().pixels;
-        style.markers = study::markers_of(drawn(p), 5.0);
+        style.markers = study::markers_of(drawn(p), {});
         grafik(p, style);
         const std::vector<std::uint8_t> marked = area_pixels();
         int changed = 0;
@@ -158,15 +158,16 @@ TEST_F(LabMarkers, MarkersTakeOnlyFreePixels) {
 // No marker for a value that does not exist: a curve that never settles has neither the band nor
 // its point, and a set that is no element has none at all.
 TEST(LabMarkerValues, NoMarkerWithoutItsValue) {
-    EXPECT_TRUE(study::markers_of(drawn(set(0, 0, 1, 0, 1, 0)), 5.0).points.empty());
-    EXPECT_TRUE(study::markers_of(drawn(set(1, 0, 0, 0, 1, 0)), 5.0).points.empty());
-    const study::Markers undamped = study::markers_of(drawn(set(0, 1, 1, 0, 1, 0)), 5.0);
+    EXPECT_TRUE(study::markers_of(drawn(set(0, 0, 1, 0, 1, 0)), {}).points.empty());
+    EXPECT_TRUE(study::markers_of(drawn(set(1, 0, 0, 0, 1, 0)), {}).points.empty());
+    const study::Markers undamped = study::markers_of(drawn(set(0, 1, 1, 0, 1, 0)), {});
     EXPECT_TRUE(undamped.band.empty());
     for (const study::MarkedPoint& p : undamped.points) EXPECT_FALSE(p.label.starts_with("tр")) << p.label;
-    const study::Markers damped = study::markers_of(drawn(set(1, 1, 1, 0, 1, 0)), 5.0);
+    const study::Markers damped = study::markers_of(drawn(set(1, 1, 1, 0, 1, 0)), {});
     std::vector<std::string> labels;
     for (const study::MarkedPoint& p : damped.points) labels.push_back(p.label);
-    EXPECT_EQ(labels, (std::vector<std::string>{"tм 1.16", "tр5"}));
+    // The rise is measured on every kind: its 10 % and 90 % points come first.
+    EXPECT_EQ(labels, (std::vector<std::string>{"", "tн", "tм 1.16", "tр5"}));
 }
 
 }  // namespace

@@ -157,12 +157,10 @@ TEST(LabMeasure, ValuesThatDoNotExistAreNotNumbers) {
         {element(0, 0), Outcome::no_element, Settling::settles},
         {element(1, 0, 0), Outcome::no_step, Settling::settles},
         {element(1, 1, 1, 2, 2), Outcome::no_step, Settling::settles},
-        {element(3, -1), Outcome::undefined, Settling::settles},   // T1 / T2 below -2: no root
         {element(0, 1), Outcome::measured, Settling::undamped},    // the swing that never decays
         {element(-1, 1), Outcome::measured, Settling::grows},      // T1 and T2 of opposite signs
         {element(-1, 0), Outcome::measured, Settling::grows},      // a negative time constant
         {element(-4, -1), Outcome::measured, Settling::grows},     // both negative: T_, T__ < 0
-        {element(1e-20f, 1e10f), Outcome::measured, Settling::undamped},  // T_T beyond the floats
     };
     for (Formulas formulas : {Formulas::original, Formulas::exact}) {
         for (const auto& c : cases) {
@@ -172,9 +170,32 @@ TEST(LabMeasure, ValuesThatDoNotExistAreNotNumbers) {
             EXPECT_EQ(m.outcome, c.outcome);
             EXPECT_EQ(m.settling, c.settling);
             EXPECT_TRUE(std::isnan(m.settling_5) && std::isnan(m.settling_2));
-            EXPECT_TRUE(std::isnan(m.rise_time) && std::isnan(m.level_time));
+            EXPECT_TRUE(std::isnan(m.level_time));
+            // The undamped swing rises to its first crossing; the others have no rise.
+            EXPECT_EQ(std::isnan(m.rise_time), c.settling != Settling::undamped);
         }
     }
+    // T1 / T2 below -2: the original formulas have no root; in the exact mode T2 counts only as
+    // T2^2, and T1 = 3, T2 = -1 is the aperiodic element of T1 = 3, T2 = 1.
+    EXPECT_EQ(model::measure(element(3, -1), Formulas::original).outcome, Outcome::undefined);
+    const StepCharacteristics opposite = model::measure(element(3, -1), Formulas::exact);
+    EXPECT_EQ(opposite.kind, model::ElementKind::second_order);
+    EXPECT_DOUBLE_EQ(opposite.settling_5, model::measure(element(3, 1), Formulas::exact).settling_5);
+    // A decay time 2 T2^2 / T1 beyond the floats (the curve drawn does not decay) still decays in
+    // double precision: after ln(20) of it, to within a half period.
+    const StepCharacteristics slow_decay = model::measure(element(1e-20f, 1e10f), Formulas::exact);
+    EXPECT_EQ(slow_decay.settling, Settling::settles);
+    EXPECT_NEAR(slow_decay.settling_5, std::log(20.0) * 2 * 1e20 / double{1e-20f}, 1e-9 * slow_decay.settling_5);
+    // The slowest decay of floats, T1 = 1e-45 beside T2 = 1e30, still settles in double precision,
+    // after 4e105, the crossing of its envelope.
+    const double T1 = double{1e-45f}, T2 = double{1e30f};
+    const StepCharacteristics slowest = model::measure(element(1e-45f, 1e30f), Formulas::exact);
+    EXPECT_EQ(slowest.settling, Settling::settles);
+    EXPECT_NEAR(slowest.settling_5, std::log(20.0) * 2 * T2 * T2 / T1, 1e-6 * slowest.settling_5);
+    // An infinite gain leaves no value beside its words.
+    const StepCharacteristics infinite = model::measure(element(1, 1, INFINITY), Formulas::exact);
+    EXPECT_EQ(infinite.outcome, Outcome::undefined);
+    EXPECT_TRUE(std::isnan(infinite.period) && std::isnan(infinite.damping_ratio));
     // The undamped swing of T1 = 0 goes from 0 to twice the step and back, at its own period.
     const StepCharacteristics swing = model::measure(element(0, 1), Formulas::exact);
     EXPECT_NEAR(swing.overshoot_percent, 100, 1e-3);
@@ -182,3 +203,226 @@ TEST(LabMeasure, ValuesThatDoNotExistAreNotNumbers) {
 }
 
 }  // namespace
+
+// An independent reference for the values, in long double: the textbook's step responses of
+// 1 / (T1 s + 1) and 1 / (T2^2 s^2 + T1 s + 1) from the roots of their denominators (and the
+// original formulas' curves, base 2.71), their crossings found by bisection, their tops by a
+// ternary search, the settling by a scan back from a time past which the curve is surely in band.
+namespace reference {
+
+using real = long double;
+
+struct Values {
+    double level_time = NAN, rise_time = NAN, overshoot_percent = NAN, peak_time = NAN, period = NAN,
+           settling_5 = NAN, settling_2 = NAN;
+};
+
+// u(t) of the element and, for an oscillating one, its angular frequency and the bound
+// |u - 1| <= bound e^(-decay t).
+struct Element {
+    std::function<real(real)> u;
+    real omega = 0, decay = 0, bound = 1, slowest = 1;
+};
+
+Element exact_element(real T1, real T2) {
+    Element e;
+    if (T2 == 0) {
+        e.u = [=](real t) { return 1 - std::exp(-t / T1); };
+        e.slowest = T1;
+        return e;
+    }
+    const real disc = T1 * T1 - 4 * T2 * T2;
+    if (disc > 0) {  // two real poles p1, p2 < 0
+        const real p1 = (-T1 + std::sqrt(disc)) / (2 * T2 * T2), p2 = (-T1 - std::sqrt(disc)) / (2 * T2 * T2);
+        e.u = [=](real t) { return 1 + (p2 * std::exp(p1 * t) - p1 * std::exp(p2 * t)) / (p1 - p2); };
+        e.slowest = -1 / p1;
+    } else if (disc == 0) {
+        const real T = T1 / 2;
+        e.u = [=](real t) { return 1 - (1 + t / T) * std::exp(-t / T); };
+        e.slowest = T;
+    } else {
+        const real s = T1 / (2 * T2 * T2), w = std::sqrt(-disc) / (2 * T2 * T2);
+        e.u = [=](real t) { return 1 - std::exp(-s * t) * (std::cos(w * t) + s / w * std::sin(w * t)); };
+        e.omega = w, e.decay = s, e.bound = std::sqrt(1 + s * s / (w * w));
+    }
+    return e;
+}
+
+Element original_element(real T1, real T2) {
+    const real b = 2.71L, lb = std::log(b);
+    Element e = exact_element(T1, T2 == 0 ? 0 : T2);
+    if (T2 == 0 || T1 * T1 >= 4 * T2 * T2) {  // the same curves, on a time faster by ln 2.71
+        const auto u = e.u;
+        e.u = [=](real t) { return u(t * lb); };
+        e.slowest /= lb;
+        return e;
+    }
+    const real a = std::sqrt(4 * T2 * T2 - T1 * T1) / 2 * (T2 * T2), TT = 2 * T2 * T2 / T1;
+    e.u = [=](real t) { return 1 - std::pow(b, -t / TT) * (std::cos(a * t) + a / TT * std::sin(a * t)); };
+    e.omega = a, e.decay = lb / TT, e.bound = std::sqrt(1 + a * a / (TT * TT));
+    return e;
+}
+
+// The first time in [low, high] where u reaches `level`, u below it at low.
+real crossing(const Element& e, real level, real low, real high) {
+    for (int i = 0; i < 200; ++i) {
+        const real middle = (low + high) / 2;
+        (e.u(middle) < level ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+real last_outside(const Element& e, real band, real horizon, real step) {
+    real t = horizon;
+    for (int i = 0; i < 20'000'000 && std::abs(e.u(t) - 1) <= band; ++i) t -= step;
+    real low = t, high = t + step;
+    for (int i = 0; i < 200; ++i) {
+        const real middle = (low + high) / 2;
+        (std::abs(e.u(middle) - 1) > band ? low : high) = middle;
+    }
+    return (low + high) / 2;
+}
+
+Values values(const Element& e, bool first_order) {
+    Values v;
+    if (e.omega == 0) {
+        real high = e.slowest;
+        while (e.u(high) < 0.99) high *= 2;
+        if (first_order) v.level_time = static_cast<double>(crossing(e, 1 - std::exp(-1.0L), 0, high));
+        v.rise_time = static_cast<double>(crossing(e, 0.9L, 0, high) - crossing(e, 0.1L, 0, high));
+        v.settling_5 = static_cast<double>(crossing(e, 0.95L, 0, high));
+        v.settling_2 = static_cast<double>(crossing(e, 0.98L, 0, high));
+        return v;
+    }
+    const real period = 2 * std::numbers::pi_v<real> / e.omega;
+    v.period = static_cast<double>(period);
+    // The top: the highest of a coarse scan of the first period, then a ternary search around it.
+    real top = 0;
+    for (int i = 1; i <= 4000; ++i) top = e.u(period * i / 4000) > e.u(top) ? period * i / 4000 : top;
+    real low = top - period / 4000, high = top + period / 4000;
+    for (int i = 0; i < 300; ++i) {
+        const real a = low + (high - low) / 3, b = high - (high - low) / 3;
+        (e.u(a) < e.u(b) ? low : high) = e.u(a) < e.u(b) ? a : b;
+    }
+    const real peak = (low + high) / 2;
+    v.peak_time = static_cast<double>(peak);
+    v.overshoot_percent = static_cast<double>((e.u(peak) - 1) * 100);
+    real start = 0;  // the original formulas' curve may dip below 0 first
+    for (int i = 1; i < 4000 && period * i / 4000 < peak; ++i) start = e.u(period * i / 4000) < e.u(start) ? period * i / 4000 : start;
+    v.rise_time = static_cast<double>(crossing(e, 0.9L, start, peak) - crossing(e, 0.1L, start, peak));
+    if (e.decay > 0) {
+        for (auto [band, out] : {std::pair{0.05L, &v.settling_5}, std::pair{0.02L, &v.settling_2}}) {
+            *out = static_cast<double>(last_outside(e, band, std::log(e.bound / band) / e.decay, period / 500));
+        }
+    }
+    return v;
+}
+
+}  // namespace reference
+
+// Every value against the reference, within 1e-6 of it, for sets across the kinds and the time
+// scales, critical pairs among them, with steps from Q = -1e6 to 1e6: nothing depends on Q.
+TEST(LabMeasure, EveryValueWithinAMillionthOfAnIndependentReference) {
+    const struct {
+        float T1, T2, Q;
+    } sets[] = {
+        {1, 0, 0},        {1e-3f, 0, 1e6f},   {1e3f, 0, -1e6f},  {3, 1, 1e5f},      {2, 1, -1e6f},
+        {2e3f, 1e3f, 0},  {1e3f, 1, 1e6f},    {1, 1, 1e6f},      {1, 1, -1e6f},     {0.2f, 1, -1e6f},
+        {1e-3f, 2e-3f, 0}, {11.06f, 5.715f, 0}, {1, 1e3f, 1e5f}, {1.9f, 1, 1e6f},   {3, -1, 1e6f},
+        {0.05f, 1, 0},    {0.5f, 1e-3f, -1e6f},
+    };
+    for (Formulas formulas : {Formulas::exact, Formulas::original}) {
+        for (const auto& s : sets) {
+            const bool exact = formulas == Formulas::exact;
+            // The original formulas have no curve for T1 / T2 below -2, and their a carries a factor
+            // T2^2: for a T2 of 1e-3 their oscillation is too slow to overshoot in double precision
+            // (the slow case of DampedWithTheOriginalFormulas).
+            if (!exact && (s.T2 < 0 || (s.T2 != 0 && s.T2 < 0.01f))) continue;
+            SCOPED_TRACE(testing::Message() << (exact ? "exact" : "original") << ", T1 = " << s.T1 << ", T2 = " << s.T2
+                                            << ", Q = " << s.Q);
+            const reference::Element e = exact ? reference::exact_element(s.T1, std::abs(double{s.T2}))
+                                               : reference::original_element(s.T1, s.T2);
+            const reference::Values r = reference::values(e, s.T2 == 0);
+            const StepCharacteristics c = model::measure(element(s.T1, s.T2, 2, 1, 3, s.Q), formulas);
+            ASSERT_EQ(c.outcome, Outcome::measured);
+            const std::pair<double, double> compared[] = {
+                {c.level_time, r.level_time}, {c.rise_time, r.rise_time}, {c.overshoot_percent, r.overshoot_percent},
+                {c.peak_time, r.peak_time},   {c.period, r.period},       {c.settling_5, r.settling_5},
+                {c.settling_2, r.settling_2},
+            };
+            for (std::size_t i = 0; i < std::size(compared); ++i) {
+                const auto [value, expected] = compared[i];
+                if (std::isnan(expected)) {
+                    EXPECT_TRUE(std::isnan(value)) << "value " << i << ": " << value;
+                } else {
+                    EXPECT_NEAR(value, expected, 1e-6 * std::abs(expected)) << "value " << i;
+                }
+            }
+            if (exact && s.T2 != 0) {
+                EXPECT_NEAR(c.damping_ratio, s.T1 / (2 * std::abs(double{s.T2})), 1e-12);
+                EXPECT_NEAR(c.natural_frequency, 1 / std::abs(double{s.T2}), 1e-12 / std::abs(double{s.T2}));
+            }
+        }
+    }
+}
+
+// The closed forms of the exact mode: t63 = T1, the first-order rise T1 ln 9 and settling
+// T1 ln 20, the peak pi / wd and period 2 pi / wd, the overshoot e^(-pi xi / sqrt(1 - xi^2)); the
+// critical pair T1 = 2 T2 is said to be one, with xi = 1; the definitions move the values.
+TEST(LabMeasure, ClosedFormsAndDefinitions) {
+    const StepCharacteristics first = model::measure(element(2, 0, 1, 0, 1, 1e6f), Formulas::exact);
+    EXPECT_DOUBLE_EQ(first.level_time, 2);
+    EXPECT_NEAR(first.rise_time, 2 * std::log(9.0), 1e-14);
+    EXPECT_NEAR(first.settling_5, 2 * std::log(20.0), 1e-14);
+    const double z = 0.5 / 1.0, wd = std::sqrt(1 - z * z);
+    const StepCharacteristics damped = model::measure(element(1, 1, 1, 0, 1, -1e6f), Formulas::exact);
+    EXPECT_NEAR(damped.peak_time, pi / wd, 1e-14);
+    EXPECT_NEAR(damped.period, 2 * pi / wd, 1e-14);
+    EXPECT_NEAR(damped.overshoot_percent, 100 * std::exp(-pi * z / std::sqrt(1 - z * z)), 1e-12);
+    EXPECT_NEAR(damped.peak_value, 1 + std::exp(-pi * z / std::sqrt(1 - z * z)), 1e-14);
+    EXPECT_EQ(damped.steady_value, 1);
+    // However far the step lies from the plot's time 0, the values are the element's.
+    for (float Q : {1e7f, 1e30f, -1e30f}) {
+        const StepCharacteristics far = model::measure(element(1, 1, 1, 0, 1, Q), Formulas::exact);
+        EXPECT_EQ(far.overshoot_percent, damped.overshoot_percent) << Q;
+        EXPECT_EQ(far.rise_time, model::measure(element(1, 1), Formulas::exact).rise_time) << Q;
+    }
+    const StepCharacteristics undamped = model::measure(element(0, 1), Formulas::exact);
+    EXPECT_NEAR(undamped.peak_time, pi, 1e-14);
+    EXPECT_NEAR(undamped.overshoot_percent, 100, 1e-10);
+    for (Formulas formulas : {Formulas::exact, Formulas::original}) {
+        const StepCharacteristics critical = model::measure(element(3, 1.5f), formulas);
+        EXPECT_TRUE(critical.critically_damped);
+        EXPECT_EQ(critical.kind, model::ElementKind::second_order);
+        EXPECT_EQ(critical.damping_ratio, 1);
+        EXPECT_FALSE(model::measure(element(3, 1.49f), formulas).critically_damped);
+    }
+    EXPECT_GT(model::measure(element(3, 1), Formulas::exact).damping_ratio, 1);
+
+    // Other definitions: a 3 % band alone, and the rise 5-95 % or 0-100 %.
+    const struct {
+        model::Definitions definitions;
+        double rise, settling_5;  // of T1 = 1, T2 = 0
+        bool second_band;
+    } cases[] = {
+        {{.settling_band_percent = 3, .second_settling_band_percent = 0}, std::log(9.0), std::log(100.0 / 3), false},
+        {{.rise_from_percent = 5, .rise_to_percent = 95}, std::log(19.0), std::log(20.0), true},
+        {{.settling_band_percent = 0.5, .rise_from_percent = 0, .rise_to_percent = 100}, NAN, std::log(200.0), true},
+    };
+    for (const auto& c : cases) {
+        const StepCharacteristics m = model::measure(element(1, 0), Formulas::exact, c.definitions);
+        EXPECT_EQ(m.definitions, c.definitions);
+        if (std::isnan(c.rise)) {
+            EXPECT_TRUE(std::isnan(m.rise_time));
+        } else {
+            EXPECT_NEAR(m.rise_time, c.rise, 1e-14);
+        }
+        EXPECT_NEAR(m.settling_5, c.settling_5, 1e-14);
+        EXPECT_EQ(std::isnan(m.settling_2), !c.second_band);
+    }
+    // 0-100 % of an overshooting curve: from the step to its first crossing of the steady value,
+    // (pi - arccos xi) / wd.
+    const StepCharacteristics to_top = model::measure(
+        element(1, 1), Formulas::exact, {.rise_from_percent = 0, .rise_to_percent = 100});
+    EXPECT_NEAR(to_top.rise_time, (pi - std::acos(z)) / wd, 1e-12);
+}

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
-
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -172,6 +172,51 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
     EXPECT_EQ(options.record, "");
 }
 
+// The definitions a teacher sets, from every source: the settling bands and the rise limits reach
+// the study run and the title; values outside their range are refused with their range.
+TEST(LabOptions, TheDefinitionsComeFromEverySource) {
+    const struct {
+        Source source;
+        std::string name, value;
+        model::Definitions expected;
+        std::string title, error;  // the title when taken; the error when not
+    } cases[] = {
+        {Source::command_line, "bands", "3", {.settling_band_percent = 3, .second_settling_band_percent = 0},
+         "dynchar (bands 3)", ""},
+        {Source::settings_file, "bands", "10, 0.5", {.settling_band_percent = 10, .second_settling_band_percent = 0.5},
+         "dynchar (bands 10,0.5)", ""},
+        {Source::page_address, "bands", "5,2", {}, "dynchar", ""},
+        {Source::page_address, "rise", "5-95", {.rise_from_percent = 5, .rise_to_percent = 95}, "dynchar (rise 5-95)", ""},
+        {Source::settings_file, "rise", "0-100", {.rise_from_percent = 0, .rise_to_percent = 100},
+         "dynchar (rise 0-100)", ""},
+        {Source::command_line, "bands", "0.4", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '0.4'"},
+        {Source::settings_file, "bands", "5,2,1", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '5,2,1'"},
+        {Source::settings_file, "bands", "5,", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '5,'"},
+        {Source::page_address, "bands", "11", {}, "", "bands needs one or two percentages from 0.5 to 10 (as 5,2), not '11'"},
+        {Source::settings_file, "rise", "20-80", {}, "", "rise needs 10-90, 5-95 or 0-100, not '20-80'"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name + " = " + c.value);
+        app::Options options;
+        if (c.source == Source::command_line) {
+            const std::string argument = "--" + c.name + "=" + c.value;
+            options = parse({argument.c_str()});
+            EXPECT_EQ(options.error.english, c.error.empty() ? "" : "--" + c.error);
+            if (!c.error.empty()) continue;
+        } else {
+            EXPECT_EQ(app::apply_setting(options, c.name, c.value, c.source), c.error);
+            if (!c.error.empty()) {
+                EXPECT_EQ(options.definitions, model::Definitions{});
+                continue;
+            }
+        }
+        EXPECT_EQ(app::lab_options(options).definitions, c.expected);
+        EXPECT_EQ(app::window_title(options), c.title);
+    }
+    EXPECT_EQ(app::record_style(parse({"--decimal-comma"})), study::RecordStyle::semicolons);
+    EXPECT_EQ(app::record_style(parse({})), study::RecordStyle::commas);
+}
+
 TEST(LabSettings, ABadLineIsLeftOutAndTheRestTaken) {
     app::Options options;
     const std::vector<platform::Bilingual> notices = app::apply_settings(options,
@@ -302,7 +347,8 @@ TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0], study::record_header());
     EXPECT_TRUE(lines[1].starts_with("20")) << lines[1];  // the date
-    EXPECT_NE(lines[1].find(",exact,1,1,1,0,1,0,damped,,,16.30"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(",exact,1,1,1,0,1,0,damped,,1.63757,"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[1].find(",16.3034,3.6276,1.16303,7.2552,"), std::string::npos) << lines[1];
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ','), std::count(lines[0].begin(), lines[0].end(), ','));
 
     // A file that is there keeps what it holds, and gets no second header.
@@ -323,7 +369,95 @@ TEST(LabRecord, FieldsAreQuotedWhenTheyNeedIt) {
     const model::ParameterSet none{.T1 = 0, .T2 = 0, .K = 1, .Xk = 1};
     const study::DrawnCurve curve{none, model::Formulas::original, model::measure(none, model::Formulas::original)};
     EXPECT_EQ(study::record_line(curve, "2026-12-31 00:00:00"),
-              "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,T1 = T2 = 0 is no element of these kinds");
+              "2026-12-31 00:00:00,default,0,0,1,0,1,0,,,,,,,,,,,,,10,90,5,2,T1 = T2 = 0 is no element of these kinds");
+}
+
+// The record of --decimal-comma opened by LibreOffice Calc under a Ukrainian locale (decimal
+// comma, ';' between list items): its values come back as numbers, not text. (The default record,
+// commas and points, gives text there, and 1.5 as a date.) One conversion, with a timeout.
+TEST(LabRecord, ASpreadsheetUnderAUkrainianLocaleReadsItsNumbers) {
+    if (std::system("command -v soffice >/dev/null 2>&1") != 0) {
+        if (std::getenv("CI") != nullptr) FAIL() << "soffice is missing: scripts/install-deps.sh --tests installs it";
+        GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: scripts/install-deps.sh --tests installs it";
+    }
+    const Scratch scratch;
+    const model::ParameterSet damped{.T1 = 1.5f, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
+    const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
+    const std::string record = scratch / "record.csv";
+    ASSERT_EQ(app::append_record(record, curve, study::RecordStyle::semicolons), "");
+    const std::string command = "cd '" + (scratch / "") + "' && LC_ALL=uk_UA.UTF-8 LANG=uk_UA.UTF-8 HOME='" +
+                                (scratch / "") + "' timeout 120 soffice --headless -env:UserInstallation=file://" +
+                                (scratch / "profile") +
+                                " --infilter=CSV:59,34,76,1 --convert-to fods record.csv >soffice.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << contents(scratch / "soffice.log");
+    const std::string sheet = contents(scratch / "record.fods");
+    ASSERT_FALSE(sheet.empty()) << contents(scratch / "soffice.log");
+    // Every field of the line that is a number (its comma a point) is a number cell of that value.
+    std::vector<std::string> numbers;
+    std::stringstream line(study::record_line(curve, "2027-01-03 01:00:00", study::RecordStyle::semicolons));
+    for (std::string field; std::getline(line, field, ';');) {
+        std::replace(field.begin(), field.end(), ',', '.');
+        char* end = nullptr;
+        std::strtod(field.c_str(), &end);
+        if (!field.empty() && *end == '\0') numbers.push_back(field);
+    }
+    ASSERT_GT(numbers.size(), 10u);
+    for (const std::string& number : numbers) {
+        EXPECT_NE(sheet.find("office:value-type=\"float\" office:value=\"" + number + "\""), std::string::npos)
+            << number << " is not a number cell";
+    }
+}
+
+// The samples of a curve: a line a column of the plot with its times, the value drawn and, in
+// the exact mode, the true value, which agrees with the textbook's response; curves numbered.
+TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
+    const Scratch scratch;
+    const model::ParameterSet damped{.T1 = 1, .T2 = 1, .K = 2, .Xn = 0.5f, .Xk = 1, .Q = 0.5f};
+    const std::string path = scratch / "samples.csv";
+    for (model::Formulas formulas : {model::Formulas::exact, model::Formulas::original}) {
+        const study::DrawnCurve curve{damped, formulas, model::measure(damped, formulas)};
+        ASSERT_EQ(app::append_samples(path, curve, formulas == model::Formulas::exact ? 1 : 2, 25, 50), "");
+    }
+    std::vector<std::string> lines;
+    std::stringstream in(contents(path));
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const int columns = study::plot_layout(25, 50).xm + 1;
+    ASSERT_EQ(lines.size(), 1u + 2u * static_cast<std::size_t>(columns));
+    EXPECT_EQ(lines[0], "date_time,curve,time,time_since_step,value,exact_value");
+    // Column xc + 25 is t = 1 at 25 columns a unit: 0.5 after the step.
+    const int xc = static_cast<int>(study::plot_layout(25, 50).xc);
+    auto fields = [](const std::string& line) {
+        std::vector<std::string> out;
+        std::stringstream f(line);
+        for (std::string field; std::getline(f, field, ',');) out.push_back(field);
+        if (line.ends_with(",")) out.push_back("");
+        return out;
+    };
+    const std::vector<std::string> exact = fields(lines[1 + static_cast<std::size_t>(xc + 25)]);
+    ASSERT_EQ(exact.size(), 6u) << lines[1 + static_cast<std::size_t>(xc + 25)];
+    EXPECT_EQ(exact[1], "1");
+    EXPECT_EQ(exact[2], "1");
+    EXPECT_EQ(exact[3], "0.5");
+    const double z = 0.5, wd = std::sqrt(0.75), t = 0.5;
+    const double truth = 1 + (2 - 1) * (1 - std::exp(-z * t) * (std::cos(wd * t) + z / wd * std::sin(wd * t)));
+    EXPECT_NEAR(std::stod(exact[5]), truth, 1e-11);
+    EXPECT_NEAR(std::stod(exact[4]), truth, 1e-6);  // the float drawn
+    const std::vector<std::string> original = fields(lines[1 + static_cast<std::size_t>(columns + xc + 25)]);
+    ASSERT_EQ(original.size(), 6u);
+    EXPECT_EQ(original[1], "2");
+    EXPECT_EQ(original[5], "") << "no true value beside the original formulas' curve";
+    // Decimal commas and semicolons, as the record's.
+    const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
+    const std::vector<study::CurvePoint> points = study::curve_points(study::plot_layout(), damped, model::Formulas::exact);
+    const std::string text = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 25)]}, "d", 3,
+                                                  study::RecordStyle::semicolons);
+    EXPECT_TRUE(text.starts_with("d;3;0,5;0;1;1\n")) << text;
+    // The option, from the command line and the page.
+    EXPECT_EQ(parse({"--samples", "s.csv"}).samples, "s.csv");
+    app::Options page;
+    ASSERT_EQ(app::apply_setting(page, "samples", std::nullopt, Source::page_address), "");
+    EXPECT_EQ(page.samples, "samples.csv");
+    EXPECT_EQ(app::window_title(page), "dynchar (samples)");
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {

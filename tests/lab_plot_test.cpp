@@ -2,6 +2,7 @@
 // with their prompts in their colours, and the measured values on the plot and the terminal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <set>
@@ -296,11 +297,11 @@ TEST_F(LabStudy, MeasuredValuesStandOnThePlotAndOnTheTerminal) {
                                   model::measure({.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0}, model::Formulas::exact)};
     const std::vector<std::string> lines = study::measured_lines(curve);
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], "перер=16.3% tм=3.63 T=7.26");
+    EXPECT_EQ(lines[0], "перер=16.3% tм=3.63 T=7.26 tн=1.64");
     EXPECT_EQ(lines[1], "tр5=5.29 tр2=8.08 ксi=0.5 wн=1");
     for (const std::string& line : lines) EXPECT_TRUE(anywhere(s, line, colour::magenta)) << line;
-    EXPECT_NE(pc->terminal_output().find("dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16.3 %, "
-                                         "peak time 3.62"),
+    EXPECT_NE(pc->terminal_output().find("dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: rise time 10-90 % 1.63757, overshoot 16.3034 %, "
+                                         "peak time 3.6276, peak value 1.16303, period 7.2552"),
               std::string::npos)
         << pc->terminal_output();
 }
@@ -392,6 +393,48 @@ TEST_F(LabStudy, MeasuredValuesAndMarkersLeaveTheLegendAndThePrompts) {
     EXPECT_EQ(outside_plot(measured), plain);
 }
 
+// The definitions in force are named by the symbols, the terminal's words and the record's
+// columns; the default mode says its values are the original formulas'.
+TEST(LabTexts, TheDefinitionsAndTheFormulasAreNamed) {
+    const model::ParameterSet first{.T1 = 1, .T2 = 0, .K = 1, .Xk = 1};
+    const model::Definitions d{.settling_band_percent = 3, .second_settling_band_percent = 0, .rise_from_percent = 5,
+                               .rise_to_percent = 95};
+    const study::DrawnCurve exact{first, model::Formulas::exact, model::measure(first, model::Formulas::exact, d)};
+    EXPECT_EQ(study::measured_lines(exact), (std::vector<std::string>{"t63=1 T1=1 tн5-95=2.94", "tр3=3.51"}));
+    EXPECT_NE(study::measured_terminal_line(exact).find("rise time 5-95 % 2.94444, settling time 3 % 3.50656,"),
+              std::string::npos)
+        << study::measured_terminal_line(exact);
+    EXPECT_TRUE(study::record_line(exact, "").ends_with(",5,95,3,,no overshoot")) << study::record_line(exact, "");
+    const study::DrawnCurve original{first, model::Formulas::original, model::measure(first, model::Formulas::original)};
+    EXPECT_EQ(study::measured_lines(original).back(), "за формулами оригiналу");
+    // A critical pair is named one.
+    const model::ParameterSet critical{.T1 = 2, .T2 = 1, .K = 1, .Xk = 1};
+    const study::DrawnCurve pair{critical, model::Formulas::exact, model::measure(critical, model::Formulas::exact)};
+    EXPECT_EQ(study::measured_lines(pair)[0], "tн=3.36 критичне загасання");
+    EXPECT_NE(study::record_line(pair, "").find(",critically damped,"), std::string::npos);
+}
+
+// Every measured line fits its place beside the value axis, however long its numbers.
+TEST(LabTexts, EveryLineFitsItsPlace) {
+    for (const model::ParameterSet& set : {model::ParameterSet{.T1 = 1e-7f, .T2 = 3, .K = 1, .Xk = 1},
+                                           model::ParameterSet{.T1 = -1e-30f, .T2 = 3e30f, .K = 1, .Xk = 1},
+                                           model::ParameterSet{.T1 = 1e-30f, .T2 = 3e-30f, .K = 1, .Xn = -1e30f, .Xk = 1e30f}}) {
+        for (model::Formulas formulas : {model::Formulas::exact, model::Formulas::original}) {
+            const study::DrawnCurve curve{set, formulas, model::measure(set, formulas)};
+            const std::vector<std::string> lines = study::measured_lines(curve);
+            std::string all;
+            for (const std::string& line : lines) {
+                all += line + " ";
+                const auto characters = std::count_if(line.begin(), line.end(), [](unsigned char c) { return (c & 0xC0) != 0x80; });
+                EXPECT_LE(characters, static_cast<long>(study::measured_line_width)) << line;
+            }
+            if (set.T1 == 1e-7f && formulas == model::Formulas::exact) {
+                EXPECT_EQ(all, "перер=100% tм=9.42 T=18.8 tн=3.06 tр5=5.39e+08 tр2=7.04e+08 ксi=1.67e-08 wн=0.333 ");
+            }
+        }
+    }
+}
+
 TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
     const struct {
         model::ParameterSet set;
@@ -399,12 +442,20 @@ TEST(LabTexts, WordsStandWhereValuesDoNotExist) {
     } cases[] = {
         {{.T1 = 0, .T2 = 0, .K = 1, .Xk = 1}, "T1=T2=0: не ланка цих видiв"},
         {{.T1 = 1, .T2 = 0, .K = 0, .Xk = 1}, "Yk=Yn: стрибка немаэ"},
-        {{.T1 = 3, .T2 = -1, .K = 1, .Xk = 1}, "крива не визначена"},
+        {{.T1 = 1, .T2 = 1, .K = INFINITY, .Xk = 1}, "крива не визначена"},
         {{.T1 = -1, .T2 = 0, .K = 1, .Xk = 1}, "процес розбiгаэться"},
+        // Opposite signs below -2 in the exact mode: the aperiodic element of T1 and |T2|, which
+        // grows for a negative T1.
+        {{.T1 = -3, .T2 = 1, .K = 1, .Xk = 1}, "процес розбiгаэться"},
     };
     for (const auto& c : cases) {
         const study::DrawnCurve curve{c.set, model::Formulas::exact, model::measure(c.set, model::Formulas::exact)};
         EXPECT_EQ(study::measured_lines(curve), std::vector<std::string>{c.first_line});
+    }
+    for (const auto& [set, first_line] : {std::pair{model::ParameterSet{.T1 = 3, .T2 = -1, .K = 1, .Xk = 1}, "tн=5.86"},
+                                          std::pair{model::ParameterSet{.T1 = 1, .T2 = 1e-40f, .K = 1, .Xk = 1}, "tн=2.2"}}) {
+        const study::DrawnCurve curve{set, model::Formulas::exact, model::measure(set, model::Formulas::exact)};
+        EXPECT_EQ(study::measured_lines(curve).front(), first_line) << set.T1 << ", " << set.T2;
     }
     const model::ParameterSet undamped{.T1 = 0, .T2 = 1, .K = 1, .Xk = 1};
     const study::DrawnCurve swing{undamped, model::Formulas::exact, model::measure(undamped, model::Formulas::exact)};

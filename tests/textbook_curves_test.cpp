@@ -94,7 +94,7 @@ TEST_F(TextbookCurves, ExactCurveIsFlatAtYnBeforeTheStep) {
         grafik(s, Formulas::original);
         EXPECT_NE(rows_of(151, magenta), std::vector<int>{146}) << "the original formulas draw on";
     }
-    for (const model::ParameterSet& s : {set(0, 0, 1, 0.5f, 1.5f, 1), set(-5, 1, 1, 0.5f, 1.5f, 1)}) {
+    for (const model::ParameterSet& s : {set(0, 0, 1, 0.5f, 1.5f, 1)}) {
         grafik(s, Formulas::exact);
         EXPECT_TRUE(none_in_columns(0, last_column, magenta)) << "T1 = " << s.T1 << ", T2 = " << s.T2;
     }

@@ -10,6 +10,9 @@
 //                             point left out because its value is not finite)
 //   curve_points --rows       reads values, one a line, and prints the row of each, as the plot
 //                             would put a point of that value
+//   curve_points --measure [--exact] T1 T2 K Xn Xk Q
+//                             the measured values of the curve, one "name value" a line, with
+//                             17 significant digits ("nan" where a value does not exist)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/measure.h"
 #include "model/response.h"
 #include "study/curve_points.h"
 
@@ -42,6 +46,19 @@ bool read_number(const char* text, float& value) {
     return end != text && *end == '\0';
 }
 
+int print_measured(const model::ParameterSet& set, model::Formulas formulas) {
+    const model::StepCharacteristics c = model::measure(set, formulas);
+    const struct {
+        const char* name;
+        double value;
+    } values[] = {{"level_time", c.level_time},     {"rise_time", c.rise_time},   {"overshoot_percent", c.overshoot_percent},
+                  {"peak_time", c.peak_time},       {"period", c.period},         {"settling_5", c.settling_5},
+                  {"settling_2", c.settling_2},     {"damping_ratio", c.damping_ratio},
+                  {"natural_frequency", c.natural_frequency}};
+    for (const auto& v : values) std::printf("%s %.17g\n", v.name, v.value);
+    return 0;
+}
+
 int print_rows(const study::PlotLayout& plot) {
     std::string line;
     while (std::getline(std::cin, line)) {
@@ -58,6 +75,11 @@ int main(int argc, char** argv) {
     int first = 1;
     model::Formulas formulas = model::Formulas::original;
     if (argc == 2 && std::string_view(argv[1]) == "--rows") return print_rows(plot);
+    const bool measured = argc > 1 && std::string_view(argv[1]) == "--measure";
+    if (measured) {
+        ++argv;
+        --argc;
+    }
     if (argc > 1 && std::string_view(argv[1]) == "--exact") {
         formulas = model::Formulas::exact;
         first = 2;
@@ -70,6 +92,7 @@ int main(int argc, char** argv) {
     const model::ParameterSet set{
         .T1 = values[0], .T2 = values[1], .K = values[2], .Xn = values[3], .Xk = values[4], .Q = values[5]};
 
+    if (measured) return print_measured(set, formulas);
     std::printf("area %d %d\n", plot.xm, plot.ym);
     std::printf("kind %s\n", name(model::classify_element(set.T1, set.T2)));
     for (const study::CurvePoint& point : study::curve_points(plot, set, formulas)) {

@@ -99,6 +99,11 @@ int main(int argc, char** argv) {
             return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}), *host);
         }
     }
+    if (!options.samples.empty()) {
+        if (const platform::Bilingual why = app::unwritable_record(options.samples); !why.english.empty()) {
+            return refuse(platform::message(platform::Message::samples_cannot_write, {platform::quoted(options.samples), why}), *host);
+        }
+    }
     for (const platform::Bilingual& notice : notices) {
         std::fprintf(stderr, "dynchar: %s\n", platform::printable(notice.in(language)).c_str());
     }
@@ -111,6 +116,7 @@ int main(int argc, char** argv) {
             lab.task->record = app::keep_task_record(options);
         }
     }
+    if (!options.samples.empty()) lab.samples = app::keep_samples(options);
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
         .scale = options.scale,

@@ -4,6 +4,7 @@
 // page ("?lab", "?grid&time-scale=25", "#exact" ...); "name=0" or "name=no" turns one off.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/options.h"
@@ -51,9 +52,20 @@ app::Options address_options() {
     return options;
 }
 
+study::RecordStyle record_style = study::RecordStyle::commas;
+
 // The page puts the local time in front.
 void record_in_page(const study::DrawnCurve& curve) {
-    platform::web::record(study::record_header(), study::record_line(curve, ""));
+    platform::web::record(study::record_header(record_style), study::record_line(curve, "", record_style));
+}
+
+// The samples of the curves, each numbered among the run's; the page puts the local time in front.
+int time_scale_px = study::design_scale_px, value_scale_px = study::design_scale_px, samples_count = 0;
+void samples_in_page(const study::DrawnCurve& curve) {
+    const std::vector<study::CurvePoint> points =
+        study::curve_points(study::plot_layout(time_scale_px, value_scale_px), curve.parameters, curve.formulas);
+    platform::web::samples(study::samples_header(record_style),
+                           study::samples_lines(curve, points, "", ++samples_count, record_style));
 }
 
 }  // namespace
@@ -65,6 +77,7 @@ int main() {
     platform::web::describe_pictures("Software", "dynchar " DYNCHAR_VERSION);
     study::LabOptions lab = app::lab_options(options);
     // "?record" keeps the record in the page, which offers it as a download.
+    record_style = app::record_style(options);
     if (!options.record.empty() && lab.task) {
         // The element's curve is no line of the record.
         lab.task->record = [formulas = options.formulas](const study::TaskAttempt& attempt) {
@@ -73,6 +86,9 @@ int main() {
     } else if (!options.record.empty()) {
         lab.record = record_in_page;
     }
+    time_scale_px = lab.time_scale_px;
+    value_scale_px = lab.value_scale_px;
+    if (!options.samples.empty()) lab.samples = samples_in_page;
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);

@@ -103,6 +103,11 @@ int wmain(int argc, wchar_t** argv) {
             return refuse(platform::message(platform::Message::record_cannot_write, {platform::quoted(options.record), why}), *host);
         }
     }
+    if (!options.samples.empty()) {
+        if (const platform::Bilingual why = app::unwritable_record(options.samples); !why.english.empty()) {
+            return refuse(platform::message(platform::Message::samples_cannot_write, {platform::quoted(options.samples), why}), *host);
+        }
+    }
     study::LabOptions lab = app::lab_options(options);
     if (!options.record.empty()) {
         lab.record = app::keep_record(options);
@@ -111,6 +116,7 @@ int wmain(int argc, wchar_t** argv) {
             lab.task->record = app::keep_task_record(options);
         }
     }
+    if (!options.samples.empty()) lab.samples = app::keep_samples(options);
 
     std::unique_ptr<platform::Backend> backend = port.make_backend({
                                                                        .scale = options.scale,

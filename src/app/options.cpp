@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdio>
 #include <span>
+#include <tuple>
 
 #include "model/variant.h"
 #include "platform/messages.h"
@@ -20,6 +22,8 @@ enum class Value {
     word,   // a text without blanks, not empty
     variant,  // a variant from 1 to max, or none (a switch's words turn it on or off)
     range,  // "A-B" or "A", whole numbers from 1 to max, A at most B
+    bands,  // one or two percentages from 0.5 to 10, "5,2"
+    rise,   // the rise limits: 10-90, 5-95 or 0-100
 };
 
 // Where an option may be given.
@@ -33,12 +37,15 @@ struct Given {
     int last = 0;  // for Value::range, its end
     std::string_view text;
     Source source = Source::command_line;
+    double bands[2] = {0.0, 0.0};  // Value::bands, the second 0 when one was given
+    double rise[2] = {0.0, 0.0};   // Value::rise
 };
 
 // What an option sets. A switch, not a pointer to a function: the page's program waits by
 // unwinding every function that may call through a pointer, and the options need none of that.
 enum class Effect { help, version, scale, fullscreen, sharp_fill, captures, exact, grid, overlay, measure, time_scale,
-                    value_scale, record, lab, task, task_key, task_tolerance, task_answers };
+                    value_scale, record, samples, lab, settling_band, rise_limits, record_decimal_comma, task, task_key,
+                    task_tolerance, task_answers };
 
 struct OptionEntry {
     std::string_view name;  // without its leading "--"
@@ -71,6 +78,7 @@ void apply(Options& o, Effect effect, const Given& g) {
         case Effect::value_scale: o.value_scale = g.number; break;
         // In the page the record is kept in the page, whatever the value.
         case Effect::record: o.record = g.source == Source::page_address ? "record.csv" : g.text; break;
+        case Effect::samples: o.samples = g.source == Source::page_address ? "samples.csv" : g.text; break;
         case Effect::lab:
             o.formulas = formulas;
             o.grid = o.overlay = o.measure = g.on;
@@ -86,6 +94,15 @@ void apply(Options& o, Effect effect, const Given& g) {
             o.answers_first = g.number;
             o.answers_last = g.last;
             break;
+        case Effect::settling_band:
+            o.definitions.settling_band_percent = g.bands[0];
+            o.definitions.second_settling_band_percent = g.bands[1];
+            break;
+        case Effect::rise_limits:
+            o.definitions.rise_from_percent = g.rise[0];
+            o.definitions.rise_to_percent = g.rise[1];
+            break;
+        case Effect::record_decimal_comma: o.record_decimal_comma = g.on; break;
     }
 }
 
@@ -172,6 +189,34 @@ constexpr OptionEntry option_table[] = {
      "заголовок, якщо файл новий); на сторінці — зберігати для\n"
      "завантаження",
      Effect::record},
+    {"samples", Value::text, 0, 0, "FILE", "ФАЙЛ", everywhere,
+     "append the samples of every curve to FILE as CSV, one line a\n"
+     "column: the curve, its times, the value drawn and, with --exact,\n"
+     "the true value; in the page: keep them for a download",
+     "дописувати відліки кожної кривої до ФАЙЛА як CSV, рядок на\n"
+     "стовпчик: крива, її час, намальоване значення й, з --exact,\n"
+     "точне значення; на сторінці — зберігати для завантаження",
+     Effect::samples},
+    {"decimal-comma", Value::none, 0, 0, "", "", everywhere,
+     "write the record with ';' between its fields and decimal commas,\n"
+     "as a spreadsheet under a Ukrainian locale reads it into numbers\n"
+     "(by default ',' and decimal points)",
+     "записувати запис з «;» між полями й десятковими комами, як\n"
+     "його читає в числа електронна таблиця з українськими\n"
+     "регіональними налаштуваннями (типово «,» і десяткові крапки)",
+     Effect::record_decimal_comma},
+    {"bands", Value::bands, 0, 0, "P[,P]", "P[,P]", everywhere,
+     "measure the settling times to within one or two bands of P %\n"
+     "of the step, P from 0.5 to 10 (by default 5,2)",
+     "вимірювати час регулювання з точністю до однієї чи двох смуг\n"
+     "у P % стрибка, P від 0.5 до 10 (типово 5,2)",
+     Effect::settling_band},
+    {"rise", Value::rise, 0, 0, "A-B", "A-B", everywhere,
+     "measure the rise time from A % to B % of the step: 10-90, 5-95\n"
+     "or 0-100 (by default 10-90)",
+     "вимірювати час наростання від A % до B % стрибка: 10-90, 5-95\n"
+     "чи 0-100 (типово 10-90)",
+     Effect::rise_limits},
     {"lab", Value::none, 0, 0, "", "", everywhere, "what a lab uses: --exact --grid --overlay --measure",
      "те, що потрібно в лабораторії:\n--exact --grid --overlay --measure", Effect::lab},
     {"task", Value::variant, 1, 999, "[N]", "[N]", everywhere,
@@ -275,6 +320,26 @@ std::optional<int> whole_number(std::string_view text, int least, int most) {
     return number;
 }
 
+// A number of digits with a decimal point or none ("0.5", "10"), whatever the locale.
+std::optional<double> decimal_number(std::string_view text) {
+    double value = 0.0, divisor = 1.0;
+    bool point = false, digits = false;
+    for (char c : text) {
+        if (c == '.' && !point) {
+            point = true;
+        } else if (c >= '0' && c <= '9') {
+            digits = true;
+            if (point) divisor *= 10.0;
+            value = value * 10.0 + (c - '0');
+            if (value > 1e9) return std::nullopt;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!digits) return std::nullopt;
+    return value / divisor;
+}
+
 // Takes a value the entry accepts into `given`, or says why not.
 Bilingual take(const OptionRule& entry, std::string_view value, Source source, Given& given) {
     const Bilingual name = verbatim(spelled(entry.name, source));
@@ -333,6 +398,39 @@ Bilingual take(const OptionRule& entry, std::string_view value, Source source, G
             given.last = *last;
             return {};
         }
+        case Value::bands: {
+            // "5,2", "5, 2" or "3": each within the definitions' range.
+            std::string_view rest = value;
+            int count = 0;
+            bool good = !value.empty();
+            while (good && count < 2) {
+                const std::size_t comma = rest.find(',');
+                std::string_view part = rest.substr(0, comma);
+                while (!part.empty() && part.front() == ' ') part.remove_prefix(1);
+                while (!part.empty() && part.back() == ' ') part.remove_suffix(1);
+                const std::optional<double> read = decimal_number(part);
+                const double percent = read.value_or(0.0);
+                good = read && percent >= model::Definitions::least_band_percent &&
+                       percent <= model::Definitions::most_band_percent;
+                given.bands[count++] = percent;
+                if (comma == std::string_view::npos) break;
+                rest = rest.substr(comma + 1);
+                good = good && count < 2;
+            }
+            if (count == 1) given.bands[1] = 0.0;
+            if (good) return {};
+            return message(Message::needs_bands, {name, quoted(value)});
+        }
+        case Value::rise:
+            for (const auto& [text, from, to] : {std::tuple{"10-90", 10.0, 90.0}, std::tuple{"5-95", 5.0, 95.0},
+                                                 std::tuple{"0-100", 0.0, 100.0}}) {
+                if (value == text) {
+                    given.rise[0] = from;
+                    given.rise[1] = to;
+                    return {};
+                }
+            }
+            return message(Message::needs_rise_limits, {name, quoted(value)});
         case Value::text:
             if (value.empty() && source != Source::page_address) {
                 return message(entry.name == "captures" ? Message::needs_folder : Message::needs_file, {name});
@@ -429,9 +527,9 @@ Bilingual apply_setting(Options& options, std::string_view name, std::optional<s
                        {verbatim(spelled(name, source))});
     }
     Given given{.source = source};
-    if (entry->effect == Effect::record && source == Source::page_address) {
+    if ((entry->effect == Effect::record || entry->effect == Effect::samples) && source == Source::page_address) {
         if (value && switch_state(*value) == false) {
-            options.record.clear();
+            (entry->effect == Effect::samples ? options.samples : options.record).clear();
             return {};
         }
     } else if (entry->value != Value::none && entry->value != Value::variant && !value) {
@@ -499,8 +597,22 @@ std::string window_title(const Options& options, RecordState record) {
     name(options.measure, "measure");
     name(options.time_scale != study::design_scale_px, "time-scale " + std::to_string(options.time_scale));
     name(options.value_scale != study::design_scale_px, "value-scale " + std::to_string(options.value_scale));
+    const model::Definitions& d = options.definitions;
+    const model::Definitions usual;
+    auto percent = [](double p) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", p);
+        return std::string(text);
+    };
+    name(d.settling_band_percent != usual.settling_band_percent ||
+             d.second_settling_band_percent != usual.second_settling_band_percent,
+         "bands " + percent(d.settling_band_percent) +
+             (d.second_settling_band_percent > 0.0 ? "," + percent(d.second_settling_band_percent) : ""));
+    name(d.rise_from_percent != usual.rise_from_percent || d.rise_to_percent != usual.rise_to_percent,
+         "rise " + percent(d.rise_from_percent) + "-" + percent(d.rise_to_percent));
     name(!options.record.empty(), record == RecordState::kept ? "record" : "record not kept");
     name(options.task, "task");
+    name(!options.samples.empty(), "samples");
     return named.empty() ? "dynchar" : "dynchar (" + named + ")";
 }
 
@@ -511,11 +623,16 @@ study::LabOptions lab_options(const Options& options) {
             .measure = options.measure,
             .time_scale_px = options.time_scale,
             .value_scale_px = options.value_scale,
+            .definitions = options.definitions,
             .task = options.task ? std::optional<study::TaskOptions>(study::TaskOptions{
                                        .variant = options.task_variant,
                                        .key = task_key(options),
                                        .tolerance_percent = options.task_tolerance})
                                  : std::nullopt};
+}
+
+study::RecordStyle record_style(const Options& options) {
+    return options.record_decimal_comma ? study::RecordStyle::semicolons : study::RecordStyle::commas;
 }
 
 std::string task_key(const Options& options) {

@@ -15,6 +15,7 @@
 #include "platform/language.h"
 #include "platform/scaling.h"
 #include "study/lab.h"
+#include "study/lab_texts.h"
 
 namespace app {
 
@@ -45,6 +46,9 @@ struct Options {
     std::string task_key;      // the lab's key; empty: the built-in one
     int task_tolerance = 5;    // in % of the step, 1 to 20
     int answers_first = 0, answers_last = 0;  // for Action::task_answers
+    std::string samples;       // the CSV file every curve's samples are appended to; empty: none
+    bool record_decimal_comma = false;  // the record in ';' and decimal commas (study::RecordStyle::semicolons)
+    model::Definitions definitions;     // --bands, --rise: what the values measure
     platform::Bilingual error;  // for Action::refuse: one line, without the program's name
 };
 
@@ -79,6 +83,10 @@ study::LabOptions lab_options(const Options& options);
 
 // The key the task's element is made with: --task-key, or the built-in one.
 std::string task_key(const Options& options);
+
+// How the record writes its fields: --decimal-comma's semicolons and decimal commas, or
+// RFC 4180's commas and points.
+study::RecordStyle record_style(const Options& options);
 
 // The text of --help in the language given, also printed after a refused command line; the
 // host's words say where the settings files are. Ends with a newline.

@@ -13,9 +13,11 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "platform/machine.h"
 #include "platform/messages.h"
+#include "study/curve_points.h"
 #include "study/lab_texts.h"
 #include "study/task_texts.h"
 
@@ -26,16 +28,44 @@ namespace {
 #define O_NONBLOCK 0  // Windows has no FIFO that an open could wait on
 #endif
 
-// Opened for appending: whatever the file holds stays, and every write lands at its end. Read
-// too, for the last byte, where the user may read it (a lab's shared record may be write-only).
-// Never waits: a FIFO without a reader is refused (ENXIO), and one with a reader is no regular
-// file.
-int open_for_appending(const std::string& path) {
-    constexpr int flags = O_APPEND | O_CREAT | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    constexpr int mode = 0644;  // of a file made here
-    const int fd = open(path.c_str(), O_RDWR | flags, mode);
+// A record made in a folder that is meant to be shared is shared as its folder is: writable by
+// the group where the folder is writable by its group (a lab's folder, setgid so that the file
+// takes the folder's group: mode 2775), by everyone where everyone may write there (mode 1777).
+// In any other folder the file keeps 0644 as the user's umask leaves it.
+void share_as_its_folder(int fd, const std::string& path) {
+#ifndef _WIN32
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    struct stat info{};
+    if (stat(folder.c_str(), &info) != 0) return;
+    const mode_t shared = info.st_mode & (S_IWGRP | S_IWOTH);
+    if (shared == 0) return;
+    fchmod(fd, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH | shared | (shared & S_IWOTH ? S_IWGRP : 0));
+#else
+    (void)fd;
+    (void)path;
+#endif
+}
+
+// A file that is there, opened for appending: read too, for the last byte, where the user may
+// read it (a lab's shared record may be write-only).
+int open_existing(const std::string& path, int flags) {
+    const int fd = open(path.c_str(), O_RDWR | flags);
     if (fd >= 0 || errno != EACCES) return fd;
-    return open(path.c_str(), O_WRONLY | flags, mode);
+    return open(path.c_str(), O_WRONLY | flags);
+}
+
+// Opened for appending: whatever the file holds stays, and every write lands at its end. Never
+// waits: a FIFO without a reader is refused (ENXIO), and one with a reader is no regular file.
+// The program that makes the file gives it its folder's sharing.
+int open_for_appending(const std::string& path) {
+    constexpr int flags = O_APPEND | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    const int fd = open_existing(path, flags);
+    if (fd >= 0 || errno != ENOENT) return fd;
+    const int made = open(path.c_str(), O_RDWR | flags | O_CREAT | O_EXCL, 0644);
+    if (made < 0 && errno == EEXIST) return open_existing(path, flags);  // another program made it first
+    if (made >= 0) share_as_its_folder(made, path);
+    return made;
 }
 
 using platform::Bilingual;
@@ -162,8 +192,17 @@ platform::Bilingual append_line(const std::string& path, std::string_view header
     return why;
 }
 
-platform::Bilingual append_record(const std::string& path, const study::DrawnCurve& curve) {
-    return append_line(path, study::record_header(), study::record_line(curve, local_date_time()));
+platform::Bilingual append_record(const std::string& path, const study::DrawnCurve& curve, study::RecordStyle style) {
+    return append_line(path, study::record_header(style), study::record_line(curve, local_date_time(), style));
+}
+
+platform::Bilingual append_samples(const std::string& path, const study::DrawnCurve& curve, int curve_number,
+                                   int time_scale_px, int value_scale_px, study::RecordStyle style) {
+    const std::vector<study::CurvePoint> points =
+        study::curve_points(study::plot_layout(time_scale_px, value_scale_px), curve.parameters, curve.formulas);
+    std::string lines = study::samples_lines(curve, points, local_date_time(), curve_number, style);
+    if (!lines.empty()) lines.pop_back();  // append_line ends the last line
+    return append_line(path, study::samples_header(style), lines);
 }
 
 namespace {
@@ -172,8 +211,8 @@ namespace {
 // is kept.
 class RecordTitles {
 public:
-    explicit RecordTitles(const Options& options)
-        : path_(options.record),
+    explicit RecordTitles(const Options& options, const std::string& path)
+        : path_(path),
           kept_title_(window_title(options, RecordState::kept)),
           failing_title_(window_title(options, RecordState::failing)) {}
 
@@ -194,13 +233,20 @@ private:
 }  // namespace
 
 std::function<void(const study::DrawnCurve&)> keep_record(const Options& options) {
-    return [titles = RecordTitles(options)](const study::DrawnCurve& curve) {
-        titles.after(append_record(titles.path(), curve));
+    return [titles = RecordTitles(options, options.record), style = record_style(options)](const study::DrawnCurve& curve) {
+        titles.after(append_record(titles.path(), curve, style));
+    };
+}
+
+std::function<void(const study::DrawnCurve&)> keep_samples(const Options& options) {
+    return [titles = RecordTitles(options, options.samples), style = record_style(options), time_px = options.time_scale,
+            value_px = options.value_scale, number = 0](const study::DrawnCurve& curve) mutable {
+        titles.after(append_samples(titles.path(), curve, ++number, time_px, value_px, style));
     };
 }
 
 std::function<void(const study::TaskAttempt&)> keep_task_record(const Options& options) {
-    return [titles = RecordTitles(options), formulas = options.formulas](const study::TaskAttempt& attempt) {
+    return [titles = RecordTitles(options, options.record), formulas = options.formulas](const study::TaskAttempt& attempt) {
         titles.after(append_line(titles.path(), study::task_record_header(),
                                  study::task_record_line(attempt, formulas, local_date_time())));
     };

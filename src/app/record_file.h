@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "platform/language.h"
 #include "study/lab.h"
+#include "study/lab_texts.h"
 
 namespace app {
 
@@ -29,14 +30,25 @@ using WriteCall = long (*)(int fd, const void* bytes, std::size_t count);
 platform::Bilingual append_line(const std::string& path, std::string_view header, std::string_view line,
                                 WriteCall write_call = nullptr);
 
-// Appends the curve's line, stamped with the local time, as append_line does.
-platform::Bilingual append_record(const std::string& path, const study::DrawnCurve& curve);
+// Appends the curve's line, stamped with the local time, as append_line does, in the style given
+// (commas and points, or --decimal-comma's semicolons and decimal commas).
+platform::Bilingual append_record(const std::string& path, const study::DrawnCurve& curve,
+                                  study::RecordStyle style = study::RecordStyle::commas);
+
+// Appends the samples of the curve, the `curve_number`-th of the run, drawn on the plot of the
+// scales given, as append_line does: all of them or none, with the samples' header in front when
+// the file is empty.
+platform::Bilingual append_samples(const std::string& path, const study::DrawnCurve& curve, int curve_number,
+                                   int time_scale_px, int value_scale_px,
+                                   study::RecordStyle style = study::RecordStyle::commas);
 
 // What the study run calls for every curve of a program that keeps the options' record: the
 // curve's line appended. A curve that cannot be appended is told to the user (on the screen, in
 // the title, on standard error: platform::tell_user), and the window's title then says "record
 // not kept" in place of "record" until a line is appended again.
 std::function<void(const study::DrawnCurve&)> keep_record(const Options& options);
+// The same for the samples of every curve (--samples), whose failures are told likewise.
+std::function<void(const study::DrawnCurve&)> keep_samples(const Options& options);
 // The same for the attempts of the lab task, with the task's header.
 std::function<void(const study::TaskAttempt&)> keep_task_record(const Options& options);
 

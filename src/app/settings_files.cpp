@@ -147,6 +147,12 @@ std::vector<Bilingual> drop_unusable_settings(Options& settings, const Bilingual
             settings.record.clear();
         }
     }
+    if (!settings.samples.empty()) {
+        if (const Bilingual why = unwritable_record(settings.samples); !why.english.empty()) {
+            notices.push_back(message(Message::settings_samples_unusable, {verbatim(settings.samples), why}));
+            settings.samples.clear();
+        }
+    }
     return notices;
 }
 

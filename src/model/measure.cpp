@@ -9,194 +9,282 @@ namespace {
 
 using Outcome = StepCharacteristics::Outcome;
 using Settling = StepCharacteristics::Settling;
+constexpr double pi = std::numbers::pi;
+constexpr double nan = StepCharacteristics::nan;
 
-// The base of the original formulas' exponentials (response.cpp): the envelope of their damped
-// curve shrinks by it.
-constexpr double original_base = 2.71;
+// The base of the original formulas' exponentials (response.cpp). b^(-t / T) is e^(-t / (T / ln b)),
+// so their aperiodic curves are the exact ones of time constants shorter by ln b.
+const double log_original_base = std::log(2.71);
 
-// The curve in parts of the step, at a time after the step: 0 at Q, 1 at Yk.
-class Normalized {
-public:
-    Normalized(const ParameterSet& set, Formulas formulas)
-        : response_(set, formulas), levels_(output_levels(set)), Q_(set.Q) {}
+// The curve of an element in double precision, as its deviation from the steady value in parts of
+// the step, d(tau) = u(tau) - 1, at the time tau since the step: -1 at the step, 0 once settled.
+struct Curve {
+    enum class Shape { first_order, aperiodic, critical, oscillating } shape = Shape::first_order;
+    double T = 0.0;   // first_order and critical: the time constant
+    double T_ = 0.0;  // aperiodic: the larger time constant (in size)
+    double T__ = 0.0; // aperiodic: the smaller one
+    // oscillating: d = -e^(-decay tau) (cos(omega tau) + c sin(omega tau))
+    double decay = 0.0, omega = 0.0, c = 0.0;
 
-    double at(double elapsed) const {
-        const double y = response_.at(static_cast<float>(Q_ + elapsed));
-        return (y - levels_.Yn) / (static_cast<double>(levels_.Yk) - levels_.Yn);
+    double deviation(double tau) const {
+        switch (shape) {
+            case Shape::first_order: return -std::exp(-tau / T);
+            case Shape::critical: return -(1.0 + tau / T) * std::exp(-tau / T);
+            case Shape::aperiodic: {
+                // A T__ so small that tau / T__ is infinite contributes 0, not 0 * e^-inf = NaN.
+                const double fast = tau == 0.0 ? T__ : T__ * std::exp(-tau / T__);
+                return -(T_ * std::exp(-tau / T_) - fast) / (T_ - T__);
+            }
+            case Shape::oscillating:
+                return -std::exp(-decay * tau) * (std::cos(omega * tau) + c * std::sin(omega * tau));
+        }
+        return nan;
     }
-    double error(double elapsed) const { return std::abs(at(elapsed) - 1.0); }
-
-private:
-    StepResponse response_;
-    OutputLevels levels_;
-    double Q_;
+    double value(double tau) const { return 1.0 + deviation(tau); }
 };
 
-// Halves [low, high] until it is a float's width: `outside` holds at low and not at high.
-template <typename Outside>
-double boundary(double low, double high, Outside outside) {
-    for (int i = 0; i < 200 && high - low > 1e-7 * std::max(1.0, std::abs(high)); ++i) {
-        const double middle = (low + high) / 2.0;
-        (outside(middle) ? low : high) = middle;
+// Halves [low, high] down to the resolution of a double: `before` holds at low and not at high.
+template <typename Before>
+double boundary(double low, double high, Before before) {
+    for (int i = 0; i < 2100; ++i) {
+        const double middle = low + (high - low) / 2.0;
+        if (middle <= low || middle >= high) break;
+        (before(middle) ? low : high) = middle;
     }
-    return (low + high) / 2.0;
+    return low + (high - low) / 2.0;
 }
 
-// For a curve that rises monotonically from 0 towards 1: when it reaches `level`.
-double time_to(const Normalized& u, double level, double time_scale) {
-    double high = time_scale;
-    for (int i = 0; i < 200 && u.at(high) < level; ++i) high *= 2.0;
-    return boundary(0.0, high, [&](double t) { return u.at(t) < level; });
+// When a curve that rises monotonically from below `level` reaches it, after `from`; the bracket
+// grows from `scale` until it holds the crossing.
+double time_to(const Curve& u, double level, double from, double scale) {
+    double high = from + scale;
+    for (int i = 0; i < 2100 && u.value(high) < level; ++i) high = from + 2.0 * (high - from);
+    return boundary(from, high, [&](double t) { return u.value(t) < level; });
 }
 
-void measure_aperiodic(const Normalized& u, double time_scale, StepCharacteristics& c) {
-    c.settling_5 = time_to(u, 0.95, time_scale);
-    c.settling_2 = time_to(u, 0.98, time_scale);
-    if (c.kind == ElementKind::first_order) {
-        c.level_time = time_to(u, first_order_level, time_scale);
+// The last time a decaying oscillation is farther than `band` from its steady value. Its
+// deviation is -R e^(-decay tau) cos(omega tau - phi) with R = sqrt(1 + c^2), phi = atan(c): humps
+// between the zeros z_k = (phi + pi/2 + k pi) / omega, the k-th at its largest at
+// tau_k = (phi - atan(decay / omega) + k pi) / omega, where it is M_k = R cos(atan(decay / omega))
+// e^(-decay tau_k), each smaller than the one before. The last hump whose top is outside the band
+// holds the answer on its way down from tau_k to z_k, where the deviation falls monotonically.
+// Past ten million humps a half period is below 1e-7 of the time, and the crossing of the humps'
+// envelope is the answer to that precision (and the humps' times no longer resolve).
+double settling_of_oscillation(const Curve& u, double band) {
+    const double phi = std::atan(u.c);
+    const double lean = std::atan(u.decay / u.omega);
+    const double top = std::hypot(1.0, u.c) * std::cos(lean);
+    auto top_time = [&](double k) { return (phi - lean + k * pi) / u.omega; };
+    auto zero_time = [&](double k) { return (phi + pi / 2.0 + k * pi) / u.omega; };
+    auto outside = [&](double k) { return std::log(top) - u.decay * top_time(k) > std::log(band); };
+    const double first = std::ceil((-(phi + pi / 2.0)) / pi + 1e-12);  // the first hump that ends after the step
+    const double envelope_time = (std::log(top) - std::log(band)) / u.decay;
+    double k = std::floor((u.omega * envelope_time - phi + lean) / pi);
+    if (k - first > 1e7) return envelope_time;
+    k = std::max(k, first);
+    for (int i = 0; i < 8 && outside(k + 1.0); ++i) k += 1.0;
+    for (int i = 0; i < 8 && k > first && !outside(k); --i) k -= 1.0;
+    const double from = std::max(0.0, top_time(k));
+    return boundary(from, zero_time(k), [&](double t) { return std::abs(u.deviation(t)) > band; });
+}
+
+// The definitions' rise limits as shares of the step, the settling bands likewise.
+double share(double percent) { return percent / 100.0; }
+
+// Rise, peak and settling of an oscillating curve that decays (or does not: `settles` false).
+void measure_oscillation(const Curve& u, const Definitions& d, bool settles, StepCharacteristics& c) {
+    c.period = 2.0 * pi / u.omega;
+    // The extremes of u stand at tau_k (see settling_of_oscillation); the odd ones are maxima. The
+    // first maximum after the step is the peak, u rises to it from the last minimum before it.
+    const double phi = std::atan(u.c), lean = std::atan(u.decay / u.omega);
+    double k = std::ceil((-(phi - lean)) / pi);  // the first extreme at or after the step
+    if (std::fmod(k, 2.0) == 0.0) k += 1.0;
+    const double peak = std::max(0.0, (phi - lean + k * pi) / u.omega);
+    const double valley = std::max(0.0, (phi - lean + (k - 1.0) * pi) / u.omega);
+    const double overshoot = u.deviation(peak);
+    if (std::isnormal(overshoot) && overshoot > 0.0) {
+        c.peak_time = peak;
+        c.overshoot_percent = overshoot * 100.0;
     } else {
-        c.rise_time = time_to(u, 0.9, time_scale) - time_to(u, 0.1, time_scale);
+        c.overshoot_unresolved = true;
     }
-}
-
-// The last time the oscillating curve is outside the band `band` around 1. Its distance from 1
-// stays below an envelope that shrinks as e^(-decay * t), and its extremes stand half a period
-// apart, each nearer 1 than the one before by e^(-decay * period / 2): the last extreme outside
-// the band follows from the first, and the crossing lies between it and the next extreme. Where
-// a half period is too short for a float's time to follow, the envelope's crossing is the answer
-// (to within a half period).
-double settling_of_oscillation(const Normalized& u, double peak_time, double period, double decay, double band) {
-    const double half = period / 2.0;
-    double first = peak_time;  // the earliest extreme after the step
-    while (first - half > 0.0) first -= half;
-    const double m0 = u.error(first);
-    double last = -1.0;  // the index of the last extreme outside the band; -1: none
-    if (m0 > band) {
-        const double envelope_time = first + std::log(m0 / band) / decay;
-        if (half < 1e-5 * envelope_time) return envelope_time;
-        last = std::floor(std::log(m0 / band) / (decay * half));
-        for (int i = 0; i < 64 && last > 0.0 && u.error(first + last * half) <= band; ++i) last -= 1.0;
-        for (int i = 0; i < 64 && u.error(first + (last + 1.0) * half) > band; ++i) last += 1.0;
-    }
-    const double from = last < 0.0 ? 0.0 : first + last * half;
-    const double to = first + (last + 1.0) * half;
-    constexpr int samples = 2000;
-    double outside = from;
-    for (int i = 0; i <= samples; ++i) {
-        const double t = from + (to - from) * i / samples;
-        if (u.error(t) > band) outside = t;
-    }
-    const double step = (to - from) / samples;
-    return boundary(outside, std::min(to, outside + step), [&](double t) { return u.error(t) > band; });
-}
-
-// An overshoot smaller than this (in %) is the rounding of the curve's floats, not an overshoot.
-constexpr double least_overshoot_percent = 1e-4;
-
-void measure_oscillation(const Normalized& u, double period, double decay, double time_scale,
-                         StepCharacteristics& c, bool settles) {
-    c.period = period;
-    // The highest point is the first maximum after the step, within the first period.
-    constexpr int samples = 4000;
-    double peak = period / samples;
-    for (int i = 1; i <= samples; ++i) {
-        const double t = period * i / samples;
-        if (u.at(t) > u.at(peak)) peak = t;
-    }
-    double low = std::max(0.0, peak - period / samples), high = peak + period / samples;
-    for (int i = 0; i < 100; ++i) {  // golden-section search for the top
-        const double a = high - (high - low) / std::numbers::phi, b = low + (high - low) / std::numbers::phi;
-        (u.at(a) < u.at(b) ? low : high) = u.at(a) < u.at(b) ? a : b;
-    }
-    c.peak_time = (low + high) / 2.0;
-    c.overshoot_percent = (u.at(c.peak_time) - 1.0) * 100.0;
-    if (!(c.overshoot_percent >= least_overshoot_percent)) {
-        // An oscillation too slow to pass Yk before it has settled: the curve rises as an
-        // aperiodic one does.
-        c.overshoot_percent = c.peak_time = StepCharacteristics::nan;
-        c.rise_time = time_to(u, 0.9, time_scale) - time_to(u, 0.1, time_scale);
-    }
+    // From the step: the rise's lower limit 0 is the step itself, even where the curve dips first.
+    auto reach = [&](double level) {
+        if (level <= 0.0) return 0.0;
+        return boundary(valley, peak, [&](double t) { return u.value(t) < level; });
+    };
+    const double to = share(d.rise_to_percent);
+    if (!c.overshoot_unresolved || to < 1.0) c.rise_time = reach(to) - reach(share(d.rise_from_percent));
     if (!settles) return;
-    const double peak_or_start = std::isnan(c.peak_time) ? period / 2.0 : c.peak_time;
-    c.settling_5 = settling_of_oscillation(u, peak_or_start, period, decay, 0.05);
-    c.settling_2 = settling_of_oscillation(u, peak_or_start, period, decay, 0.02);
+    c.settling_5 = settling_of_oscillation(u, share(d.settling_band_percent));
+    if (d.second_settling_band_percent > 0.0) {
+        c.settling_2 = settling_of_oscillation(u, share(d.second_settling_band_percent));
+    }
 }
 
-bool finite_curve(const Normalized& u, double time_scale) {
-    for (double t : {0.0, 0.5, 1.0, 2.0, 4.0}) {
-        if (!std::isfinite(u.at(t * time_scale))) return false;
+// Rise and settling of a curve that rises monotonically to its steady value.
+void measure_aperiodic(const Curve& u, double scale, const Definitions& d, StepCharacteristics& c) {
+    auto reach = [&](double level) {
+        if (level <= 0.0) return 0.0;
+        if (u.shape == Curve::Shape::first_order) return -u.T * std::log1p(-level);  // the closed form
+        return time_to(u, level, 0.0, scale);
+    };
+    if (d.rise_to_percent < 100.0) c.rise_time = reach(share(d.rise_to_percent)) - reach(share(d.rise_from_percent));
+    c.settling_5 = reach(1.0 - share(d.settling_band_percent));
+    if (d.second_settling_band_percent > 0.0) c.settling_2 = reach(1.0 - share(d.second_settling_band_percent));
+    if (u.shape == Curve::Shape::first_order) c.level_time = reach(first_order_level);
+}
+
+// The curve of an element of the kind, T2 taken as |T2|, of the formulas; `scale` the time it
+// takes to show its shape, to bracket its crossings. Not `defined` where the formulas give no
+// curve (the original damped formula for T1 / T2 below -2, an oscillation beyond the doubles).
+struct ElementCurve {
+    Curve u;
+    double scale = 0.0;
+    bool defined = true;
+};
+
+ElementCurve element_curve(ElementKind kind, double T1, double T2, Formulas formulas) {
+    // The original formulas' exponentials run faster by ln 2.71 than e's of the same constant.
+    const bool exact = formulas == Formulas::exact;
+    const double time_unit = exact ? 1.0 : 1.0 / log_original_base;
+    ElementCurve e;
+    Curve& u = e.u;
+    switch (kind) {
+        case ElementKind::first_order:
+            u.T = T1 * time_unit;
+            e.scale = std::abs(u.T);
+            break;
+        case ElementKind::second_order: {
+            // (|T1| - 2 |T2|) (|T1| + 2 |T2|) does not cancel near a critical pair; T_ + T__ = T1
+            // and T_ T__ = T2^2 give T__ without the difference T1 - r.
+            const double r = std::sqrt(std::max(0.0, (std::abs(T1) - 2.0 * T2) * (std::abs(T1) + 2.0 * T2)));
+            const double larger = (T1 + std::copysign(r, T1)) / 2.0;
+            if (r == 0.0) {
+                u.shape = Curve::Shape::critical;
+                u.T = larger * time_unit;
+            } else {
+                u.shape = Curve::Shape::aperiodic;
+                u.T_ = larger * time_unit;
+                u.T__ = T2 * T2 / larger * time_unit;
+            }
+            e.scale = std::abs(larger * time_unit);
+            break;
+        }
+        case ElementKind::damped: {
+            const double root = std::sqrt((2.0 * T2 - std::abs(T1)) * (2.0 * T2 + std::abs(T1)));
+            const double T_T = 2.0 * T2 * T2 / T1;  // infinite for T1 = 0: no decay
+            u.shape = Curve::Shape::oscillating;
+            if (exact) {
+                u.omega = root / (2.0 * T2 * T2);
+                u.decay = T1 / (2.0 * T2 * T2);
+                u.c = u.decay / u.omega;
+            } else {
+                // The original formulas' damped curve: a = root / 2 * T2^2, and a sine term a / T_T.
+                u.omega = root / 2.0 * (T2 * T2);
+                u.decay = log_original_base / T_T;
+                u.c = u.omega / T_T;
+            }
+            e.defined = u.omega > 0.0 && std::isfinite(u.omega) && std::isfinite(u.decay) && std::isfinite(u.c);
+            e.scale = 2.0 * pi / u.omega;
+            break;
+        }
     }
-    return true;
+    return e;
+}
+
+// The kind of the set's element, in the exact mode its true kind: T2 counts only as T2^2 there,
+// so a pair with T1 / T2 below -2 is aperiodic.
+ElementKind element_kind(const ParameterSet& set, Formulas formulas) {
+    const ElementKind kind = classify_element(set.T1, set.T2);
+    if (formulas == Formulas::exact && kind == ElementKind::damped &&
+        std::abs(double{set.T1}) > 2.0 * std::abs(double{set.T2})) {
+        return ElementKind::second_order;
+    }
+    return kind;
 }
 
 }  // namespace
 
-StepCharacteristics measure(const ParameterSet& set, Formulas formulas) {
+StepCharacteristics measure(const ParameterSet& set, Formulas formulas, const Definitions& definitions) {
     StepCharacteristics c;
-    c.kind = classify_element(set.T1, set.T2);
+    c.definitions = definitions;
+    c.kind = element_kind(set, formulas);
+    const bool exact = formulas == Formulas::exact;
+    const double T1 = set.T1, T2 = std::abs(double{set.T2});
     if (set.T1 == 0.0f && set.T2 == 0.0f) {
         c.outcome = Outcome::no_element;
         return c;
     }
     const OutputLevels levels = output_levels(set);
+    if (!std::isfinite(levels.Yn) || !std::isfinite(levels.Yk)) {
+        c.outcome = Outcome::undefined;
+        return c;
+    }
     if (levels.Yk == levels.Yn) {
         c.outcome = Outcome::no_step;
         return c;
     }
-    const Normalized u(set, formulas);
+    const double Yn = double{set.K} * set.Xn, Yk = double{set.K} * set.Xk;
+    c.steady_value = Yk;
 
-    // The slowest time constant, which the curve's time scale follows, and its angular
-    // frequency for the oscillating kind.
-    double time_scale = std::abs(set.T1);
-    double frequency = 0.0;
-    double decay = 0.0;  // of the oscillation's envelope, per unit of time
-    bool decays = set.T1 > 0.0f;
-    bool undamped = false;
-    if (c.kind == ElementKind::second_order) {
-        const SecondOrderConstants k = second_order_constants(set.T1, set.T2);
-        time_scale = std::max(std::abs(k.T_), std::abs(k.T__));
-        decays = k.T_ > 0.0f && k.T__ > 0.0f;
-    } else if (c.kind == ElementKind::damped) {
-        float T_T = 0.0f;
-        if (formulas == Formulas::exact) {
-            const exact::DampedConstants k = exact::damped_constants(set.T1, set.T2);
-            T_T = k.T_T;
-            frequency = k.omega;
-            c.damping_ratio = set.T1 / (2.0 * std::abs(set.T2));
-            c.natural_frequency = 1.0 / std::abs(set.T2);
-        } else {
-            const DampedConstants k = damped_constants(set.T1, set.T2);
-            T_T = k.T_T;
-            frequency = k.a;
-        }
-        if (!std::isfinite(frequency)) {
-            c.outcome = Outcome::undefined;
+    const ElementCurve e = element_curve(c.kind, T1, T2, formulas);
+    const Curve& u = e.u;
+    const double time_unit = exact ? 1.0 : 1.0 / log_original_base;
+    const double scale = e.scale;
+    bool decays = true;
+    switch (c.kind) {
+        case ElementKind::first_order:
+            decays = u.T > 0.0;
+            c.time_constant = T1;
+            break;
+        case ElementKind::second_order:
+            decays = T1 > 0.0;
+            c.critically_damped = u.shape == Curve::Shape::critical;
+            c.damping_ratio = T1 / (2.0 * T2);
+            c.natural_frequency = 1.0 / (T2 * time_unit);
+            break;
+        case ElementKind::damped: {
+            if (!e.defined) {
+                c.outcome = Outcome::undefined;
+                return c;
+            }
+            if (exact) {
+                c.damping_ratio = T1 / (2.0 * T2);
+                c.natural_frequency = 1.0 / T2;
+            }
+            if (u.decay == 0.0) {
+                c.settling = Settling::undamped;
+                measure_oscillation(u, definitions, false, c);
+            } else if (u.decay > 0.0) {
+                measure_oscillation(u, definitions, true, c);
+            } else {
+                c.settling = Settling::grows;
+                c.period = 2.0 * pi / u.omega;
+            }
+            if (std::isfinite(c.overshoot_percent)) c.peak_value = Yn + (Yk - Yn) * (1.0 + c.overshoot_percent / 100.0);
             return c;
         }
-        time_scale = std::isfinite(T_T) ? std::abs(T_T) : 2.0 * std::numbers::pi / frequency;
-        decays = T_T > 0.0f && std::isfinite(T_T);
-        undamped = std::isinf(T_T) || set.T1 == 0.0f;
-        // The envelope of the oscillation shrinks as base^(-t / T_T).
-        decay = std::log(formulas == Formulas::exact ? std::numbers::e : original_base) / T_T;
-        if (frequency > 0.0) c.period = 2.0 * std::numbers::pi / frequency;
     }
-    if (!(time_scale > 0.0) || !std::isfinite(time_scale) || !finite_curve(u, time_scale)) {
+    if (!(scale > 0.0) || !std::isfinite(scale)) {
         c.outcome = Outcome::undefined;
         return c;
     }
     if (!decays) {
-        c.settling = undamped ? Settling::undamped : Settling::grows;
-        if (c.kind == ElementKind::damped && c.settling == Settling::undamped) {
-            measure_oscillation(u, c.period, decay, time_scale, c, false);
-        }
+        c.settling = Settling::grows;
         return c;
     }
-    if (c.kind == ElementKind::damped && frequency > 0.0) {
-        measure_oscillation(u, c.period, decay, time_scale, c, true);
-    } else {
-        measure_aperiodic(u, time_scale, c);
-    }
+    measure_aperiodic(u, scale, definitions, c);
     return c;
+}
+
+double exact_value(const ParameterSet& set, double elapsed) {
+    if (set.T1 == 0.0f && set.T2 == 0.0f) return nan;
+    const double Yn = double{set.K} * set.Xn, Yk = double{set.K} * set.Xk;
+    if (elapsed < 0.0) return Yn;
+    const ElementCurve e = element_curve(element_kind(set, Formulas::exact), set.T1, std::abs(double{set.T2}),
+                                         Formulas::exact);
+    return e.defined ? Yn + (Yk - Yn) * e.u.value(elapsed) : nan;
 }
 
 }  // namespace model

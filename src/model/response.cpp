@@ -131,7 +131,23 @@ float f1(float t, float T, float Yn, float Yk, float Q) {
 }
 
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q) {
+    if (T__ == 0.0f && T_ != 0.0f) {
+        // T2^2 / T_ below the floats: the fast term T__ * e^(-elapsed / T__) is 0, and the curve
+        // is the first-order one of T_.
+        return first_order(t, T_, Yn, Yk, Q, natural_exponential);
+    }
     return second_order(t, T_, T__, Yn, Yk, Q, natural_exponential, log_natural_base);
+}
+
+SecondOrderConstants second_order_constants(float T1, float T2) {
+    // The root of (|T1| - 2 |T2|) (|T1| + 2 |T2|), which does not cancel near a critical pair, and
+    // T_ = (T1 +- r) / 2, T__ = T2^2 / T_: their sum is T1 and their product T2^2 without the
+    // difference T1 - r, which is 0 in any precision once T2 is small beside T1.
+    const extended a = std::abs(extended{T1}), b = 2.0L * std::abs(extended{T2});
+    const extended term = (a - b) * (a + b);
+    const extended r = std::sqrt(term < 0.0L ? 0.0L : term);
+    const extended larger = (extended{T1} + (T1 < 0.0f ? -r : r)) / 2.0L;
+    return {static_cast<float>(larger), static_cast<float>(square(T2) / larger)};
 }
 
 float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
@@ -149,8 +165,15 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float omega) {
 StepResponse::StepResponse(const ParameterSet& set, Formulas formulas)
     : formulas_(formulas), kind_(classify_element(set.T1, set.T2)), levels_(output_levels(set)), T1_(set.T1),
       Q_(set.Q) {
+    if (formulas_ == Formulas::exact && kind_ == ElementKind::damped && set.T2 != 0.0f &&
+        std::abs(extended{set.T1}) > 2.0L * std::abs(extended{set.T2})) {
+        // T1 / T2 below -2: T2 enters the element only as T2^2, and the true response is the
+        // aperiodic one of T1 and |T2|.
+        kind_ = ElementKind::second_order;
+    }
     if (kind_ == ElementKind::second_order) {
-        second_order_ = second_order_constants(set.T1, set.T2);
+        second_order_ = formulas_ == Formulas::exact ? exact::second_order_constants(set.T1, set.T2)
+                                                     : second_order_constants(set.T1, set.T2);
     } else if (kind_ == ElementKind::damped) {
         if (formulas_ == Formulas::exact) {
             exact_damped_ = exact::damped_constants(set.T1, set.T2);

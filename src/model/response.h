@@ -123,7 +123,10 @@ float f3(float t, float T_T, float Yn, float Yk, float Q, float a);
 // at Yn there), and their limits are those listed at the top, with one more mended: for omega = 0
 // (T1 = -2 * T2, critical damping) the sine term takes its limit (t - Q) / T_T, where the formula
 // would divide 0 by 0. exact::f2 of a critical pair is the critically damped response
-// 1 - (1 + (t - Q) / T) * e^(-(t - Q) / T) between the levels.
+// 1 - (1 + (t - Q) / T) * e^(-(t - Q) / T) between the levels. Limits 3 and 5 are mended too, for
+// every element with a true response: StepResponse of the exact mode takes a pair with T1 / T2
+// below -2 as the aperiodic pair of T1 and |T2| (growing for a negative T1), and its constants
+// from exact::second_order_constants, which a T2 far smaller than T1 leaves finite.
 namespace exact {
 
 struct DampedConstants {
@@ -135,12 +138,19 @@ struct DampedConstants {
 // omega = 0.484123, T_T = 8.
 DampedConstants damped_constants(float T1, float T2);
 
+// The two time constants of an aperiodic pair, |T1| at least 2 |T2| (T2 of either sign): T_ + T__
+// = T1 and T_ * T__ = T2^2, T_ the larger in size, formed without cancellation, so that a T2 far
+// smaller than T1 (1e-40 beside 1) keeps T_ = T1 where second_order_constants has none. T1 = 3,
+// T2 = -1 give T_ = 2.618034, T__ = 0.381966.
+SecondOrderConstants second_order_constants(float T1, float T2);
+
 // y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T)).
 float f1(float t, float T, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - (T_ * e^(-(t - Q) / T_) - T__ * e^(-(t - Q) / T__)) / (T_ - T__)),
-// with the constants of second_order_constants; for T_ = T__ = T its limit,
-// y = Yn + (Yk - Yn) * (1 - (1 + (t - Q) / T) * e^(-(t - Q) / T)).
+// with the constants of exact::second_order_constants; for T_ = T__ = T its limit,
+// y = Yn + (Yk - Yn) * (1 - (1 + (t - Q) / T) * e^(-(t - Q) / T)), and for a T__ of 0 (beyond the
+// floats) the first-order curve of T_.
 float f2(float t, float T_, float T__, float Yn, float Yk, float Q);
 
 // y = Yn + (Yk - Yn) * (1 - e^(-(t - Q) / T_T) * (cos(omega * (t - Q)) + sin(omega * (t - Q)) / (omega * T_T))).

@@ -26,6 +26,8 @@ enum class Message {
     needs_word_without_blanks,
     needs_variant,
     needs_variants,
+    needs_bands,
+    needs_rise_limits,
     not_a_setting,
     not_an_option_of_the_page,
     // the settings files
@@ -35,10 +37,12 @@ enum class Message {
     a_folder_not_a_file,
     settings_captures_unusable,
     settings_record_unusable,
+    settings_samples_unusable,
     more_notices,
     // the record
     record_cannot_write,
     record_cannot_append,
+    samples_cannot_write,
     record_no_file,
     record_not_a_regular_file,
     record_disk_full,

@@ -55,11 +55,11 @@ struct LabOptions {
     bool measure = false;           // the step characteristics on the plot and on the terminal
     int time_scale_px = design_scale_px;   // columns per unit of time
     int value_scale_px = design_scale_px;  // rows per unit of value
-    // The settling band the markers show around the steady value, in % of the step (5 or 2): its
-    // two lines and the settling time to it.
-    double settling_band_percent = 5.0;
+    model::Definitions definitions;        // the settling bands and rise limits the values follow
     // Called once for every curve drawn, when it is complete; none when empty.
     std::function<void(const DrawnCurve&)> record;
+    // Likewise, for the samples of the curve; none when empty.
+    std::function<void(const DrawnCurve&)> samples;
     // The lab task in place of the menu; the grid and the scales above hold for its plot, the
     // kept curves, the measured values and the curves' record do not.
     std::optional<TaskOptions> task;

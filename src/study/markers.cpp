@@ -1,6 +1,7 @@
 #include "study/markers.h"
 
 #include <cmath>
+#include <cstdio>
 
 #include "model/measure.h"
 #include "model/response.h"
@@ -109,7 +110,7 @@ void draw_band(const PlotLayout& plot, const SettlingBand& band) {
 
 }  // namespace
 
-Markers markers_of(const DrawnCurve& curve, double settling_band_percent) {
+Markers markers_of(const DrawnCurve& curve, const model::Definitions& definitions) {
     const model::StepCharacteristics& c = curve.measured;
     Markers markers;
     if (c.outcome != Outcome::measured) return markers;
@@ -119,18 +120,22 @@ Markers markers_of(const DrawnCurve& curve, double settling_band_percent) {
     };
     if (c.kind == model::ElementKind::first_order) add(c.level_time, u.value_of_share(model::first_order_level), symbol::level_time);
     if (std::isfinite(c.rise_time)) {
-        const double start = u.time_to(0.1, c.rise_time);
-        add(start, u.value_of_share(0.1), "");
-        add(start + c.rise_time, u.value_of_share(0.9), symbol::rise);
+        const double from = definitions.rise_from_percent / 100.0, to = definitions.rise_to_percent / 100.0;
+        const double start = u.time_to(from, c.rise_time);
+        add(start, u.value_of_share(from), "");
+        add(start + c.rise_time, u.value_of_share(to), symbol::rise);
     }
     if (std::isfinite(c.peak_time)) {
         const double peak = u.value_at(c.peak_time);
         add(c.peak_time, peak, symbol::peak + " " + plot_number(peak));
     }
-    const bool two = settling_band_percent == 2.0;
-    const double settling = two ? c.settling_2 : c.settling_5;
+    // The first band, the one the settling time tр5 (or its own band's) is measured in.
+    const double settling_band_percent = definitions.settling_band_percent;
+    const double settling = c.settling_5;
     if (std::isfinite(settling)) {
-        add(settling, u.value_at(settling), two ? symbol::settling_2 : symbol::settling_5);
+        char band[16];
+        std::snprintf(band, sizeof band, "%g", settling_band_percent);
+        add(settling, u.value_at(settling), symbol::settling + band);
         const double steady = u.value_of_share(1.0), half_width = std::abs(u.step()) * settling_band_percent / 100.0;
         markers.band.push_back({steady - half_width, steady + half_width, u.Q()});
     }

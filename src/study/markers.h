@@ -35,10 +35,11 @@ struct Markers {
     std::vector<SettlingBand> band;  // none, or one
 };
 
-// The markers of the curve's measured values: t63 for first order, the rise's 10 % and 90 %
-// points, the peak with its value, the point where the curve enters the band of
-// `settling_band_percent` (5 or 2) for good, and that band. None for a value that does not exist.
-Markers markers_of(const DrawnCurve& curve, double settling_band_percent);
+// The markers of the curve's measured values: t63 for first order, the rise's points (10 % and
+// 90 % by default: the definitions' rise limits), the peak with its value, the point where the
+// curve enters the definitions' first settling band for good, and that band. None for a value
+// that does not exist.
+Markers markers_of(const DrawnCurve& curve, const model::Definitions& definitions);
 
 // Draws them in viewport coordinates of the plot area, through the plot's one mapping.
 void draw_markers(const PlotLayout& plot, const Markers& markers);

@@ -184,7 +184,7 @@ private:
                         .value_scale_px = lab_.value_scale_px};
         for (const ShownCurve& earlier : shown_) style.earlier.push_back({earlier.drawn.parameters, earlier.kept_colour});
         if (lab_.measure) {
-            style.markers = markers_of(curve.drawn, lab_.settling_band_percent);
+            style.markers = markers_of(curve.drawn, lab_.definitions);
             style.measured = measured_lines(curve.drawn);
         }
         if (lab_.overlay) {
@@ -202,6 +202,7 @@ private:
         if (lab_.measure) platform::write_terminal_line(measured_terminal_line(drawn));
         describe(shown_);
         if (lab_.record) lab_.record(drawn);
+        if (lab_.samples) lab_.samples(drawn);
     }
 
     static void describe(const std::vector<ShownCurve>& curves) {
@@ -242,7 +243,7 @@ private:
     PlotLayout layout() const { return plot_layout(lab_.time_scale_px, lab_.value_scale_px); }
 
     model::StepCharacteristics characteristics(const model::ParameterSet& parameters) const {
-        if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas);
+        if (lab_.measure || lab_.record) return model::measure(parameters, lab_.formulas, lab_.definitions);
         model::StepCharacteristics c;
         c.kind = model::classify_element(parameters.T1, parameters.T2);
         if (parameters.T1 == 0.0f && parameters.T2 == 0.0f) c.outcome = model::StepCharacteristics::Outcome::no_element;

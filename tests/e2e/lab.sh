@@ -54,15 +54,15 @@ key Escape
 expect_exit 0
 
 texts=$(identify -verbose "$config/shot.png")
-grep -q "Description: exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped: overshoot 16.3 %, peak time 3.626, .*natural frequency 1)" <<< "$texts" ||
+grep -q "Description: exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 (damped: rise time 10-90 % 1.63757, overshoot 16.3034 %, peak time 3.6276, .*natural frequency 1)" <<< "$texts" ||
     fail "the picture's Description is not the curve's: $(grep -i -A1 description <<< "$texts")"
 grep -q "Software: dynchar [0-9]" <<< "$texts" || fail "the picture names no Software"
 grep -qi "Creation Time" <<< "$texts" || fail "the picture has no Creation Time"
-grep -q "dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16.3 %" "$work/stdout" ||
+grep -q "dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: rise time 10-90 % 1.63757, overshoot 16.3034 %, peak time 3.6276" "$work/stdout" ||
     fail "the measured values are not on standard output: $(head -c 500 "$work/stdout")"
 [[ $(head -n 1 "$record") == kept ]] || fail "the record lost what it held"
 # A file that was there gets no header: only the curve's line.
-grep -q ",exact,1,1,1,0,1,0,damped,,,16.3" "$record" || fail "the record holds no line of the curve: $(cat "$record")"
+grep -q ",exact,1,1,1,0,1,0,damped,,1.63757,16.3034,3.6276," "$record" || fail "the record holds no line of the curve: $(cat "$record")"
 grep -q "^date_time," "$record" && fail "a header went into a file that was not new: $(cat "$record")"
 
 # The record made at the start is a folder by the time of the curve.

@@ -91,7 +91,7 @@ describe('the lab in the page', {timeout: 120000}, () => {
         assert.equal(await driver.page.$eval('#record', button => button.hidden), true, 'no button before a curve');
         await driver.play([...request, 'enter', '2', 'enter']);
         const log = driver.lines.log.join('\n');
-        assert.match(log, /dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: overshoot 16\.3 %/);
+        assert.match(log, /dynchar: exact, T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0, damped: rise time 10-90 % 1\.63757, overshoot 16\.3034 %/);
         assert.match(log, /dynchar: exact, T1=1 T2=2 /);
 
         const record = await driver.page.evaluate(() => ({
@@ -106,6 +106,32 @@ describe('the lab in the page', {timeout: 120000}, () => {
         assert.match(record.lines[1], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d,exact,1,1,1,0,1,0,damped,/);
         assert.match(record.lines[2], /,exact,1,2,1,0,1,0,damped,/);
 
+        await driver.page.close();
+    });
+
+    test('?exact&samples&decimal-comma: the samples of each curve for a download beside the record', async () => {
+        const driver = await open('?exact&samples&record&decimal-comma');
+        assert.equal(await driver.page.$eval('#samples', button => button.hidden), true, 'no button before a curve');
+        await driver.play([...request, 'enter', '2', 'enter']);
+        const samples = await driver.page.evaluate(() => ({
+            shown: !document.getElementById('samples').hidden,
+            label: document.getElementById('samples').textContent,
+            lines: [...window.dynchar.samplesLines],
+            record: [...window.dynchar.recordLines],
+        }));
+        assert.equal(samples.shown, true);
+        assert.equal(samples.label, 'samples.csv');
+        assert.equal(samples.lines[0], 'date_time;curve;time;time_since_step;value;exact_value');
+        assert.equal(samples.lines.length, 1 + 2 * 505, 'a line a column of each curve');
+        // Column 302 is t = 1 for both curves: the second's true value there, in decimal commas.
+        assert.match(samples.lines[1 + 505 + 302], /^\d{4}-\d\d-\d\d \d\d:\d\d:\d\d;2;1;1;0,\d+;0,\d+$/);
+        assert.match(samples.record[0], /^date_time;mode;T1;/);
+        await driver.page.close();
+    });
+
+    test('a picture names the program, the time and the curves on the screen', async () => {
+        const driver = await open('?lab&record');
+        await driver.play([...request, 'enter', '2', 'enter']);
         // A picture saved now names the program, the time and the curves on the screen.
         const bytes = await driver.page.evaluate(async () => {
             const blob = await new Promise(resolve => document.getElementById('screen').toBlob(resolve, 'image/png'));
@@ -115,7 +141,7 @@ describe('the lab in the page', {timeout: 120000}, () => {
         const texts = textChunks(Buffer.from(bytes));
         assert.match(texts.Software, /^dynchar \d+\.\d+\.\d+$/);
         // Each curve with its values, as the console names them.
-        assert.match(texts.Description, /^exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot 16\.3 %, peak time 3\.626, [^)]*\); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 \(damped: overshoot [^)]*\)$/);
+        assert.match(texts.Description, /^exact formulas; T1=1 T2=1 K=1 Xn=0 Xk=1 Q=0 \(damped: rise time 10-90 % 1\.63757, overshoot 16\.3034 %, peak time 3\.6276, [^)]*\); T1=1 T2=2 K=1 Xn=0 Xk=1 Q=0 \(damped: rise time [^)]*\)$/);
         await driver.page.close();
     });
 

@@ -119,11 +119,15 @@
         },
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
-            const now = new Date();
-            const two = n => String(n).padStart(2, '0');
-            recordLines.push(now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
-                             two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds()) + line);
+            recordLines.push(localTime() + line);
             recordButton.hidden = false;
+        },
+        // The samples of one curve, a line a column, each with the local time in front.
+        samples(header, lines) {
+            if (!samplesLines.length) samplesLines.push(header);
+            const now = localTime();
+            for (const line of lines.split('\n')) if (line) samplesLines.push(now + line);
+            samplesButton.hidden = false;
         },
         open(title) {
             document.title = title;
@@ -684,20 +688,34 @@
         return out;
     }
 
-    // --- The record ("?record") ----------------------------------------------------------------
-    // Kept in the page for as long as it is open, through every start again; offered as a file.
-    const recordLines = [];
-    const recordButton = document.getElementById('record');
-    recordButton.textContent = 'record.csv';
-    recordButton.title = texts.recordTitle;
-    recordButton.addEventListener('pointerdown', event => event.preventDefault());
-    recordButton.addEventListener('click', () => {
-        download(new Blob([recordLines.join('\n') + '\n'], {type: 'text/csv'}), 'record.csv');
-        canvas.focus();
-    });
+    // The local time, "2026-12-31 14:30:05", in front of the record's and the samples' lines.
+    function localTime() {
+        const now = new Date();
+        const two = n => String(n).padStart(2, '0');
+        return now.getFullYear() + '-' + two(now.getMonth() + 1) + '-' + two(now.getDate()) + ' ' +
+               two(now.getHours()) + ':' + two(now.getMinutes()) + ':' + two(now.getSeconds());
+    }
+
+    // --- The record ("?record") and the samples of the curves ("?samples") -----------------------
+    // Kept in the page for as long as it is open, through every start again; each offered as a
+    // file by a button of its own.
+    function offerLines(id, name, title) {
+        const lines = [];
+        const button = document.getElementById(id);
+        button.textContent = name;
+        button.title = title;
+        button.addEventListener('pointerdown', event => event.preventDefault());
+        button.addEventListener('click', () => {
+            download(new Blob([lines.join('\n') + '\n'], {type: 'text/csv'}), name);
+            canvas.focus();
+        });
+        return [lines, button];
+    }
+    const [recordLines, recordButton] = offerLines('record', 'record.csv', texts.recordTitle);
+    const [samplesLines, samplesButton] = offerLines('samples', 'samples.csv', texts.samplesTitle);
 
     // For the page's tests.
-    window.dynchar = {keyOf, withTexts, recordLines, pictureTexts: () => ({...pictureTexts})};
+    window.dynchar = {keyOf, withTexts, recordLines, samplesLines, pictureTexts: () => ({...pictureTexts})};
     showStrip();
     start();
 })();

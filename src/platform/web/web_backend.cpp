@@ -51,6 +51,9 @@ EM_JS(void, page_describe, (const char* keyword, const char* text), {
 EM_JS(void, page_record, (const char* header, const char* line), {
     Module.page.record(UTF8ToString(header), UTF8ToString(line));
 });
+EM_JS(void, page_samples, (const char* header, const char* lines), {
+    Module.page.samples(UTF8ToString(header), UTF8ToString(lines));
+});
 
 EM_JS(void, page_open, (const char* title), {
     Module.page.open(UTF8ToString(title));
@@ -286,6 +289,10 @@ void describe_pictures(std::string_view keyword, std::string_view text) {
 
 void record(std::string_view header, std::string_view line) {
     page_record(std::string(header).c_str(), std::string(line).c_str());
+}
+
+void samples(std::string_view header, std::string_view lines) {
+    page_samples(std::string(header).c_str(), std::string(lines).c_str());
 }
 
 std::unique_ptr<Backend> make_backend() { return std::make_unique<WebBackend>(); }

@@ -37,5 +37,8 @@ void describe_pictures(std::string_view keyword, std::string_view text);
 // Keeps a line of the record in the page, which offers the record as "record.csv"; the header
 // goes in front of the first line, and the local time in front of each line.
 void record(std::string_view header, std::string_view line);
+// Keeps the samples of a curve in the page, which offers them as "samples.csv" beside the record:
+// the header in front of the first curve's, the local time in front of each line of `lines`.
+void samples(std::string_view header, std::string_view lines);
 
 }  // namespace platform::web
