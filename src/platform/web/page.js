@@ -75,6 +75,19 @@
     }
 
     // --- The page's side of one run ------------------------------------------------------------
+    // The program's picture as it lies in its memory, made anew only where the memory's buffer,
+    // the picture's address or its size is another than at the last picture.
+    let image = null, imageBuffer = null, imageAddress = -1;
+
+    function imageIn(buffer, address, width, height) {
+        if (!image || buffer !== imageBuffer || address !== imageAddress || image.width !== width || image.height !== height) {
+            image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
+            imageBuffer = buffer;
+            imageAddress = address;
+        }
+        return image;
+    }
+
     let keys = [];
     let keyArrived = null;   // ends the program's wait for a key
     let inputWaits = 0;
@@ -119,14 +132,16 @@
             document.title = title;
             canvas.focus();
         },
-        present(rgba, width, height) {
+        // The program's picture, RGBA at `address` in its memory `buffer`, of which the area
+        // (left, top, areaWidth, areaHeight) has changed: only that reaches the canvases.
+        present(buffer, address, width, height, left, top, areaWidth, areaHeight) {
             if (picture.width !== width || picture.height !== height) {
                 picture.width = width;
                 picture.height = height;
                 fit();
             }
-            pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-            paint();
+            pictureContext.putImageData(imageIn(buffer, address, width, height), 0, 0, left, top, areaWidth, areaHeight);
+            paint(left, top, areaWidth, areaHeight);
         },
         takeKey() {
             return keys.length ? keys.shift() : -1;
@@ -432,10 +447,12 @@
     });
     canvas.addEventListener('pointercancel', () => { finger = null; });
 
-    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels.
-    function paint() {
+    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels: the
+    // whole of it, or an area (picture pixels) that has changed.
+    function paint(left = 0, top = 0, width = picture.width, height = picture.height) {
+        const scale = canvas.width / picture.width;
         context.imageSmoothingEnabled = false;
-        context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+        context.drawImage(picture, left, top, width, height, left * scale, top * scale, width * scale, height * scale);
     }
 
     // Each on-screen key's label in its key: a label wider than its key gets a smaller font.

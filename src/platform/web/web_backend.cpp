@@ -3,7 +3,10 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "platform/language.h"
 #include "platform/picture.h"
+#include "platform/screen.h"
 
 namespace platform::web {
 namespace {
@@ -55,10 +59,12 @@ EM_JS(void, page_open, (const char* title), {
     Module.page.open(UTF8ToString(title));
 });
 
-// The picture as RGBA bytes, row by row. The view is taken afresh at each call, since memory
-// growth replaces the buffer.
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width_px, int height_px), {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width_px * height_px * 4), width_px, height_px);
+// The picture as RGBA bytes, row by row, of which the area (left, top, width, height) has changed
+// since the last one. The page keeps its view of the picture in the module's memory while the
+// memory's buffer stays the same (its growth replaces the buffer).
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width_px, int height_px, int left_px, int top_px,
+                           int area_width_px, int area_height_px), {
+    Module.page.present(HEAPU8.buffer, rgba, width_px, height_px, left_px, top_px, area_width_px, area_height_px);
 });
 
 EM_JS(int, page_take_key, (), {
@@ -107,16 +113,81 @@ EM_ASYNC_JS(void, page_program_ended, (int status), {
 });
 // clang-format on
 
-void to_rgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
-    rgba.resize(picture.rgb.size() * 4);
-    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-        const std::uint32_t rgb = picture.rgb[i];
-        rgba[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
-        rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-        rgba[i * 4 + 3] = 0xFF;
+// The page's pixels are RGBA bytes in memory order: on WebAssembly, whose memory is
+// little-endian, one value 0xAABBGGRR a pixel.
+static_assert(std::endian::native == std::endian::little);
+
+Rect whole_of(const Picture& picture) { return Rect{0, 0, picture.width_px - 1, picture.height_px - 1}; }
+
+// The area of the picture, as RGBA, into `rgba`, which holds the rest of the picture already.
+void to_rgba(const Picture& picture, Rect area, std::vector<std::uint32_t>& rgba) {
+    rgba.resize(picture.rgb.size());
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width_px);
+        const std::uint32_t* in = picture.rgb.data() + row;
+        std::uint32_t* out = rgba.data() + row;
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::uint32_t rgb = in[x];
+            out[x] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+        }
     }
 }
+
+// The graphics screen's palette indices as last composed, and the colours they showed: what
+// tells which area of the next picture has changed.
+class ShownIndices {
+public:
+    // Forgets them: the next picture is composed whole.
+    void forget() { known_ = false; }
+
+    // The area where the screen differs from the indices kept, which it then holds; the whole
+    // screen where they are not known or the colours have changed, none where nothing has.
+    std::optional<Rect> changed(const Screen& screen) {
+        std::array<std::uint32_t, 16> colours{};
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
+        const std::uint8_t* now = screen.pixels().data();
+        if (!known_ || colours != colours_) {
+            std::memcpy(indices_.data(), now, indices_.size());
+            colours_ = colours;
+            known_ = true;
+            return Screen::whole_screen;
+        }
+        Rect area{Screen::width, -1, -1, -1};
+        for (int y = 0; y < Screen::height; ++y) {
+            const std::size_t row = static_cast<std::size_t>(y) * Screen::width;
+            const int first = first_difference(now + row, indices_.data() + row);
+            if (first < 0) continue;
+            int last = Screen::width - 1;
+            while (now[row + last] == indices_[row + last]) --last;
+            std::memcpy(indices_.data() + row + first, now + row + first, static_cast<std::size_t>(last - first + 1));
+            if (area.top < 0) area.top = y;
+            area.bottom = y;
+            area.left = std::min(area.left, first);
+            area.right = std::max(area.right, last);
+        }
+        if (area.top < 0) return std::nullopt;
+        return area;
+    }
+
+private:
+    // The first column where the rows differ, eight at a time; -1 where they are the same.
+    static int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
+        static_assert(Screen::width % 8 == 0);
+        for (int x = 0; x < Screen::width; x += 8) {
+            std::uint64_t wa = 0, wb = 0;
+            std::memcpy(&wa, a + x, 8);
+            std::memcpy(&wb, b + x, 8);
+            if (wa == wb) continue;
+            while (a[x] == b[x]) ++x;
+            return x;
+        }
+        return -1;
+    }
+
+    bool known_ = false;
+    std::array<std::uint8_t, static_cast<std::size_t>(Screen::width) * Screen::height> indices_{};
+    std::array<std::uint32_t, 16> colours_{};
+};
 
 // Hands over the keys the page holds; `save` is called for PrintScreen.
 template <typename Save>
@@ -142,10 +213,24 @@ public:
     void close_window() override {}
 
     // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // kept for PrintScreen. On the graphics screen only the area that has changed is composed
+    // and handed to the page, in the picture kept.
     void present(const ScreenState& state) override {
-        picture_ = compose_picture(state);
-        show_picture();
+        if (state.mode == Mode::text) {
+            shown_indices_.forget();
+            picture_ = compose_picture(state);
+            show_picture();
+            return;
+        }
+        const std::optional<Rect> changed = shown_indices_.changed(state.screen);
+        if (!changed) return;
+        if (picture_.width_px != Screen::width || picture_.height_px != Screen::height) {
+            picture_ = compose_picture(state);
+            show_picture();
+            return;
+        }
+        compose_graphics_area(state.screen, *changed, picture_);
+        show_picture(*changed);
     }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
@@ -187,16 +272,20 @@ private:
         take_notice_off_when_due();
     }
 
-    void show_picture() {
+    // The picture, or its area that has changed (of the same size as the last one shown).
+    void show_picture(std::optional<Rect> changed = std::nullopt) {
         if (picture_.width_px <= 0) return;
+        Rect area = changed && rgba_.size() == picture_.rgb.size() ? *changed : whole_of(picture_);
         if (notice_.empty()) {
-            to_rgba(picture_, rgba_);
+            to_rgba(picture_, area, rgba_);
         } else {
             Picture shown = picture_;
             draw_notice(shown, notice_);
-            to_rgba(shown, rgba_);
+            area = whole_of(shown);
+            to_rgba(shown, area, rgba_);
         }
-        page_present(rgba_.data(), picture_.width_px, picture_.height_px);
+        page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture_.width_px, picture_.height_px, area.left,
+                     area.top, area.right - area.left + 1, area.bottom - area.top + 1);
     }
 
     // The picture shown, without the notice, as dynchar-YYYYMMDD-HHMMSS.png in the downloads;
@@ -213,9 +302,10 @@ private:
         last_stamp_ = stamp;
         const std::string name =
             std::string(stamp) + (pictures_in_second_ > 1 ? "-" + std::to_string(pictures_in_second_) : "") + ".png";
-        std::vector<std::uint8_t> rgba;
-        to_rgba(picture_, rgba);
-        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
+        std::vector<std::uint32_t> rgba;
+        to_rgba(picture_, whole_of(picture_), rgba);
+        page_save_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), picture_.width_px, picture_.height_px,
+                          name.c_str());
         const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
                                  verbatim(name);
         notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
@@ -235,7 +325,8 @@ private:
     int pictures_in_second_ = 0;  // how many were saved under that name
     std::string notice_;
     std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
-    std::vector<std::uint8_t> rgba_;
+    ShownIndices shown_indices_;
+    std::vector<std::uint32_t> rgba_;  // the picture shown (with the notice), as the page takes it
 };
 
 class WebTerminal final : public Terminal {
