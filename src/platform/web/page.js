@@ -18,10 +18,11 @@
     const stripToggle = document.getElementById('keys-toggle');
     const turnHint = document.getElementById('turn-hint');
     const context = canvas.getContext('2d');
-    // The program's picture at its own size (640 x 480, or 640 x 400 on the text screen): what is
-    // saved, and what the canvas shows, scaled by a whole factor where the canvas is drawn larger.
-    const picture = Object.assign(document.createElement('canvas'), {width: canvas.width, height: canvas.height});
-    const pictureContext = picture.getContext('2d');
+    // The program's picture: its size (640 x 480, or 640 x 400 on the text screen) and, once the
+    // program has shown one, its pixels as they lie in the program's memory (an ImageData, and
+    // the same pixels one 32-bit value each). The canvas shows it, scaled by a whole factor
+    // where the canvas is drawn larger.
+    const picture = {width: canvas.width, height: canvas.height, image: null, pixels: null, buffer: null, address: -1};
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
@@ -75,19 +76,6 @@
     }
 
     // --- The page's side of one run ------------------------------------------------------------
-    // The program's picture as it lies in its memory, made anew only where the memory's buffer,
-    // the picture's address or its size is another than at the last picture.
-    let image = null, imageBuffer = null, imageAddress = -1;
-
-    function imageIn(buffer, address, width, height) {
-        if (!image || buffer !== imageBuffer || address !== imageAddress || image.width !== width || image.height !== height) {
-            image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
-            imageBuffer = buffer;
-            imageAddress = address;
-        }
-        return image;
-    }
-
     let keys = [];
     let keyArrived = null;   // ends the program's wait for a key
     let inputWaits = 0;
@@ -133,15 +121,22 @@
             canvas.focus();
         },
         // The program's picture, RGBA at `address` in its memory `buffer`, of which the area
-        // (left, top, areaWidth, areaHeight) has changed: only that reaches the canvases.
+        // (left, top, areaWidth, areaHeight) has changed: only that reaches the canvas. The views
+        // of it are made anew only where the memory's buffer (which its growth replaces), the
+        // picture's address or its size is another than at the last picture.
         present(buffer, address, width, height, left, top, areaWidth, areaHeight) {
-            if (picture.width !== width || picture.height !== height) {
-                picture.width = width;
-                picture.height = height;
-                fit();
+            const resized = picture.width !== width || picture.height !== height;
+            if (resized || buffer !== picture.buffer || address !== picture.address) {
+                Object.assign(picture, {width, height, buffer, address});
+                picture.pixels = new Uint32Array(buffer, address, width * height);
+                picture.image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
             }
-            pictureContext.putImageData(imageIn(buffer, address, width, height), 0, 0, left, top, areaWidth, areaHeight);
-            paint(left, top, areaWidth, areaHeight);
+            if (resized) {
+                fit();
+                paint();
+            } else {
+                paint(left, top, areaWidth, areaHeight);
+            }
         },
         takeKey() {
             return keys.length ? keys.shift() : -1;
@@ -447,12 +442,37 @@
     });
     canvas.addEventListener('pointercancel', () => { finger = null; });
 
+    // The canvas's pixels where it is drawn larger than the picture, each picture pixel a square
+    // of drawnScale of them, brought up to date in place where the picture changes (an
+    // ImageData, and the same pixels one 32-bit value each); made anew when the canvas's size
+    // changes.
+    const enlarged = {image: null, pixels: null};
+
     // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels: the
-    // whole of it, or an area (picture pixels) that has changed.
+    // whole of it, or an area (in picture pixels) that has changed.
     function paint(left = 0, top = 0, width = picture.width, height = picture.height) {
+        // Nothing shown yet, or a memory that has grown since (the next picture comes at once).
+        if (!picture.image || picture.image.data.length === 0) return;
         const scale = canvas.width / picture.width;
-        context.imageSmoothingEnabled = false;
-        context.drawImage(picture, left, top, width, height, left * scale, top * scale, width * scale, height * scale);
+        if (scale === 1) {
+            context.putImageData(picture.image, 0, 0, left, top, width, height);
+            return;
+        }
+        if (!enlarged.image || enlarged.image.width !== canvas.width || enlarged.image.height !== canvas.height) {
+            enlarged.image = new ImageData(canvas.width, canvas.height);
+            enlarged.pixels = new Uint32Array(enlarged.image.data.buffer);
+            [left, top, width, height] = [0, 0, picture.width, picture.height];
+        }
+        const from = picture.pixels, to = enlarged.pixels, across = canvas.width;
+        for (let y = top; y < top + height; ++y) {
+            const row = y * scale * across;
+            for (let x = left, at = row + left * scale; x < left + width; ++x) {
+                const pixel = from[y * picture.width + x];
+                for (let end = at + scale; at < end; ++at) to[at] = pixel;
+            }
+            for (let copy = 1; copy < scale; ++copy) to.copyWithin(row + copy * across + left * scale, row + left * scale, row + (left + width) * scale);
+        }
+        context.putImageData(enlarged.image, 0, 0, left * scale, top * scale, width * scale, height * scale);
     }
 
     // Each on-screen key's label in its key: a label wider than its key gets a smaller font.

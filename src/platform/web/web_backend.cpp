@@ -134,15 +134,18 @@ void to_rgba(const Picture& picture, Rect area, std::vector<std::uint32_t>& rgba
 }
 
 // The graphics screen's palette indices as last composed, and the colours they showed: what
-// tells which area of the next picture has changed.
+// tells which areas of the next picture have changed.
 class ShownIndices {
 public:
     // Forgets them: the next picture is composed whole.
     void forget() { known_ = false; }
 
-    // The area where the screen differs from the indices kept, which it then holds; the whole
-    // screen where they are not known or the colours have changed, none where nothing has.
-    std::optional<Rect> changed(const Screen& screen) {
+    // The areas where the screen differs from the indices kept, which then hold the screen: bands
+    // of rows, each as wide as its changes (a curve's new columns and a tick mark far below them
+    // are two small areas, not one large one). The whole screen where the indices are not known
+    // or the colours have changed; none where nothing has.
+    const std::vector<Rect>& changed(const Screen& screen) {
+        areas_.clear();
         std::array<std::uint32_t, 16> colours{};
         for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
         const std::uint8_t* now = screen.pixels().data();
@@ -150,9 +153,9 @@ public:
             std::memcpy(indices_.data(), now, indices_.size());
             colours_ = colours;
             known_ = true;
-            return Screen::whole_screen;
+            areas_.push_back(Screen::whole_screen);
+            return areas_;
         }
-        Rect area{Screen::width, -1, -1, -1};
         for (int y = 0; y < Screen::height; ++y) {
             const std::size_t row = static_cast<std::size_t>(y) * Screen::width;
             const int first = first_difference(now + row, indices_.data() + row);
@@ -160,13 +163,16 @@ public:
             int last = Screen::width - 1;
             while (now[row + last] == indices_[row + last]) --last;
             std::memcpy(indices_.data() + row + first, now + row + first, static_cast<std::size_t>(last - first + 1));
-            if (area.top < 0) area.top = y;
-            area.bottom = y;
-            area.left = std::min(area.left, first);
-            area.right = std::max(area.right, last);
+            if (areas_.empty() || (y - areas_.back().bottom > band_gap_rows && areas_.size() < most_areas)) {
+                areas_.push_back(Rect{first, y, last, y});
+            } else {
+                Rect& area = areas_.back();
+                area.bottom = y;
+                area.left = std::min(area.left, first);
+                area.right = std::max(area.right, last);
+            }
         }
-        if (area.top < 0) return std::nullopt;
-        return area;
+        return areas_;
     }
 
 private:
@@ -184,9 +190,15 @@ private:
         return -1;
     }
 
+    // Changed rows closer than this to the band above join it; past this many bands the rest
+    // join the last.
+    static constexpr int band_gap_rows = 8;
+    static constexpr std::size_t most_areas = 8;
+
     bool known_ = false;
     std::array<std::uint8_t, static_cast<std::size_t>(Screen::width) * Screen::height> indices_{};
     std::array<std::uint32_t, 16> colours_{};
+    std::vector<Rect> areas_;  // of the last call, kept for its room
 };
 
 // Hands over the keys the page holds; `save` is called for PrintScreen.
@@ -213,8 +225,8 @@ public:
     void close_window() override {}
 
     // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen. On the graphics screen only the area that has changed is composed
-    // and handed to the page, in the picture kept.
+    // kept for PrintScreen. On the graphics screen only the areas that have changed are composed,
+    // in the picture kept, and handed to the page.
     void present(const ScreenState& state) override {
         if (state.mode == Mode::text) {
             shown_indices_.forget();
@@ -222,15 +234,18 @@ public:
             show_picture();
             return;
         }
-        const std::optional<Rect> changed = shown_indices_.changed(state.screen);
-        if (!changed) return;
+        const std::vector<Rect>& changed = shown_indices_.changed(state.screen);
         if (picture_.width_px != Screen::width || picture_.height_px != Screen::height) {
             picture_ = compose_picture(state);
             show_picture();
             return;
         }
-        compose_graphics_area(state.screen, *changed, picture_);
-        show_picture(*changed);
+        for (const Rect& area : changed) compose_graphics_area(state.screen, area, picture_);
+        if (!notice_.empty()) {
+            if (!changed.empty()) show_picture();  // the notice over the whole picture again
+            return;
+        }
+        for (const Rect& area : changed) show_picture(area);
     }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
