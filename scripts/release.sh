@@ -3,7 +3,7 @@
 #   dynchar_VERSION_ARCH.deb              the Debian package, for Debian 12 and its lab PCs
 #   dynchar-VERSION-windows-x64.zip       the portable Windows program
 #   dynchar-VERSION-setup.exe             the Windows installer (per user, no administrator)
-#   dynchar-VERSION-site.zip              the three-file web site, for a web server
+#   dynchar-VERSION-site.zip              the web site, for a web server, with the one-file page
 #   dynchar.html                          the page as one file, opened from anywhere
 #   dynchar-VERSION-source.tar.gz         the source of all of them (the commit checked out)
 # Needs what the test command installs (bash scripts/install-deps.sh --tests).
@@ -35,9 +35,10 @@ cp "build-windows/dynchar-$version-windows-x64.zip" "build-windows/dynchar-$vers
 echo "== dynchar $version: the page"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-# The site as a web server serves it: every file of build-web/site/ but the one-file page.
+# The site as a web server serves it, every file of build-web/site/: the one-file page too, for
+# a student who has only the zip (the site's index.html does not run from a file in Chromium).
 site_zip=$PWD/$out/dynchar-$version-site.zip
-mapfile -t site_files < <(cd build-web/site && find . -type f ! -name dynchar.html | sort)
+mapfile -t site_files < <(cd build-web/site && find . -type f | sort)
 (cd build-web/site && cmake -E tar cf "$site_zip" --format=zip -- "${site_files[@]}")
 cp build-web/site/dynchar.html "$out"/
 

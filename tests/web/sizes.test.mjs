@@ -47,7 +47,8 @@ async function stripeWidths(driver, across) {
         const canvas = document.getElementById('screen');
         const scale = Number(canvas.dataset.drawnScale);
         const context = canvas.getContext('2d');
-        context.drawImage = () => {};  // the program's pictures, painted meanwhile, would cover the stripes
+        // The program's pictures, painted meanwhile, would cover the stripes.
+        context.drawImage = context.putImageData = () => {};
         context.fillStyle = '#000';
         context.fillRect(0, 0, canvas.width, canvas.height);
         context.fillStyle = '#fff';

@@ -22,7 +22,7 @@
     // program has shown one, its pixels as they lie in the program's memory (an ImageData, and
     // the same pixels one 32-bit value each). The canvas shows it, scaled by a whole factor
     // where the canvas is drawn larger.
-    const picture = {width: canvas.width, height: canvas.height, image: null, pixels: null, buffer: null, address: -1};
+    const picture = {width: 640, height: 480, image: null, pixels: null, buffer: null, address: -1};
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
@@ -74,6 +74,10 @@
         }
         return {value: key.codePointAt(0), prevent: true};
     }
+
+    // A copy of the page saved by the browser as it stood ("Save page as", complete) holds the
+    // canvas's counts of the run it showed: they start afresh.
+    for (const name of ['inputWaits', 'drawnScale', 'zoomed']) delete canvas.dataset[name];
 
     // --- The page's side of one run ------------------------------------------------------------
     let keys = [];
@@ -277,11 +281,25 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        show(oneFile ? texts.fileDamaged : texts.notLoaded, 'failed');
+                        show(whyNotLoaded(), 'failed');
                     });
                 return {};
             },
         });
+    }
+
+    // Why the program's module could not be had, in words that help: a place (a course platform,
+    // a preview) whose security policy forbids compiling WebAssembly, where even the smallest
+    // module does not compile; a file damaged on the way; the site's page opened as a file, or a
+    // server that did not send the module.
+    function whyNotLoaded() {
+        try {
+            new WebAssembly.Module(new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]));
+        } catch {
+            return texts.wasmForbidden;
+        }
+        if (oneFile) return texts.fileDamaged;
+        return location.protocol === 'file:' ? texts.notLoadedFromFile : texts.notLoaded;
     }
 
     // On the ended page the button, or a click or a tap anywhere that began there, starts the
@@ -488,6 +506,16 @@
     }
 
     window.addEventListener('resize', fit);
+    // A change of the device pixel ratio alone (the window dragged to a screen of another
+    // scaling, the browser's zoom where it keeps the window's size in CSS pixels) is no resize:
+    // a query for the ratio of now tells when that ratio ends, and is asked again for the next.
+    function fitOnNewRatio() {
+        window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+            fit();
+            fitOnNewRatio();
+        }, {once: true});
+    }
+    fitOnNewRatio();
 
     // The program reads the address's options as it starts. A fragment typed into the address
     // bar changes the address without loading the page again: the page does so itself.
@@ -542,6 +570,7 @@
     const coarsePointer = window.matchMedia('(pointer: coarse)');
     let stripChosen = null;  // shown or hidden by the toggle; null: as the pointer decides
 
+    strip.replaceChildren();  // a saved copy of the page holds the keys it showed
     for (const key of stripKeys) {
         const button = document.createElement('button');
         button.type = 'button';
@@ -623,6 +652,7 @@
     const licencesText = document.getElementById('licences-text');
     const carriedLicences = document.getElementById('dynchar-licences');
     document.getElementById('licences-close').textContent = texts.close;
+    if (licencesDialog.open) licencesDialog.close();  // as a saved copy of the page may hold it
 
     function openLicencesInATab() {
         window.open(licencesLink.href, '_blank', 'noopener');
@@ -711,6 +741,7 @@
     const recordLines = [];
     const recordButton = document.getElementById('record');
     recordButton.textContent = 'record.csv';
+    recordButton.hidden = true;
     recordButton.title = texts.recordTitle;
     recordButton.addEventListener('pointerdown', event => event.preventDefault());
     recordButton.addEventListener('click', () => {
