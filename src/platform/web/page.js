@@ -508,7 +508,9 @@
     window.addEventListener('resize', fit);
     // A change of the device pixel ratio alone (the window dragged to a screen of another
     // scaling, the browser's zoom where it keeps the window's size in CSS pixels) is no resize:
-    // a query for the ratio of now tells when that ratio ends, and is asked again for the next.
+    // a query for the ratio of now tells when that ratio ends, where the browser says so, and is
+    // asked again for the next; a look twice a second finds a change that is not told (Chromium
+    // tells none of a ratio it emulates).
     function fitOnNewRatio() {
         window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
             fit();
@@ -516,6 +518,9 @@
         }, {once: true});
     }
     fitOnNewRatio();
+    setInterval(() => {
+        if (placed && (window.devicePixelRatio || 1) !== placed.ratio) fit();
+    }, 500);
 
     // The program reads the address's options as it starts. A fragment typed into the address
     // bar changes the address without loading the page again: the page does so itself.
