@@ -25,11 +25,12 @@ for (const name of browsers) {
 }
 const viewport = {width: 1366, height: 768};
 
-// The figures of the page that drew the whole picture at every frame (the build machine, 15
-// cores, 5 curves a browser), % of a core: the range over the curves.
+// The figures of the page that composed and drew the whole picture at every frame (the build
+// machine, 15 cores shared with other work, two runs of 5 curves a browser), % of a core: the
+// range over the curves.
 const before = {
-    chromium: {renderer: '24-27', 'renderer main thread': '21-25', gpu: '-'},
-    firefox: {content: '23-35', 'content main thread': '20-32', parent: '4-6'},
+    chromium: {'renderer': '21-31', 'renderer main thread': '18-26', 'gpu': '6-8'},
+    firefox: {'content': '13-18', 'content main thread': '13-17', 'parent': '16-25'},
 };
 
 // A first-order curve (T1 = 1) that stays inside the plot area from its first column, so that
