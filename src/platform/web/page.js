@@ -488,7 +488,8 @@
                 const pixel = from[y * picture.width + x];
                 for (let end = at + scale; at < end; ++at) to[at] = pixel;
             }
-            for (let copy = 1; copy < scale; ++copy) to.copyWithin(row + copy * across + left * scale, row + left * scale, row + (left + width) * scale);
+            const start = row + left * scale, end = row + (left + width) * scale;
+            for (let copy = 1; copy < scale; ++copy) to.copyWithin(start + copy * across, start, end);
         }
         context.putImageData(enlarged.image, 0, 0, left * scale, top * scale, width * scale, height * scale);
     }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/keyboard.h"
 #include "platform/language.h"
 #include "platform/picture.h"
@@ -117,16 +118,17 @@ EM_ASYNC_JS(void, page_program_ended, (int status), {
 // little-endian, one value 0xAABBGGRR a pixel.
 static_assert(std::endian::native == std::endian::little);
 
-Rect whole_of(const Picture& picture) { return Rect{0, 0, picture.width_px - 1, picture.height_px - 1}; }
+Area whole_of(const Picture& picture) { return Area{0, 0, picture.width_px, picture.height_px}; }
+Rect rect_of(const Area& area) { return Rect{area.x, area.y, area.x + area.width - 1, area.y + area.height - 1}; }
 
 // The area of the picture, as RGBA, into `rgba`, which holds the rest of the picture already.
-void to_rgba(const Picture& picture, Rect area, std::vector<std::uint32_t>& rgba) {
+void to_rgba(const Picture& picture, Area area, std::vector<std::uint32_t>& rgba) {
     rgba.resize(picture.rgb.size());
-    for (int y = area.top; y <= area.bottom; ++y) {
+    for (int y = area.y; y < area.y + area.height; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width_px);
         const std::uint32_t* in = picture.rgb.data() + row;
         std::uint32_t* out = rgba.data() + row;
-        for (int x = area.left; x <= area.right; ++x) {
+        for (int x = area.x; x < area.x + area.width; ++x) {
             const std::uint32_t rgb = in[x];
             out[x] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
         }
@@ -140,65 +142,34 @@ public:
     // Forgets them: the next picture is composed whole.
     void forget() { known_ = false; }
 
-    // The areas where the screen differs from the indices kept, which then hold the screen: bands
-    // of rows, each as wide as its changes (a curve's new columns and a tick mark far below them
-    // are two small areas, not one large one). The whole screen where the indices are not known
-    // or the colours have changed; none where nothing has.
-    const std::vector<Rect>& changed(const Screen& screen) {
-        areas_.clear();
+    // The areas where the screen differs from the indices kept (changed_areas), which then hold
+    // the screen: the whole screen where they are not known or the colours have changed, none
+    // where nothing has.
+    const std::vector<Area>& changed(const Screen& screen) {
         std::array<std::uint32_t, 16> colours{};
         for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
-        const std::uint8_t* now = screen.pixels().data();
+        const auto& now = screen.pixels();
         if (!known_ || colours != colours_) {
-            std::memcpy(indices_.data(), now, indices_.size());
+            areas_.assign(1, Area{0, 0, Screen::width, Screen::height});
             colours_ = colours;
             known_ = true;
-            areas_.push_back(Screen::whole_screen);
-            return areas_;
+        } else {
+            changed_areas(indices_, now, Screen::width, areas_);
         }
-        for (int y = 0; y < Screen::height; ++y) {
-            const std::size_t row = static_cast<std::size_t>(y) * Screen::width;
-            const int first = first_difference(now + row, indices_.data() + row);
-            if (first < 0) continue;
-            int last = Screen::width - 1;
-            while (now[row + last] == indices_[row + last]) --last;
-            std::memcpy(indices_.data() + row + first, now + row + first, static_cast<std::size_t>(last - first + 1));
-            if (areas_.empty() || (y - areas_.back().bottom > band_gap_rows && areas_.size() < most_areas)) {
-                areas_.push_back(Rect{first, y, last, y});
-            } else {
-                Rect& area = areas_.back();
-                area.bottom = y;
-                area.left = std::min(area.left, first);
-                area.right = std::max(area.right, last);
+        for (const Area& area : areas_) {
+            for (int y = area.y; y < area.y + area.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(area.x);
+                std::memcpy(indices_.data() + at, now.data() + at, static_cast<std::size_t>(area.width));
             }
         }
         return areas_;
     }
 
 private:
-    // The first column where the rows differ, eight at a time; -1 where they are the same.
-    static int first_difference(const std::uint8_t* a, const std::uint8_t* b) {
-        static_assert(Screen::width % 8 == 0);
-        for (int x = 0; x < Screen::width; x += 8) {
-            std::uint64_t wa = 0, wb = 0;
-            std::memcpy(&wa, a + x, 8);
-            std::memcpy(&wb, b + x, 8);
-            if (wa == wb) continue;
-            while (a[x] == b[x]) ++x;
-            return x;
-        }
-        return -1;
-    }
-
-    // Changed rows closer than this to the band above join it; past this many bands the rest
-    // join the last.
-    static constexpr int band_gap_rows = 8;
-    static constexpr std::size_t most_areas = 8;
-
     bool known_ = false;
     std::array<std::uint8_t, static_cast<std::size_t>(Screen::width) * Screen::height> indices_{};
     std::array<std::uint32_t, 16> colours_{};
-    std::vector<Rect> areas_;  // of the last call, kept for its room
+    std::vector<Area> areas_;  // of the last call, kept for its room
 };
 
 // Hands over the keys the page holds; `save` is called for PrintScreen.
@@ -234,18 +205,18 @@ public:
             show_picture();
             return;
         }
-        const std::vector<Rect>& changed = shown_indices_.changed(state.screen);
+        const std::vector<Area>& changed = shown_indices_.changed(state.screen);
         if (picture_.width_px != Screen::width || picture_.height_px != Screen::height) {
             picture_ = compose_picture(state);
             show_picture();
             return;
         }
-        for (const Rect& area : changed) compose_graphics_area(state.screen, area, picture_);
+        for (const Area& area : changed) compose_graphics_area(state.screen, rect_of(area), picture_);
         if (!notice_.empty()) {
             if (!changed.empty()) show_picture();  // the notice over the whole picture again
             return;
         }
-        for (const Rect& area : changed) show_picture(area);
+        for (const Area& area : changed) show_picture(area);
     }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
@@ -288,9 +259,9 @@ private:
     }
 
     // The picture, or its area that has changed (of the same size as the last one shown).
-    void show_picture(std::optional<Rect> changed = std::nullopt) {
+    void show_picture(std::optional<Area> changed = std::nullopt) {
         if (picture_.width_px <= 0) return;
-        Rect area = changed && rgba_.size() == picture_.rgb.size() ? *changed : whole_of(picture_);
+        Area area = changed && rgba_.size() == picture_.rgb.size() ? *changed : whole_of(picture_);
         if (notice_.empty()) {
             to_rgba(picture_, area, rgba_);
         } else {
@@ -299,8 +270,8 @@ private:
             area = whole_of(shown);
             to_rgba(shown, area, rgba_);
         }
-        page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture_.width_px, picture_.height_px, area.left,
-                     area.top, area.right - area.left + 1, area.bottom - area.top + 1);
+        page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture_.width_px, picture_.height_px, area.x,
+                     area.y, area.width, area.height);
     }
 
     // The picture shown, without the notice, as dynchar-YYYYMMDD-HHMMSS.png in the downloads;
