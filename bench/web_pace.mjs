@@ -38,10 +38,17 @@ async function paceIn(browser) {
     const driver = await PageDriver.open(browser, server.url);
     await driver.play(toLegend);
     await driver.page.$eval('#screen', canvas => {
+        // A picture reaches the canvas as one or more areas, all in the same turn of the
+        // page's work: one picture a turn.
         window.pictures = 0;
+        let counted = false;
         const putImageData = CanvasRenderingContext2D.prototype.putImageData;
         CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-            ++window.pictures;
+            if (!counted) {
+                ++window.pictures;
+                counted = true;
+                queueMicrotask(() => { counted = false; });
+            }
             return putImageData.apply(this, args);
         };
         canvas.addEventListener('keydown', () => { window.asked = performance.now(); window.pictures = 0; });

@@ -2,8 +2,8 @@
 # Builds every artefact of a release into dist-out/ and a SHA256SUMS file beside them:
 #   dynchar_VERSION_ARCH.deb              the Debian package, for Debian 12 and its lab PCs
 #   dynchar-VERSION-windows-x64.zip       the portable Windows program
-#   dynchar-VERSION-setup.exe             the Windows installer
-#   dynchar-VERSION-site.zip              the three-file web site, for a web server
+#   dynchar-VERSION-setup.exe             the Windows installer (for one user or every user)
+#   dynchar-VERSION-site.zip              the web site, for a web server, with the one-file page
 #   dynchar-VERSION.html                  the page as one file, opened from anywhere
 #   dynchar.html                          the same page, under the name that links keep
 #   dynchar-VERSION-source.tar.gz         the source of all of them (the commit checked out)
@@ -63,9 +63,10 @@ cp "build-windows/dynchar-$version-windows-x64.zip" "build-windows/dynchar-$vers
 echo "== dynchar $version: the page"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
-# The site as a web server serves it: every file of build-web/site/ but the one-file page.
+# The site as a web server serves it, every file of build-web/site/: the one-file page too, for
+# a student who has only the zip (the site's index.html does not run from a file in Chromium).
 site_zip=$PWD/$out/dynchar-$version-site.zip
-mapfile -t site_files < <(cd build-web/site && find . -type f ! -name dynchar.html | sort)
+mapfile -t site_files < <(cd build-web/site && find . -type f | sort)
 # Written by Python's zipfile: the members carry the commit's date and nothing of the build
 # machine (no access or change times, no owners), in the order given.
 (cd build-web/site && python3 - "$site_zip" "$SOURCE_DATE_EPOCH" "${site_files[@]}" <<'PY'

@@ -1,21 +1,22 @@
 // Where a new picture differs from the one shown: the part the window paints again.
-#include "platform/sdl/changed_areas.h"
+#include "platform/changed_areas.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <ostream>
 #include <utility>
 #include <vector>
 
-namespace platform::sdl {
+namespace platform {
 void PrintTo(const Area& a, std::ostream* out) { *out << a.width << " x " << a.height << " at (" << a.x << ", " << a.y << ")"; }
-}  // namespace platform::sdl
+}  // namespace platform
 
 namespace {
 
 using platform::Picture;
-using platform::sdl::Area;
-using platform::sdl::changed_areas;
+using platform::Area;
+using platform::changed_areas;
 
 Picture blank(int width_px, int height_px) {
     return Picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px) * height_px)};
@@ -41,10 +42,18 @@ TEST(ChangedAreas, CoverEachBandOfChangedRowsAsWideAsItsChanges) {
          {{1, 0, 600, 161}}},
     };
     const Picture shown = blank(640, 480);
+    const std::vector<std::uint8_t> shown_indices(640 * 480);
+    std::vector<Area> areas;
     for (const ChangeCase& c : cases) {
         Picture next = shown;
-        for (const auto& [x, y] : c.changed_pixels) next.rgb[static_cast<std::size_t>(y) * 640 + x] = 0xAA0000;
+        std::vector<std::uint8_t> next_indices = shown_indices;
+        for (const auto& [x, y] : c.changed_pixels) {
+            next.rgb[static_cast<std::size_t>(y) * 640 + x] = 0xAA0000;
+            next_indices[static_cast<std::size_t>(y) * 640 + x] = 4;
+        }
         EXPECT_EQ(changed_areas(shown, next), c.areas) << c.name;
+        changed_areas(shown_indices, next_indices, 640, areas);
+        EXPECT_EQ(areas, c.areas) << c.name << ", in palette indices";
     }
 }
 

@@ -43,10 +43,7 @@ Picture graphics_picture(const Screen& screen) {
     p.width_px = Screen::width;
     p.height_px = Screen::height;
     p.rgb.resize(static_cast<size_t>(p.width_px * p.height_px));
-    std::uint32_t colours[16];
-    for (int i = 0; i < 16; ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
-    const auto& pixels = screen.pixels();
-    for (size_t i = 0; i < pixels.size(); ++i) p.rgb[i] = colours[pixels[i] & 15];
+    compose_graphics_area(screen, Screen::whole_screen, p);
     return p;
 }
 
@@ -124,6 +121,16 @@ void draw_notice(Picture& picture, std::string_view text) {
                 }
             }
         }
+    }
+}
+
+void compose_graphics_area(const Screen& screen, Rect area, Picture& picture) {
+    std::uint32_t colours[16];
+    for (int i = 0; i < 16; ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
+    const std::uint8_t* pixels = screen.pixels().data();
+    for (int y = area.top; y <= area.bottom; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * Screen::width;
+        for (int x = area.left; x <= area.right; ++x) picture.rgb[row + x] = colours[pixels[row + x] & 15];
     }
 }
 

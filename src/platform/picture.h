@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/backend.h"
+#include "platform/screen.h"
 
 namespace platform {
 
@@ -27,6 +28,10 @@ using PictureTexts = std::vector<std::pair<std::string, std::string>>;
 // now, or the text screen's cells, blinking ones and the cursor (an underline in the two bottom
 // pixel rows of its cell, in the cell's foreground colour) in the phase blink_visible.
 Picture compose_picture(const ScreenState& state);
+// Composes only `area` of the graphics screen (screen coordinates, both corners included) into
+// a 640 x 480 picture of it, which keeps the rest: a back-end that knows what has changed since
+// its last picture, in the same colours, brings that picture up to date.
+void compose_graphics_area(const Screen& screen, Rect area, Picture& picture);
 
 // Draws a notice of the program's own (a picture saved, or why not) over the picture, for the
 // frames a back-end presents and never into the screen memory nor into a saved picture: a blue

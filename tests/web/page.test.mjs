@@ -241,7 +241,7 @@ inEachBrowser('the page', {timeout: 120000}, session => {
     });
 
     // Chromium fetches nothing for a page opened as a file; Firefox fetches the files beside it.
-    test(`opened as a file, the page ${session.engine === 'firefox' ? 'starts the program' : 'says that it needs a web server'}`, async () => {
+    test(`opened as a file, the page ${session.engine === 'firefox' ? 'starts the program' : 'says that it needs a web server, or dynchar.html'}`, async () => {
         const page = await session.browser.newPage();
         await page.goto(pathToFileURL(join(siteDir, 'index.html')).href);
         if (session.engine === 'firefox') {
@@ -251,7 +251,7 @@ inEachBrowser('the page', {timeout: 120000}, session => {
         } else {
             await page.waitForFunction(() => !document.getElementById('message').hidden, {timeout: 5000});
             assert.equal(await page.$eval('#message-text', element => element.textContent),
-                         'dynchar could not be loaded. Open the page through a web server, not as a file.');
+                         'This browser does not run the site\'s page from a file. Open dynchar.html instead (the page in one file, beside this one), or open the page through a web server.');
         }
         await page.close();
     });

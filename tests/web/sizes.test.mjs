@@ -47,7 +47,8 @@ async function stripeWidths(driver, across) {
         const canvas = document.getElementById('screen');
         const scale = Number(canvas.dataset.drawnScale);
         const context = canvas.getContext('2d');
-        context.drawImage = () => {};  // the program's pictures, painted meanwhile, would cover the stripes
+        // The program's pictures, painted meanwhile, would cover the stripes.
+        context.drawImage = context.putImageData = () => {};
         context.fillStyle = '#000';
         context.fillRect(0, 0, canvas.width, canvas.height);
         context.fillStyle = '#fff';
@@ -108,6 +109,31 @@ inEachBrowser('the picture\'s size', {timeout: 120000}, session => {
             await driver.page.close();
         });
     }
+
+    test('a new device pixel ratio alone (another screen, the zoom) sizes the picture as a fresh load at it does', async () => {
+        const sizing = page => page.$eval('#screen', canvas => ({
+            width: canvas.width, height: canvas.height, drawnScale: canvas.dataset.drawnScale,
+            style: ['width', 'height', 'left', 'top'].map(name => canvas.style[name]).join(' '),
+        }));
+        const viewport = {width: 1366, height: 768};
+        for (const [from, to] of [[1, 2], [2, 1]]) {
+            const fresh = await PageDriver.open(session.browser, session.server.url, {viewport: {...viewport, deviceScaleFactor: to}});
+            const expected = await sizing(fresh.page);
+            await fresh.page.close();
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport: {...viewport, deviceScaleFactor: from}});
+            assert.notDeepEqual(await sizing(driver.page), expected, `${from} to ${to}: the sizing differs between the ratios`);
+            await driver.page.setViewport({...viewport, deviceScaleFactor: to});
+            // Refitted within a few seconds (a second at most is the page's own pace).
+            let after = await sizing(driver.page);
+            for (const deadline = Date.now() + 3000; JSON.stringify(after) !== JSON.stringify(expected) && Date.now() < deadline;) {
+                await new Promise(resolve => setTimeout(resolve, 100));
+                after = await sizing(driver.page);
+            }
+            assert.deepEqual(after, expected, `${from} to ${to}`);
+            await assertShows(driver, expectedPictures([])[1], `ratio-${from}-to-${to}`);
+            await driver.page.close();
+        }
+    });
 
     test('the on-screen keys\' labels fit their keys from 320 px wide on', async () => {
         for (const viewport of [{width: 320, height: 568, deviceScaleFactor: 2}, {width: 360, height: 640, deviceScaleFactor: 3},

@@ -10,9 +10,9 @@
 #include <memory>
 #include <span>
 
+#include "platform/changed_areas.h"
 #include "platform/picture.h"
 #include "platform/scaling.h"
-#include "platform/sdl/changed_areas.h"
 
 namespace platform::sdl {
 

@@ -18,10 +18,11 @@
     const stripToggle = document.getElementById('keys-toggle');
     const turnHint = document.getElementById('turn-hint');
     const context = canvas.getContext('2d');
-    // The program's picture at its own size (640 x 480, or 640 x 400 on the text screen): what is
-    // saved, and what the canvas shows, scaled by a whole factor where the canvas is drawn larger.
-    const picture = Object.assign(document.createElement('canvas'), {width: canvas.width, height: canvas.height});
-    const pictureContext = picture.getContext('2d');
+    // The program's picture: its size (640 x 480, or 640 x 400 on the text screen) and, once the
+    // program has shown one, its pixels as they lie in the program's memory (an ImageData, and
+    // the same pixels one 32-bit value each). The canvas shows it, scaled by a whole factor
+    // where the canvas is drawn larger.
+    const picture = {width: 640, height: 480, image: null, pixels: null, buffer: null, address: -1};
     const message = document.getElementById('message');
     const messageText = document.getElementById('message-text');
     const restartButton = document.getElementById('restart');
@@ -73,6 +74,10 @@
         }
         return {value: key.codePointAt(0), prevent: true};
     }
+
+    // A copy of the page saved by the browser as it stood ("Save page as", complete) holds the
+    // canvas's counts of the run it showed: they start afresh.
+    for (const name of ['inputWaits', 'drawnScale', 'zoomed']) delete canvas.dataset[name];
 
     // --- The page's side of one run ------------------------------------------------------------
     let keys = [];
@@ -133,14 +138,23 @@
             document.title = title;
             canvas.focus();
         },
-        present(rgba, width, height) {
-            if (picture.width !== width || picture.height !== height) {
-                picture.width = width;
-                picture.height = height;
-                fit();
+        // The program's picture, RGBA at `address` in its memory `buffer`, of which the area
+        // (left, top, areaWidth, areaHeight) has changed: only that reaches the canvas. The views
+        // of it are made anew only where the memory's buffer (which its growth replaces), the
+        // picture's address or its size is another than at the last picture.
+        present(buffer, address, width, height, left, top, areaWidth, areaHeight) {
+            const resized = picture.width !== width || picture.height !== height;
+            if (resized || buffer !== picture.buffer || address !== picture.address) {
+                Object.assign(picture, {width, height, buffer, address});
+                picture.pixels = new Uint32Array(buffer, address, width * height);
+                picture.image = new ImageData(new Uint8ClampedArray(buffer, address, width * height * 4), width, height);
             }
-            pictureContext.putImageData(new ImageData(rgba, width, height), 0, 0);
-            paint();
+            if (resized) {
+                fit();
+                paint();
+            } else {
+                paint(left, top, areaWidth, areaHeight);
+            }
         },
         takeKey() {
             return keys.length ? keys.shift() : -1;
@@ -281,16 +295,26 @@
                     .then(module => WebAssembly.instantiate(module, imports).then(instance => receive(instance, module)))
                     .catch(error => {
                         console.error(error);
-                        // From a file the site's page cannot fetch its module; from a server,
-                        // what went wrong is said as the browser puts it.
-                        const fromServer = !oneFile && location.protocol !== 'file:';
-                        show(oneFile ? texts.fileDamaged
-                             : fromServer ? texts.notLoadedFromServer.replace('%s', String(error.message || error))
-                             : texts.notLoaded, 'failed');
+                        show(whyNotLoaded(error), 'failed');
                     });
                 return {};
             },
         });
+    }
+
+    // Why the program's module could not be had, in words that help: a place (a course platform,
+    // a preview) whose security policy forbids compiling WebAssembly, where even the smallest
+    // module does not compile; a file damaged on the way; the site's page opened as a file; or,
+    // from a server, what went wrong as the browser puts it.
+    function whyNotLoaded(error) {
+        try {
+            new WebAssembly.Module(new Uint8Array([0x00, 0x61, 0x73, 0x6d, 0x01, 0x00, 0x00, 0x00]));
+        } catch {
+            return texts.wasmForbidden;
+        }
+        if (oneFile) return texts.fileDamaged;
+        return location.protocol === 'file:' ? texts.notLoadedFromFile
+                                             : texts.notLoadedFromServer.replace('%s', String(error.message || error));
     }
 
     // On the ended page the button, or a click or a tap anywhere that began there, starts the
@@ -451,10 +475,38 @@
     });
     canvas.addEventListener('pointercancel', () => { finger = null; });
 
-    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels.
-    function paint() {
-        context.imageSmoothingEnabled = false;
-        context.drawImage(picture, 0, 0, canvas.width, canvas.height);
+    // The canvas's pixels where it is drawn larger than the picture, each picture pixel a square
+    // of drawnScale of them, brought up to date in place where the picture changes (an
+    // ImageData, and the same pixels one 32-bit value each); made anew when the canvas's size
+    // changes.
+    const enlarged = {image: null, pixels: null};
+
+    // The picture onto the canvas, each picture pixel a square of drawnScale canvas pixels: the
+    // whole of it, or an area (in picture pixels) that has changed.
+    function paint(left = 0, top = 0, width = picture.width, height = picture.height) {
+        // Nothing shown yet, or a memory that has grown since (the next picture comes at once).
+        if (!picture.image || picture.image.data.length === 0) return;
+        const scale = canvas.width / picture.width;
+        if (scale === 1) {
+            context.putImageData(picture.image, 0, 0, left, top, width, height);
+            return;
+        }
+        if (!enlarged.image || enlarged.image.width !== canvas.width || enlarged.image.height !== canvas.height) {
+            enlarged.image = new ImageData(canvas.width, canvas.height);
+            enlarged.pixels = new Uint32Array(enlarged.image.data.buffer);
+            [left, top, width, height] = [0, 0, picture.width, picture.height];
+        }
+        const from = picture.pixels, to = enlarged.pixels, across = canvas.width;
+        for (let y = top; y < top + height; ++y) {
+            const row = y * scale * across;
+            for (let x = left, at = row + left * scale; x < left + width; ++x) {
+                const pixel = from[y * picture.width + x];
+                for (let end = at + scale; at < end; ++at) to[at] = pixel;
+            }
+            const start = row + left * scale, end = row + (left + width) * scale;
+            for (let copy = 1; copy < scale; ++copy) to.copyWithin(start + copy * across, start, end);
+        }
+        context.putImageData(enlarged.image, 0, 0, left * scale, top * scale, width * scale, height * scale);
     }
 
     // Each on-screen key's label in its key: a label wider than its key gets a smaller font.
@@ -470,6 +522,21 @@
     }
 
     window.addEventListener('resize', fit);
+    // A change of the device pixel ratio alone (the window dragged to a screen of another
+    // scaling, the browser's zoom where it keeps the window's size in CSS pixels) is no resize:
+    // a query for the ratio of now tells when that ratio ends, where the browser says so, and is
+    // asked again for the next; a look twice a second finds a change that is not told (Chromium
+    // tells none of a ratio it emulates).
+    function fitOnNewRatio() {
+        window.matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`).addEventListener('change', () => {
+            fit();
+            fitOnNewRatio();
+        }, {once: true});
+    }
+    fitOnNewRatio();
+    setInterval(() => {
+        if (placed && (window.devicePixelRatio || 1) !== placed.ratio) fit();
+    }, 500);
 
     // The program reads the address's options as it starts. A fragment typed into the address
     // bar changes the address without loading the page again: the page does so itself.
@@ -524,6 +591,7 @@
     const coarsePointer = window.matchMedia('(pointer: coarse)');
     let stripChosen = null;  // shown or hidden by the toggle; null: as the pointer decides
 
+    strip.replaceChildren();  // a saved copy of the page holds the keys it showed
     for (const key of stripKeys) {
         const button = document.createElement('button');
         button.type = 'button';
@@ -605,6 +673,7 @@
     const licencesText = document.getElementById('licences-text');
     const carriedLicences = document.getElementById('dynchar-licences');
     document.getElementById('licences-close').textContent = texts.close;
+    if (licencesDialog.open) licencesDialog.close();  // as a saved copy of the page may hold it
 
     function openLicencesInATab() {
         window.open(licencesLink.href, '_blank', 'noopener');
@@ -703,6 +772,7 @@
         const lines = [];
         const button = document.getElementById(id);
         button.textContent = name;
+        button.hidden = true;  // a saved copy of the page may hold it shown
         button.title = title;
         button.addEventListener('pointerdown', event => event.preventDefault());
         button.addEventListener('click', () => {

@@ -2,9 +2,11 @@
 """Composes dynchar.html, the page as one file that needs nothing else: the site's index.html
 with the program's script (dynchar.js), its module (dynchar.wasm gzipped, in base64: a half of
 the module's size) and the notices of what it carries (THIRD-PARTY-NOTICES.txt) in data blocks,
-and the icon as a data: address. The page's loader runs the carried script, and page.js unpacks
-and compiles the carried module and shows the carried notices, instead of loading dynchar.js,
-dynchar.wasm and THIRD-PARTY-NOTICES.txt.
+the SHA-256 digest of the three after them, and the icon as a data: address. The page's loader
+checks the digest and runs the carried script, and page.js unpacks and compiles the carried
+module and shows the carried notices, instead of loading dynchar.js, dynchar.wasm and
+THIRD-PARTY-NOTICES.txt. The file is UTF-8 with a byte order mark, which browsers read as UTF-8
+whatever charset a server declares for it.
 
     single_file.py INDEX_HTML DYNCHAR_JS DYNCHAR_WASM ICON_SVG NOTICES_TXT OUTPUT
 
@@ -15,6 +17,7 @@ and no OUTPUT is written.
 
 import base64
 import gzip
+import hashlib
 import os
 import re
 import sys
@@ -34,6 +37,13 @@ def data_block(element_id, kind, text):
     if "</script" in lowered or "<!--" in lowered:
         fail(f"{element_id}: the text holds '</script' or '<!--' and cannot stand in a data block")
     return f'<script id="{element_id}" type="{kind}">{text}</script>\n'
+
+
+def digest_of(texts):
+    # As the loader takes them: the texts as the browser reads them (a line end of any kind as
+    # "\n"), each ended by a NUL, in UTF-8.
+    joined = "".join(text.replace("\r\n", "\n").replace("\r", "\n") + "\0" for text in texts)
+    return hashlib.sha256(joined.encode("utf-8")).hexdigest()
 
 
 def read(path):
@@ -58,7 +68,8 @@ def compose(index_html, dynchar_js, dynchar_wasm, icon_svg, notices_txt):
     # neither by itself.
     blocks = (data_block("dynchar-program", "text/x-dynchar-program", script) +
               data_block("dynchar-wasm", "application/x-dynchar-wasm-gzip-base64", module) +
-              data_block("dynchar-licences", "text/plain", notices))
+              data_block("dynchar-licences", "text/plain", notices) +
+              data_block("dynchar-digest", "text/x-sha256", digest_of([script, module, notices])))
     page = page.replace(MARKER, blocks.rstrip("\n"))
 
     # The icon inline; a file on its own has no manifest to install and no icon for a home
@@ -87,7 +98,7 @@ def main():
     page = compose(*sys.argv[1:6])
     output = sys.argv[6]
     partial = output + ".part"
-    with open(partial, "w", encoding="utf-8", newline="\n") as file:
+    with open(partial, "w", encoding="utf-8-sig", newline="\n") as file:
         file.write(page)
     os.replace(partial, output)
 

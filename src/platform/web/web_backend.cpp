@@ -3,16 +3,21 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/changed_areas.h"
 #include "platform/keyboard.h"
 #include "platform/language.h"
 #include "platform/messages.h"
 #include "platform/picture.h"
+#include "platform/screen.h"
 
 namespace platform::web {
 namespace {
@@ -59,10 +64,12 @@ EM_JS(void, page_open, (const char* title), {
     Module.page.open(UTF8ToString(title));
 });
 
-// The picture as RGBA bytes, row by row. The view is taken afresh at each call, since memory
-// growth replaces the buffer.
-EM_JS(void, page_present, (const std::uint8_t* rgba, int width_px, int height_px), {
-    Module.page.present(new Uint8ClampedArray(HEAPU8.buffer, rgba, width_px * height_px * 4), width_px, height_px);
+// The picture as RGBA bytes, row by row, of which the area (left, top, width, height) has changed
+// since the last one. The page keeps its view of the picture in the module's memory while the
+// memory's buffer stays the same (its growth replaces the buffer).
+EM_JS(void, page_present, (const std::uint8_t* rgba, int width_px, int height_px, int left_px, int top_px,
+                           int area_width_px, int area_height_px), {
+    Module.page.present(HEAPU8.buffer, rgba, width_px, height_px, left_px, top_px, area_width_px, area_height_px);
 });
 
 EM_JS(int, page_take_key, (), {
@@ -111,16 +118,63 @@ EM_ASYNC_JS(void, page_program_ended, (int status), {
 });
 // clang-format on
 
-void to_rgba(const Picture& picture, std::vector<std::uint8_t>& rgba) {
-    rgba.resize(picture.rgb.size() * 4);
-    for (std::size_t i = 0; i < picture.rgb.size(); ++i) {
-        const std::uint32_t rgb = picture.rgb[i];
-        rgba[i * 4 + 0] = static_cast<std::uint8_t>(rgb >> 16);
-        rgba[i * 4 + 1] = static_cast<std::uint8_t>(rgb >> 8);
-        rgba[i * 4 + 2] = static_cast<std::uint8_t>(rgb);
-        rgba[i * 4 + 3] = 0xFF;
+// The page's pixels are RGBA bytes in memory order: on WebAssembly, whose memory is
+// little-endian, one value 0xAABBGGRR a pixel.
+static_assert(std::endian::native == std::endian::little);
+
+Area whole_of(const Picture& picture) { return Area{0, 0, picture.width_px, picture.height_px}; }
+Rect rect_of(const Area& area) { return Rect{area.x, area.y, area.x + area.width - 1, area.y + area.height - 1}; }
+
+// The area of the picture, as RGBA, into `rgba`, which holds the rest of the picture already.
+void to_rgba(const Picture& picture, Area area, std::vector<std::uint32_t>& rgba) {
+    rgba.resize(picture.rgb.size());
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width_px);
+        const std::uint32_t* in = picture.rgb.data() + row;
+        std::uint32_t* out = rgba.data() + row;
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const std::uint32_t rgb = in[x];
+            out[x] = 0xFF000000u | (rgb & 0xFFu) << 16 | (rgb & 0xFF00u) | (rgb >> 16 & 0xFFu);
+        }
     }
 }
+
+// The graphics screen's palette indices as last composed, and the colours they showed: what
+// tells which areas of the next picture have changed.
+class ShownIndices {
+public:
+    // Forgets them: the next picture is composed whole.
+    void forget() { known_ = false; }
+
+    // The areas where the screen differs from the indices kept (changed_areas), which then hold
+    // the screen: the whole screen where they are not known or the colours have changed, none
+    // where nothing has.
+    const std::vector<Area>& changed(const Screen& screen) {
+        std::array<std::uint32_t, 16> colours{};
+        for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = screen.rgb_of(static_cast<std::uint8_t>(i));
+        const auto& now = screen.pixels();
+        if (!known_ || colours != colours_) {
+            areas_.assign(1, Area{0, 0, Screen::width, Screen::height});
+            colours_ = colours;
+            known_ = true;
+        } else {
+            changed_areas(indices_, now, Screen::width, areas_);
+        }
+        for (const Area& area : areas_) {
+            for (int y = area.y; y < area.y + area.height; ++y) {
+                const std::size_t at = static_cast<std::size_t>(y) * Screen::width + static_cast<std::size_t>(area.x);
+                std::memcpy(indices_.data() + at, now.data() + at, static_cast<std::size_t>(area.width));
+            }
+        }
+        return areas_;
+    }
+
+private:
+    bool known_ = false;
+    std::array<std::uint8_t, static_cast<std::size_t>(Screen::width) * Screen::height> indices_{};
+    std::array<std::uint32_t, 16> colours_{};
+    std::vector<Area> areas_;  // of the last call, kept for its room
+};
 
 // Hands over the keys the page holds; `save` is called for PrintScreen.
 template <typename Save>
@@ -146,10 +200,27 @@ public:
     void close_window() override {}
 
     // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // kept for PrintScreen. On the graphics screen only the areas that have changed are composed,
+    // in the picture kept, and handed to the page.
     void present(const ScreenState& state) override {
-        picture_ = compose_picture(state);
-        show_picture();
+        if (state.mode == Mode::text) {
+            shown_indices_.forget();
+            picture_ = compose_picture(state);
+            show_picture();
+            return;
+        }
+        const std::vector<Area>& changed = shown_indices_.changed(state.screen);
+        if (picture_.width_px != Screen::width || picture_.height_px != Screen::height) {
+            picture_ = compose_picture(state);
+            show_picture();
+            return;
+        }
+        for (const Area& area : changed) compose_graphics_area(state.screen, rect_of(area), picture_);
+        if (!notice_.empty()) {
+            if (!changed.empty()) show_picture();  // the notice over the whole picture again
+            return;
+        }
+        for (const Area& area : changed) show_picture(area);
     }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
@@ -191,16 +262,20 @@ private:
         take_notice_off_when_due();
     }
 
-    void show_picture() {
+    // The picture, or its area that has changed (of the same size as the last one shown).
+    void show_picture(std::optional<Area> changed = std::nullopt) {
         if (picture_.width_px <= 0) return;
+        Area area = changed && rgba_.size() == picture_.rgb.size() ? *changed : whole_of(picture_);
         if (notice_.empty()) {
-            to_rgba(picture_, rgba_);
+            to_rgba(picture_, area, rgba_);
         } else {
             Picture shown = picture_;
             draw_notice(shown, notice_);
-            to_rgba(shown, rgba_);
+            area = whole_of(shown);
+            to_rgba(shown, area, rgba_);
         }
-        page_present(rgba_.data(), picture_.width_px, picture_.height_px);
+        page_present(reinterpret_cast<const std::uint8_t*>(rgba_.data()), picture_.width_px, picture_.height_px, area.x,
+                     area.y, area.width, area.height);
     }
 
     // The picture shown, without the notice, as dynchar-YYYYMMDD-HHMMSS.png in the downloads;
@@ -217,9 +292,10 @@ private:
         last_stamp_ = stamp;
         const std::string name =
             std::string(stamp) + (pictures_in_second_ > 1 ? "-" + std::to_string(pictures_in_second_) : "") + ".png";
-        std::vector<std::uint8_t> rgba;
-        to_rgba(picture_, rgba);
-        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
+        std::vector<std::uint32_t> rgba;
+        to_rgba(picture_, whole_of(picture_), rgba);
+        page_save_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), picture_.width_px, picture_.height_px,
+                          name.c_str());
         const Bilingual notice = message(Message::picture_saved_to_the_downloads, {verbatim(name)});
         notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
         notice_until_us_ = now_us() + notice_us;
@@ -238,7 +314,8 @@ private:
     int pictures_in_second_ = 0;  // how many were saved under that name
     std::string notice_;
     std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
-    std::vector<std::uint8_t> rgba_;
+    ShownIndices shown_indices_;
+    std::vector<std::uint32_t> rgba_;  // the picture shown (with the notice), as the page takes it
 };
 
 class WebTerminal final : public Terminal {

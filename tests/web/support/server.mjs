@@ -17,7 +17,9 @@ const types = {
 
 // Serves `root` until close() of the returned server; `url` is where it listens. close() ends
 // the connections still open, so that nothing more reaches the page from this server.
-export async function serve(root, {port = 0} = {}) {
+// `headers` go with every file; `charset` stands for UTF-8 in the types of the text files, as an
+// old server's default does.
+export async function serve(root, {port = 0, headers = {}, charset = 'utf-8'} = {}) {
     const server = createServer(async (request, response) => {
         const path = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
         const file = normalize(join(root, path.endsWith('/') ? path + 'index.html' : path));
@@ -27,8 +29,8 @@ export async function serve(root, {port = 0} = {}) {
         }
         try {
             const body = await readFile(file);
-            response.writeHead(200, {'Content-Type': types[extname(file)] ?? 'application/octet-stream',
-                                     'Cache-Control': 'no-store'});
+            const type = (types[extname(file)] ?? 'application/octet-stream').replace('charset=utf-8', `charset=${charset}`);
+            response.writeHead(200, {'Content-Type': type, 'Cache-Control': 'no-store', ...headers});
             response.end(body);
         } catch {
             response.writeHead(404).end();

@@ -1,12 +1,14 @@
-// Where a new picture differs from the one the window shows, so that only that part is scaled
-// and handed to the display.
+// Where a new picture differs from the one shown, so that a back-end hands the display only that
+// part: the window scales it into its surface, the page writes it into its canvas.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "platform/picture.h"
 
-namespace platform::sdl {
+namespace platform {
 
 // A rectangle of picture pixels.
 struct Area {
@@ -22,8 +24,12 @@ struct Area {
 // apart are joined, and more than `most_areas` bands become their bounding box. Empty when the
 // pictures are equal.
 std::vector<Area> changed_areas(const Picture& shown, const Picture& next);
+// The same for two frames of palette indices, `width_px` a row, into `areas` (whose room is kept
+// from call to call).
+void changed_areas(std::span<const std::uint8_t> shown, std::span<const std::uint8_t> next, int width_px,
+                   std::vector<Area>& areas);
 
 inline constexpr int joined_gap_rows = 8;
 inline constexpr std::size_t most_areas = 8;
 
-}  // namespace platform::sdl
+}  // namespace platform
