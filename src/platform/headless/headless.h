@@ -68,6 +68,9 @@ struct ProgramExit {
 struct Options {
     bool display = true;       // false: initgraph finds no display
     std::string failure_png;   // where the last screen goes when the keys run out ("" for none)
+    // How far the virtual clock moves each time it is read: what the work between two pauses
+    // costs (none unless told, so that a pause is the only thing that takes time).
+    std::int64_t clock_read_us = 0;
 };
 
 class Headless : public Backend {
@@ -111,7 +114,10 @@ public:
     // hands over the keys due by then.
     WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override;
     void input_wait_begins(const ScreenState& state) override;
-    std::int64_t now_us() override { return now_us_; }
+    std::int64_t now_us() override {
+        now_us_ += options_.clock_read_us;
+        return now_us_;
+    }
     std::int64_t refresh_interval_us() override { return 16'667; }
 
     const std::string& window_title() const { return title_; }
