@@ -42,12 +42,12 @@ ALLOWED = {
     "platform/sdl": {HOST, CORE},
     # The Windows window runs on the Windows host alone, whose UTF-16 conversions it uses.
     "platform/win32": {"platform/host/win32", HOST, CORE},
-    # The test back-end writes the picture of a failing test with the POSIX host's PNG writer.
-    "platform/headless": {"platform/host/posix", HOST, CORE},
+    "platform/headless": {CORE},
     "platform/web": {CORE},
     "menu": {CORE},
     "study": {"menu", "model", CORE},
-    "app": {"study", "menu", "model", CORE},
+    # The start of the window programs runs on a host, through its interface.
+    "app": {"study", "menu", "model", HOST, CORE},
 }
 
 # The composition roots: each program's main, which picks its back-end and host.

@@ -84,7 +84,7 @@ void expect_title_page(const Snapshot& s) {
 
 // Runs the program: down to "Titulka", Enter, then the keys.
 const platform::headless::Headless& run_with(std::initializer_list<Key> keys, const std::string& name) {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png(name)});
+    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png(name), .write_png = menu_screen::write_png});
     pc.press({down, enter});
     pc.press(keys);
     app::main();

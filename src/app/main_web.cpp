@@ -14,17 +14,6 @@
 
 namespace {
 
-// A back-end and the terminal it runs with.
-struct Port {
-    std::unique_ptr<platform::Backend> (*make_backend)();
-    std::unique_ptr<platform::Terminal> (*make_terminal)();
-};
-
-// One row per kind of page the program is built for; the program runs on the first.
-constexpr Port ports[] = {
-    {platform::web::make_backend, platform::web::make_terminal},  // a canvas, Emscripten
-};
-
 // The options of the page's address; one that is unknown or has a bad value is said in the
 // console and left out.
 app::Options address_options() {
@@ -46,8 +35,7 @@ void record_in_page(const study::DrawnCurve& curve) {
 
 int main() {
     const app::Options options = address_options();
-    const Port& port = ports[0];
-    platform::attach(port.make_backend(), port.make_terminal());
+    platform::attach(platform::web::make_backend(), platform::web::make_terminal());
     platform::web::describe_pictures("Software", "dynchar " DYNCHAR_VERSION);
     study::LabOptions lab = app::lab_options(options);
     // "?record" keeps the record in the page, which offers it as a download.

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "platform/posix_compat.h"
 #include "study/lab_texts.h"
 
 namespace app {

@@ -69,10 +69,15 @@ std::vector<std::string> apply_settings(Options& options, std::string_view text,
     return notices;
 }
 
-std::vector<std::string> read_settings(Options& options) {
+std::vector<std::string> settings_files_of_environment() {
+    return settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+}
+
+std::vector<std::string> read_settings(Options& options) { return read_settings(options, settings_files_of_environment()); }
+
+std::vector<std::string> read_settings(Options& options, const std::vector<std::string>& files) {
     std::vector<std::string> notices;
-    for (const std::string& file : settings_files(std::getenv("XDG_CONFIG_DIRS"), std::getenv("XDG_CONFIG_HOME"),
-                                                  std::getenv("HOME"))) {
+    for (const std::string& file : files) {
         std::ifstream in(file, std::ios::binary);
         if (!in) {
             if (errno != ENOENT && errno != ENOTDIR) notices.push_back(file + ": " + std::strerror(errno) + "; not read");

@@ -23,7 +23,13 @@ std::vector<std::string> settings_files(const char* config_dirs, const char* con
 // not count. Returns one notice for each line left out: "FILE:LINE: why; the line is ignored".
 std::vector<std::string> apply_settings(Options& options, std::string_view text, const std::string& file_name);
 
-// Reads and applies every file of settings_files() of this process's environment that exists.
+// settings_files() of this process's environment.
+std::vector<std::string> settings_files_of_environment();
+
+// Reads and applies every one of the files that exists, in their order; a file that is there but
+// cannot be read, or is too long to be one, is a notice.
+std::vector<std::string> read_settings(Options& options, const std::vector<std::string>& files);
+// The same for settings_files_of_environment().
 std::vector<std::string> read_settings(Options& options);
 
 }  // namespace app

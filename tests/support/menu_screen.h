@@ -104,6 +104,11 @@ inline std::string failure_png(const std::string& name) {
     return (dir / (name + ".png")).string();
 }
 
+// The PNG writer of the pictures a failing test leaves.
+inline bool write_png(const std::string& path, const platform::Picture& picture) {
+    return platform::posix::write_png(path, picture);
+}
+
 inline void save_if_failed(const Snapshot& s, const std::string& name) {
     if (!::testing::Test::HasFailure()) return;
     const std::string file = failure_png(name);

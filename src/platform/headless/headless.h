@@ -24,6 +24,8 @@
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/text_screen.h"
+#include "platform/timed_notice.h"
+#include "platform/window_settings.h"
 
 namespace platform::headless {
 
@@ -37,6 +39,8 @@ struct Snapshot {
     int cursor_column = 0;
     std::int64_t time_us = 0;               // on the virtual clock
     std::size_t keys_before = 0;            // how many scripted keys had been handed over
+    std::string title;                      // the window's title, a notice's while one stands
+    std::string notice;                     // the notice over the picture; none when empty
 
     std::uint8_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y * 640 + x)]; }
     const Cell& cell(int row, int column) const { return cells[static_cast<size_t>(row * TextScreen::columns + column)]; }
@@ -67,7 +71,12 @@ struct ProgramExit {
 
 struct Options {
     bool display = true;       // false: initgraph finds no display
-    std::string failure_png;   // where the last screen goes when the keys run out ("" for none)
+    // Writes the last screen to `failure_png` when the keys run out (none when either is empty).
+    std::string failure_png;
+    bool (*write_png)(const std::string& path, const Picture& picture) = nullptr;
+    // What a window back-end would be made with: the start's notices and their language are
+    // shown as a window's are, on the virtual clock.
+    WindowSettings window;
     // How far the virtual clock moves each time it is read: what the work between two pauses
     // costs (none unless told, so that a pause is the only thing that takes time).
     std::int64_t clock_read_us = 0;
@@ -120,7 +129,8 @@ public:
     }
     std::int64_t refresh_interval_us() override { return 16'667; }
 
-    const std::string& window_title() const { return title_; }
+    // What the window's title shows now: a notice's while one stands.
+    std::string window_title() const { return notices_.title(title_, options_.window.language); }
 
 private:
     friend class HeadlessTerminal;
@@ -129,6 +139,7 @@ private:
         Key key;
     };
     void deliver_timed(KeyQueue& keys);
+    void advance_notices() { notices_.advance(now_us_); }
     bool quit_due() const;
 
     Options options_;
@@ -144,6 +155,7 @@ private:
     bool window_open_ = false;
     std::size_t windows_opened_ = 0;
     std::string title_;
+    TimedNotices notices_;
 };
 
 // Attaches a fresh headless back-end to the platform, with its terminal, and returns it.

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/backend.h"
 #include "platform/language.h"
@@ -26,8 +27,17 @@ struct CaptureResult {
                         // tried with its own reason
 };
 
+enum class Stream { output, error };
+
 class Host : public Terminal {
 public:
+    // Text for the user of the command line (the usage, the version, a refused command line), on
+    // standard output or standard error. A host with neither (Windows, started from the desktop)
+    // shows it in a message box.
+    virtual void tell(std::string_view utf8, Stream stream) = 0;
+    // A line (no line end) on standard error: the start's notices, what became of a picture.
+    // Nothing where there is no standard error; the window shows them too.
+    virtual void report(std::string_view line) = 0;
     // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
     // empty (its English empty) when they can.
     virtual Bilingual unwritable_folder(const std::string& folder) = 0;

@@ -19,10 +19,6 @@ namespace {
 
 // The longest sleep of a pause between looks at the window, so that a close is seen at once.
 constexpr std::int64_t pause_slice_us = 5'000;
-// How long the title says what became of a picture.
-constexpr std::int64_t title_message_us = 3'000'000;
-// How long the title says what the start had to say (a settings line left out ...).
-constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -72,12 +68,11 @@ public:
             return false;
         }
         end_program_when_display_lost(host_);
-        if (!settings_.notice_at_start.english.empty()) {
-            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
-        } else if (!settings_.notice.empty()) {
-            // The program's own start wrote it to standard error already.
-            show_message(verbatim(settings_.notice), verbatim(settings_.notice), notice_us, Echo::no);
+        if (!opened_before_) {
+            for (const Notice& notice : settings_.notices) notices_.add(notice, now_us());
         }
+        opened_before_ = true;
+        show_notices();
         return true;
     }
 
@@ -87,8 +82,8 @@ public:
         SDL_Quit();
     }
 
-    // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
+    // for PrintScreen.
     void present(const ScreenState& state) override {
         if (!window_) return;
         picture_ = compose_picture(state);
@@ -96,7 +91,7 @@ public:
     }
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
-    // in the title wakes it when its time is up.
+    // that stands wakes it when its time is up.
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
@@ -104,12 +99,9 @@ public:
         }
         if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
-            restore_title_when_due();
+            take_notice_down_when_due();
             if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
-            std::int64_t wake_us = deadline_us;
-            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
-                wake_us = title_message_until_us_;
-            }
+            const std::int64_t wake_us = notices_.wake_us(deadline_us);
             SDL_Event event;
             if (wake_us < 0) {
                 if (!SDL_WaitEvent(&event)) return WaitResult::done;
@@ -152,7 +144,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
         }
-        restore_title_when_due();
+        take_notice_down_when_due();
         return WaitResult::done;
     }
 
@@ -221,43 +213,35 @@ private:
         }
     }
 
-    // The picture without the notice: what was presented last.
+    // The picture without the notice: what was presented last. The line goes to standard error
+    // too.
     void save_picture() {
         const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
-        show_message(result.message, result.notice, title_message_us);
+        host_.report(result.message.in(settings_.language));
+        notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
+        show_notices();
     }
 
-    // The line goes to standard error and, for a while, into the window's title, and the notice
-    // over the picture shown, in the user's language.
-    enum class Echo { yes, no };  // whether the line goes to standard error too
-    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
-        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", line.in(settings_.language).c_str());
-        window_->set_title(line.in(settings_.language));
-        notice_ = notice.in(settings_.language);
-        title_message_until_us_ = now_us() + for_us;
+    // The title and the picture as the notices have them now.
+    void show_notices() {
+        window_->set_title(notices_.title(title_, settings_.language));
         show_picture();
     }
 
     void show_picture() {
-        if (picture_.width_px > 0) window_->present(with_notice(picture_, notice_));
+        if (picture_.width_px > 0) window_->present(notices_.over(picture_, settings_.language));
     }
 
-    void restore_title_when_due() {
-        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
-        title_message_until_us_ = 0;
-        if (!window_) return;
-        window_->set_title(title_);
-        notice_.clear();
-        show_picture();
+    void take_notice_down_when_due() {
+        if (notices_.advance(now_us()) && window_) show_notices();
     }
 
     const WindowSettings settings_;
     Host& host_;
     std::string title_;
-    // When the title shows a message and the notice is taken off the picture; 0 when neither.
-    std::int64_t title_message_until_us_ = 0;
-    std::string notice_;  // drawn over the picture while it is not empty
-    Picture picture_;     // the picture presented last, without the notice
+    TimedNotices notices_;
+    bool opened_before_ = false;  // the start's notices are shown as the window first opens
+    Picture picture_;             // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.

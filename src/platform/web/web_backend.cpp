@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/language.h"
 #include "platform/picture.h"
+#include "platform/timed_notice.h"
 
 namespace platform::web {
 namespace {
@@ -22,8 +23,6 @@ namespace {
 constexpr int key_flag = 0x1000000;
 // PrintScreen, which the page hands over among the keys; it never reaches the program as one.
 constexpr int save_flag = 0x2000000;
-// How long the notice of a saved picture stands over the picture.
-constexpr std::int64_t notice_us = 3'000'000;
 
 // clang-format off
 // 1 when the page's address holds the option, with or without a value.
@@ -151,8 +150,7 @@ public:
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
         if (!keys.empty()) return WaitResult::done;
-        std::int64_t wake_us = deadline_us;
-        if (notice_until_us_ > 0 && (wake_us < 0 || notice_until_us_ < wake_us)) wake_us = notice_until_us_;
+        const std::int64_t wake_us = notices_.wake_us(deadline_us);
         const double timeout_ms = wake_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(wake_us - now_us(), 0)) / 1000.0;
         page_wait_for_key(timeout_ms);
         take_keys(keys);
@@ -189,13 +187,7 @@ private:
 
     void show_picture() {
         if (picture_.width_px <= 0) return;
-        if (notice_.empty()) {
-            to_rgba(picture_, rgba_);
-        } else {
-            Picture shown = picture_;
-            draw_notice(shown, notice_);
-            to_rgba(shown, rgba_);
-        }
+        to_rgba(notices_.over(picture_, language_), rgba_);
         page_present(rgba_.data(), picture_.width_px, picture_.height_px);
     }
 
@@ -218,23 +210,20 @@ private:
         page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
         const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
                                  verbatim(name);
-        notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
-        notice_until_us_ = now_us() + notice_us;
+        language_ = page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english;
+        notices_.show_now({NoticeKind::capture, {}, notice}, now_us());
         show_picture();
     }
 
     void take_notice_off_when_due() {
-        if (notice_until_us_ == 0 || now_us() < notice_until_us_) return;
-        notice_until_us_ = 0;
-        notice_.clear();
-        show_picture();
+        if (notices_.advance(now_us())) show_picture();
     }
 
     Picture picture_;  // presented last, without the notice
     std::string last_stamp_;      // the name of the last picture saved, without -N and .png
     int pictures_in_second_ = 0;  // how many were saved under that name
-    std::string notice_;
-    std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
+    TimedNotices notices_;  // over the picture; the page's title stays
+    Language language_ = Language::english;  // the page's, as of the last picture saved
     std::vector<std::uint8_t> rgba_;
 };
 

@@ -16,9 +16,6 @@
 namespace platform::win32 {
 namespace {
 
-// How long the title says what became of a picture.
-constexpr std::int64_t title_message_us = 3'000'000;
-
 std::int64_t counter_frequency() {
     static const std::int64_t frequency = [] {
         LARGE_INTEGER value{};
@@ -46,11 +43,11 @@ public:
         if (window_ == nullptr) return false;
         // Sleeps of the pace end within a millisecond of their deadline, not at the next 15.6 ms tick.
         timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-        if (!settings_.notice_at_start.english.empty()) {
-            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
-        } else if (!settings_.notice.empty()) {
-            show_message(verbatim(settings_.notice), verbatim(settings_.notice), title_message_us);
+        if (!opened_before_) {
+            for (const Notice& notice : settings_.notices) notices_.add(notice, now_us());
         }
+        opened_before_ = true;
+        show_notices();
         return true;
     }
 
@@ -60,25 +57,21 @@ public:
         timer_period_set_ = false;
     }
 
-    // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
+    // for PrintScreen.
     void present(const ScreenState& state) override {
         if (!window_) return;
         picture_ = compose_picture(state);
         show_picture();
     }
 
-    // Sleeps until a message arrives for the window or the deadline (or the end of a message in
-    // the title) comes: no polling.
+    // Sleeps until a message arrives for the window or the deadline (or the end of the notice that
+    // stands) comes: no polling.
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
             if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
-            std::int64_t wake_us = deadline_us;
-            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
-                wake_us = title_message_until_us_;
-            }
-            sleep_until(wake_us);
+            sleep_until(notices_.wake_us(deadline_us));
             if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         }
         return WaitResult::done;
@@ -132,45 +125,35 @@ private:
                 save_picture();
             }
         }
-        restore_title_when_due();
+        if (notices_.advance(now_us())) show_notices();
         return window_->close_requested() ? WaitResult::quit : WaitResult::done;
     }
 
-    // The picture without the notice: what was presented last.
+    // The picture without the notice: what was presented last. The line goes to standard error
+    // too, where there is one.
     void save_picture() {
         const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
-        show_message(result.message, result.notice, title_message_us);
+        host_.report(result.message.in(settings_.language));
+        notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
+        show_notices();
     }
 
-    // For a while the title says what became of the picture, and the notice over the picture
-    // says it too, in the user's language.
-    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us) {
-        window_->set_title(line.in(settings_.language));
-        notice_ = notice.in(settings_.language);
-        title_message_until_us_ = now_us() + for_us;
+    // The title and the picture as the notices have them now.
+    void show_notices() {
+        window_->set_title(notices_.title(title_, settings_.language));
         show_picture();
     }
 
     void show_picture() {
-        if (picture_.width_px > 0) window_->present(with_notice(picture_, notice_));
-    }
-
-    void restore_title_when_due() {
-        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
-        title_message_until_us_ = 0;
-        if (!window_) return;
-        window_->set_title(title_);
-        notice_.clear();
-        show_picture();
+        if (picture_.width_px > 0) window_->present(notices_.over(picture_, settings_.language));
     }
 
     const WindowSettings settings_;
     Host& host_;
     std::string title_;
-    // When the title shows a message and the notice is taken off the picture; 0 when neither.
-    std::int64_t title_message_until_us_ = 0;
-    std::string notice_;  // drawn over the picture while it is not empty
-    Picture picture_;     // the picture presented last, without the notice
+    TimedNotices notices_;
+    bool opened_before_ = false;  // the start's notices are shown as the window first opens
+    Picture picture_;             // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
     bool timer_period_set_ = false;
 };
