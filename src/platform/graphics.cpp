@@ -111,7 +111,6 @@ int gety() { return machine().screen.y(); }
 void clearviewport() { machine().screen.clear_viewport(); }
 void cleardevice() { machine().screen.clear_device(); }
 void putpixel(int x, int y, int colour) { machine().screen.put_pixel(x, y, colour); }
-int getpixel(int x, int y) { return machine().screen.get_pixel(x, y); }
 void line(int x1, int y1, int x2, int y2) { machine().screen.line(x1, y1, x2, y2); }
 void moveto(int x, int y) { machine().screen.move_to(x, y); }
 void lineto(int x, int y) { machine().screen.line_to(x, y); }

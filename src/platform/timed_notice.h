@@ -45,6 +45,7 @@ public:
     // The earlier of the deadline (none when negative) and the end of the standing notice: when
     // a back-end that waits must wake.
     std::int64_t wake_us(std::int64_t deadline_us) const;
+    bool standing() const { return !queue_.empty(); }
     // The text over the picture now; empty when none.
     std::string picture_text(Language language) const;
 

@@ -72,7 +72,8 @@ public:
             for (const Notice& notice : settings_.notices) notices_.add(notice, now_us());
         }
         opened_before_ = true;
-        show_notices();
+        // The title the window opened with stays as it is unless a notice stands.
+        if (notices_.standing()) show_notices();
         return true;
     }
 

@@ -25,11 +25,6 @@ constexpr int key_flag = 0x1000000;
 constexpr int save_flag = 0x2000000;
 
 // clang-format off
-// 1 when the page's address holds the option, with or without a value.
-EM_JS(int, page_address_has, (const char* name), {
-    return Module.page.addressOptions().has(UTF8ToString(name)) ? 1 : 0;
-});
-
 // The address's options as name \x1f value pairs, each pair ended by \x1e, and its length in bytes.
 EM_JS(int, page_address_options_length, (), {
     return lengthBytesUTF8(Module.page.addressOptionsText());
@@ -249,8 +244,6 @@ private:
 };
 
 }  // namespace
-
-bool address_has(std::string_view name) { return page_address_has(std::string(name).c_str()) != 0; }
 
 std::vector<std::pair<std::string, std::string>> address_options() {
     std::string text(static_cast<std::size_t>(page_address_options_length()) + 1, '\0');
