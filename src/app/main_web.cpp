@@ -1,8 +1,5 @@
-// The page program's composition root: the menu, the title page and the study run, on the page's
-// canvas. The page is its own host: it has no files, and saves its pictures itself (page.js).
-// The page's address takes the options of the window program's command line that belong to a
-// page ("?lab", "?grid&time-scale=25", "#exact" ...); "name=0" or "name=no" turns one off.
-#include <memory>
+// The page program's composition root: the program on the page's canvas, its own host (no files;
+// page.js saves the pictures), with the options of its address ("?lab", "#exact", "grid=0" ...).
 #include <string>
 
 #include "app/app.h"
@@ -26,11 +23,6 @@ app::Options address_options() {
     return options;
 }
 
-// The page puts the local time in front.
-void record_in_page(const study::DrawnCurve& curve) {
-    platform::web::record(study::record_header(), study::record_line(curve, ""));
-}
-
 }  // namespace
 
 int main() {
@@ -38,8 +30,10 @@ int main() {
     platform::attach(platform::web::make_backend(), platform::web::make_terminal());
     platform::web::describe_pictures("Software", "dynchar " DYNCHAR_VERSION);
     study::LabOptions lab = app::lab_options(options);
-    // "?record" keeps the record in the page, which offers it as a download.
-    if (!options.record.empty()) lab.record = record_in_page;
+    // "?record": the page keeps the record, puts the local time in front and offers it as a file.
+    if (!options.record.empty()) {
+        lab.record = [](const study::DrawnCurve& curve) { platform::web::record(study::record_header(), study::record_line(curve, "")); };
+    }
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.
     platform::exit(0);
