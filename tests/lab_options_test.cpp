@@ -19,6 +19,7 @@
 #include "platform/host/posix/png_file.h"
 #include "study/lab_texts.h"
 #include "support/program_run.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -31,19 +32,7 @@ app::Options parse(std::vector<const char*> arguments) {
     return app::parse_options(static_cast<int>(arguments.size()), arguments.data());
 }
 
-// A folder of this test process's own, removed with it.
-class Scratch {
-public:
-    Scratch() : path_(fs::temp_directory_path() / ("dynchar-lab-" + std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using scratch::Scratch;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -196,7 +185,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     EXPECT_EQ(app::settings_files("/a:relative:/b", "/c", "/home/s"),
               (std::vector<std::string>{"/b/dynchar/dynchar.conf", "/a/dynchar/dynchar.conf", "/c/dynchar/dynchar.conf"}));
 
-    const Scratch scratch;
+    const Scratch scratch("lab");
     write_file(scratch / "system/dynchar/dynchar.conf", "time-scale = 10\nvalue-scale = 10\ngrid\n");
     write_file(scratch / "user/dynchar/dynchar.conf", "time-scale = 20\ngrid = 0\nexact\n");
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
@@ -214,7 +203,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
 // The real program with settings files in a temporary XDG_CONFIG_HOME: a bad line is said on
 // standard error and the program starts; a missing folder of pictures falls back, and says so.
 TEST(LabSettings, TheProgramStartsWithTheRestOfABadFile) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     write_file(scratch / "dynchar/dynchar.conf", "exact\nzoom = 3\ncaptures = " + (scratch / "missing") + "\n");
     const program_run::ProgramRun run = program_run::run({}, program_run::Stdin::pipe_with_two_bytes,
                                                          program_run::Stdout::pipe,
@@ -228,7 +217,7 @@ TEST(LabSettings, TheProgramStartsWithTheRestOfABadFile) {
 }
 
 TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const model::ParameterSet damped{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
     const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
     const std::string fresh = scratch / "fresh.csv";
@@ -267,7 +256,7 @@ TEST(LabRecord, FieldsAreQuotedWhenTheyNeedIt) {
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const std::string missing = scratch / "missing/r.csv";
     const program_run::ProgramRun run = program_run::run({"--record", missing});
     EXPECT_EQ(run.status, 2);
@@ -278,7 +267,7 @@ TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {
 // Every saved picture names the program, its time and, when the screen shows a curve, the mode
 // and the parameters, in PNG text chunks that any reader lists.
 TEST(LabPictures, PicturesCarryTextChunks) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     platform::Picture picture{.width_px = 2, .height_px = 2, .rgb = {0, 0xFFFFFF, 0xFF0000, 0x00FF00}};
     const std::string path = scratch / "shot.png";
     ASSERT_TRUE(platform::posix::write_png(path, picture,

@@ -2,9 +2,6 @@
 // settings files leave out and say, where each notice goes, and how long the window shows each.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -15,10 +12,10 @@
 #include "platform/headless/headless.h"
 #include "platform/keys.h"
 #include "platform/timed_notice.h"
+#include "support/scratch.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using platform::headless::Headless;
 using platform::headless::ProgramExit;
 
@@ -52,19 +49,7 @@ private:
     bool from_desktop_;
 };
 
-// A folder of this test's own, removed with it.
-class Scratch {
-public:
-    Scratch() : path_(fs::temp_directory_path() / ("dynchar-start-" + std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using scratch::Scratch;
 
 // One start of the program: the host, the back-end made, and what the start returned.
 struct Started {
@@ -115,7 +100,7 @@ bool has(const std::vector<std::string>& lines, const std::string& part) {
 // settings that cannot be used is left out: the program starts, and says so on standard error and
 // in the window.
 TEST(Start, AnUnusableFolderOrRecordOfTheSettingsIsLeftOutWithANotice) {
-    const Scratch scratch;
+    const Scratch scratch("start");
     for (const bool from_desktop : {false, true}) {
         SCOPED_TRACE(from_desktop ? "from the desktop" : "from a terminal");
         const std::string file = scratch / "dynchar.conf";
@@ -142,7 +127,7 @@ TEST(Start, AnUnusableFolderOrRecordOfTheSettingsIsLeftOutWithANotice) {
 // The same folder on the command line is refused on a terminal, and from the desktop the program
 // opens without it and says so first.
 TEST(Start, AnUnusableCapturesFolderOfTheCommandLine) {
-    const Scratch scratch;
+    const Scratch scratch("start");
     const Started refused = start(scratch / "dynchar.conf", "", {"--captures", "/srv/missing"}, false, escape_at_once,
                                   {"/srv/missing"});
     EXPECT_EQ(refused.status, 2);
@@ -161,7 +146,7 @@ TEST(Start, AnUnusableCapturesFolderOfTheCommandLine) {
 // Each notice of the start stands for its 6 s, one after another; the last of the three the window
 // shows says how many more went to standard error only.
 TEST(Start, TheNoticesOfTheStartStandOneAfterAnotherEachForItsTime) {
-    const Scratch scratch;
+    const Scratch scratch("start");
     const Started run = start(scratch / "dynchar.conf", "a\nb\nc\nd\ne\n", {}, false, [](Headless& pc) {
         for (const std::int64_t ms : {5'999, 6'000, 11'999, 12'000, 17'999, 18'000}) pc.press_at(ms, platform::Key::character('x'));
         pc.press_at(18'001, platform::keys::esc);
