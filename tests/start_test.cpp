@@ -168,25 +168,27 @@ TEST(Start, TheNoticesOfTheStartStandOneAfterAnotherEachForItsTime) {
     }
 }
 
-// A picture's notice stands 3 s and comes up at once over those of the start, which follow it.
+// A picture's notice stands 3 s and comes up at once over those of the start, which follow it;
+// the window is shown again each time, and only then.
 TEST(TimedNotices, APicturesNoticeComesFirstForItsThreeSeconds) {
-    using platform::Language;
     using platform::NoticeKind;
-    platform::TimedNotices notices;
+    std::vector<std::string> titles;
+    int pictures = 0;
+    platform::TimedNotices notices(platform::Language::ukrainian,
+                                   {.title = [&](const std::string& title) { titles.push_back(title); },
+                                    .picture = [&](const platform::Picture&) { ++pictures; }});
+    notices.window_opened("dynchar", {}, 0);
+    EXPECT_TRUE(titles.empty()) << "no title set while no notice stands";
+    notices.presented(platform::Picture{.width_px = 640, .height_px = 480, .rgb = std::vector<std::uint32_t>(640 * 480)});
     notices.add({NoticeKind::start, platform::verbatim("first"), {}}, 0);
     notices.add({NoticeKind::start, platform::verbatim("second"), {}}, 0);
     EXPECT_EQ(notices.wake_us(-1), 6'000'000);
     EXPECT_EQ(notices.wake_us(1'000), 1'000);
     notices.show_now({NoticeKind::capture, {"saved", "збережено"}, {"Picture saved", "Знімок збережено"}}, 1'000'000);
-    struct Case {
-        std::int64_t at_us;
-        const char* title;
-    };
-    for (const Case& c : {Case{3'999'999, "збережено"}, Case{4'000'000, "second"}, Case{9'999'999, "second"},
-                          Case{10'000'000, "dynchar"}}) {
-        notices.advance(c.at_us);
-        EXPECT_EQ(notices.title("dynchar", Language::ukrainian), c.title) << c.at_us;
-    }
+    EXPECT_EQ(notices.picture_text(), "Знімок збережено");
+    for (const std::int64_t at_us : {3'999'999, 4'000'000, 9'999'999, 10'000'000, 20'000'000}) notices.advance(at_us);
+    EXPECT_EQ(titles, (std::vector<std::string>{"first", "збережено", "second", "dynchar"}));
+    EXPECT_EQ(pictures, 5) << "presented, then each change of the notice";
     EXPECT_EQ(notices.wake_us(-1), -1);
 }
 

@@ -1,12 +1,16 @@
 // The program's own notices in a window: a line in the window's title and a box over the picture,
-// each for the time of its kind, one after another. One object per window back-end, which asks it
-// what to show and when to wake; the clock is the back-end's, so the headless one tests it.
+// each for the time of its kind, one after another. Each window back-end keeps one, with the
+// picture it presented last, tells it what happens (the window opened, a picture presented, a
+// picture saved, the clock moved on) and shows what it hands back; the clock is the back-end's, so
+// the headless one tests the durations.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/language.h"
 #include "platform/picture.h"
@@ -29,28 +33,50 @@ struct Notice {
 
 class TimedNotices {
 public:
+    // How the back-end shows a new title, and a new picture (with the notice drawn over it). Each
+    // is called only when what it shows changed; a window that is closed ignores them.
+    struct Shows {
+        std::function<void(const std::string& title)> title;
+        std::function<void(const Picture& picture)> picture;
+    };
+
+    TimedNotices(Language language, Shows shows) : language_(language), shows_(std::move(shows)) {}
+
+    // The window opened under its own title. The first time the start's notices go up, one after
+    // another from now_us; the title is shown only while one stands.
+    void window_opened(std::string_view window_title, const std::vector<Notice>& start_notices, std::int64_t now_us);
+    // The picture presented: kept, and shown with the notice over it.
+    void presented(Picture picture);
+    // The picture presented last, without the notice: what a saved picture shows. Empty (no
+    // pixels) before the first.
+    const Picture& picture() const { return picture_; }
+
     // Puts the notice after those waiting; it stands from now_us when none does.
     void add(const Notice& notice, std::int64_t now_us);
     // Puts the notice up at once in place of the one standing (a picture the user just saved);
     // those waiting follow it.
     void show_now(const Notice& notice, std::int64_t now_us);
-    // Takes down the notice whose time is up and puts up the next. True when what the window
-    // shows changed: its title and the picture are then to be shown again.
-    bool advance(std::int64_t now_us);
-
-    // The standing notice's title, or the window's own.
-    std::string title(std::string_view window_title, Language language) const;
-    // The picture with the standing notice drawn over it.
-    Picture over(const Picture& picture, Language language) const;
+    // Takes down the notice whose time is up, puts up the next and shows the change.
+    void advance(std::int64_t now_us);
     // The earlier of the deadline (none when negative) and the end of the standing notice: when
     // a back-end that waits must wake.
     std::int64_t wake_us(std::int64_t deadline_us) const;
-    bool standing() const { return !queue_.empty(); }
-    // The text over the picture now; empty when none.
-    std::string picture_text(Language language) const;
+
+    // What the window shows now: the standing notice's title, or the window's own, and the text
+    // over the picture (empty when none stands).
+    std::string title() const;
+    std::string picture_text() const;
+    void set_language(Language language) { language_ = language; }
 
 private:
-    std::deque<Notice> queue_;  // the front one stands
+    void show_all() const;
+
+    Language language_;
+    Shows shows_;
+    std::string window_title_;
+    bool opened_before_ = false;
+    Picture picture_;
+    std::deque<Notice> queue_;   // the front one stands
     std::int64_t until_us_ = 0;  // when the front one comes down
 };
 

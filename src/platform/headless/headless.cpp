@@ -115,9 +115,8 @@ bool Headless::open_window(std::string_view title) {
     if (!options_.display) return false;
     title_ = std::string(title);
     window_open_ = true;
-    if (windows_opened_++ == 0) {
-        for (const Notice& notice : options_.window.notices) notices_.add(notice, now_us_);
-    }
+    ++windows_opened_;
+    notices_.window_opened(title, options_.window.notices, now_us_);
     return true;
 }
 
@@ -196,7 +195,7 @@ Snapshot capture(const ScreenState& state, std::int64_t time_us, std::size_t key
 void Headless::input_wait_begins(const ScreenState& state) {
     Snapshot s = capture(state, now_us_, handed_over_);
     s.title = window_title();
-    s.notice = notices_.picture_text(options_.window.language);
+    s.notice = notices_.picture_text();
     snapshots_.push_back(std::move(s));
 }
 

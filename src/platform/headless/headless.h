@@ -84,7 +84,7 @@ struct Options {
 
 class Headless : public Backend {
 public:
-    explicit Headless(Options options) : options_(std::move(options)) {}
+    explicit Headless(Options options) : options_(std::move(options)), notices_(options_.window.language, {}) {}
 
     // --- The script ---
     // Characters, one key each: "\r" is Enter, "\x1b" Esc, "\b" Backspace; UTF-8 letters give
@@ -130,7 +130,7 @@ public:
     std::int64_t refresh_interval_us() override { return 16'667; }
 
     // What the window's title shows now: a notice's while one stands.
-    std::string window_title() const { return notices_.title(title_, options_.window.language); }
+    std::string window_title() const { return window_open_ ? notices_.title() : title_; }
 
 private:
     friend class HeadlessTerminal;

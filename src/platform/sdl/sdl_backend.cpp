@@ -58,22 +58,20 @@ void report_no_display(Language language) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
+    SdlBackend(const WindowSettings& settings, Host& host)
+        : settings_(settings),
+          host_(host),
+          notices_(settings.language, {.title = [this](const std::string& title) { window_->set_title(title); },
+                                       .picture = [this](const Picture& picture) { window_->present(picture); }}) {}
 
     bool open_window(std::string_view title) override {
-        title_ = title;
         window_ = Window::open(title, settings_, &host_);
         if (window_ == nullptr) {
             report_no_display(settings_.language);
             return false;
         }
         end_program_when_display_lost(host_);
-        if (!opened_before_) {
-            for (const Notice& notice : settings_.notices) notices_.add(notice, now_us());
-        }
-        opened_before_ = true;
-        // The title the window opened with stays as it is unless a notice stands.
-        if (notices_.standing()) show_notices();
+        notices_.window_opened(title, settings_.notices, now_us());
         return true;
     }
 
@@ -86,9 +84,7 @@ public:
     // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
     // for PrintScreen.
     void present(const ScreenState& state) override {
-        if (!window_) return;
-        picture_ = compose_picture(state);
-        show_picture();
+        if (window_) notices_.presented(compose_picture(state));
     }
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
@@ -100,7 +96,7 @@ public:
         }
         if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
-            take_notice_down_when_due();
+            if (window_) notices_.advance(now_us());
             if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
             const std::int64_t wake_us = notices_.wake_us(deadline_us);
             SDL_Event event;
@@ -145,7 +141,7 @@ private:
         while (SDL_PollEvent(&event)) {
             if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
         }
-        take_notice_down_when_due();
+        if (window_) notices_.advance(now_us());
         return WaitResult::done;
     }
 
@@ -207,7 +203,7 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && picture_.width_px > 0) save_picture();
+            if (!event.repeat && notices_.picture().width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
@@ -217,33 +213,15 @@ private:
     // The picture without the notice: what was presented last. The line goes to standard error
     // too.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
         host_.report(result.message.in(settings_.language));
         notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
-        show_notices();
-    }
-
-    // The title and the picture as the notices have them now.
-    void show_notices() {
-        window_->set_title(notices_.title(title_, settings_.language));
-        show_picture();
-    }
-
-    void show_picture() {
-        if (picture_.width_px > 0) window_->present(notices_.over(picture_, settings_.language));
-    }
-
-    void take_notice_down_when_due() {
-        if (notices_.advance(now_us()) && window_) show_notices();
     }
 
     const WindowSettings settings_;
     Host& host_;
-    std::string title_;
-    TimedNotices notices_;
-    bool opened_before_ = false;  // the start's notices are shown as the window first opens
-    Picture picture_;             // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
+    TimedNotices notices_;  // with the picture presented last
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.
     std::uint16_t modifiers_ = KMOD_NONE;

@@ -128,8 +128,11 @@ void take_keys(KeyQueue& keys, Save save) {
 
 class WebBackend final : public Backend {
 public:
+    WebBackend() : notices_(Language::english, {.title = {}, .picture = [this](const Picture& picture) { show(picture); }}) {}
+
     bool open_window(std::string_view title) override {
         page_open(std::string(title).c_str());
+        notices_.window_opened(title, {}, now_us());
         return true;
     }
 
@@ -137,10 +140,7 @@ public:
 
     // The notice, while there is one, goes over a copy of the picture; the picture itself is
     // kept for PrintScreen.
-    void present(const ScreenState& state) override {
-        picture_ = compose_picture(state);
-        show_picture();
-    }
+    void present(const ScreenState& state) override { notices_.presented(compose_picture(state)); }
 
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
@@ -177,19 +177,19 @@ public:
 private:
     void take_keys(KeyQueue& keys) {
         web::take_keys(keys, [this] { save_picture(); });
-        take_notice_off_when_due();
+        notices_.advance(now_us());
     }
 
-    void show_picture() {
-        if (picture_.width_px <= 0) return;
-        to_rgba(notices_.over(picture_, language_), rgba_);
-        page_present(rgba_.data(), picture_.width_px, picture_.height_px);
+    void show(const Picture& picture) {
+        to_rgba(picture, rgba_);
+        page_present(rgba_.data(), picture.width_px, picture.height_px);
     }
 
     // The picture shown, without the notice, as dynchar-YYYYMMDD-HHMMSS.png in the downloads;
     // the notice says so in the page's language.
     void save_picture() {
-        if (picture_.width_px <= 0) return;
+        const Picture& picture = notices_.picture();
+        if (picture.width_px <= 0) return;
         const std::time_t now = std::time(nullptr);
         std::tm local{};
         localtime_r(&now, &local);
@@ -201,24 +201,17 @@ private:
         const std::string name =
             std::string(stamp) + (pictures_in_second_ > 1 ? "-" + std::to_string(pictures_in_second_) : "") + ".png";
         std::vector<std::uint8_t> rgba;
-        to_rgba(picture_, rgba);
-        page_save_picture(rgba.data(), picture_.width_px, picture_.height_px, name.c_str());
+        to_rgba(picture, rgba);
+        page_save_picture(rgba.data(), picture.width_px, picture.height_px, name.c_str());
         const Bilingual notice = Bilingual{"Picture saved to the downloads: ", "Знімок збережено в завантаження: "} +
                                  verbatim(name);
-        language_ = page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english;
+        notices_.set_language(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
         notices_.show_now({NoticeKind::capture, {}, notice}, now_us());
-        show_picture();
     }
 
-    void take_notice_off_when_due() {
-        if (notices_.advance(now_us())) show_picture();
-    }
-
-    Picture picture_;  // presented last, without the notice
     std::string last_stamp_;      // the name of the last picture saved, without -N and .png
     int pictures_in_second_ = 0;  // how many were saved under that name
-    TimedNotices notices_;  // over the picture; the page's title stays
-    Language language_ = Language::english;  // the page's, as of the last picture saved
+    TimedNotices notices_;  // over the picture presented last; the page's title stays
     std::vector<std::uint8_t> rgba_;
 };
 

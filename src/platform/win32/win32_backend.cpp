@@ -34,21 +34,19 @@ std::int64_t counter_now_us() {
 
 class Win32Backend final : public Backend {
 public:
-    Win32Backend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
+    Win32Backend(const WindowSettings& settings, Host& host)
+        : settings_(settings),
+          host_(host),
+          notices_(settings.language, {.title = [this](const std::string& title) { window_->set_title(title); },
+                                       .picture = [this](const Picture& picture) { window_->present(picture); }}) {}
     ~Win32Backend() override { close_window(); }
 
     bool open_window(std::string_view title) override {
-        title_ = title;
         window_ = Window::open(title, settings_);
         if (window_ == nullptr) return false;
         // Sleeps of the pace end within a millisecond of their deadline, not at the next 15.6 ms tick.
         timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-        if (!opened_before_) {
-            for (const Notice& notice : settings_.notices) notices_.add(notice, now_us());
-        }
-        opened_before_ = true;
-        // The title the window opened with stays as it is unless a notice stands.
-        if (notices_.standing()) show_notices();
+        notices_.window_opened(title, settings_.notices, now_us());
         return true;
     }
 
@@ -61,9 +59,7 @@ public:
     // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
     // for PrintScreen.
     void present(const ScreenState& state) override {
-        if (!window_) return;
-        picture_ = compose_picture(state);
-        show_picture();
+        if (window_) notices_.presented(compose_picture(state));
     }
 
     // Sleeps until a message arrives for the window or the deadline (or the end of the notice that
@@ -122,40 +118,26 @@ private:
         for (const Input& input : window_->take_inputs()) {
             if (input.kind == Input::Kind::key) {
                 keys.push(input.key);  // a full buffer drops the key, as the PC's does
-            } else if (picture_.width_px > 0) {
+            } else if (notices_.picture().width_px > 0) {
                 save_picture();
             }
         }
-        if (notices_.advance(now_us())) show_notices();
+        notices_.advance(now_us());
         return window_->close_requested() ? WaitResult::quit : WaitResult::done;
     }
 
     // The picture without the notice: what was presented last. The line goes to standard error
     // too, where there is one.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
+        const CaptureResult result = host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
         host_.report(result.message.in(settings_.language));
         notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
-        show_notices();
-    }
-
-    // The title and the picture as the notices have them now.
-    void show_notices() {
-        window_->set_title(notices_.title(title_, settings_.language));
-        show_picture();
-    }
-
-    void show_picture() {
-        if (picture_.width_px > 0) window_->present(notices_.over(picture_, settings_.language));
     }
 
     const WindowSettings settings_;
     Host& host_;
-    std::string title_;
-    TimedNotices notices_;
-    bool opened_before_ = false;  // the start's notices are shown as the window first opens
-    Picture picture_;             // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
+    TimedNotices notices_;  // with the picture presented last
     bool timer_period_set_ = false;
 };
 
