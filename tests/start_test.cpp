@@ -186,7 +186,15 @@ TEST(TimedNotices, APicturesNoticeComesFirstForItsThreeSeconds) {
     EXPECT_EQ(notices.wake_us(1'000), 1'000);
     notices.show_now({NoticeKind::capture, {"saved", "збережено"}, {"Picture saved", "Знімок збережено"}}, 1'000'000);
     EXPECT_EQ(notices.picture_text(), "Знімок збережено");
-    for (const std::int64_t at_us : {3'999'999, 4'000'000, 9'999'999, 10'000'000, 20'000'000}) notices.advance(at_us);
+    struct Case {
+        std::int64_t at_us;
+        const char* title;
+    };
+    for (const Case& c : {Case{3'999'999, "збережено"}, Case{4'000'000, "second"}, Case{9'999'999, "second"},
+                          Case{10'000'000, "dynchar"}, Case{20'000'000, "dynchar"}}) {
+        notices.advance(c.at_us);
+        EXPECT_EQ(notices.title(), c.title) << c.at_us;
+    }
     EXPECT_EQ(titles, (std::vector<std::string>{"first", "збережено", "second", "dynchar"}));
     EXPECT_EQ(pictures, 5) << "presented, then each change of the notice";
     EXPECT_EQ(notices.wake_us(-1), -1);
