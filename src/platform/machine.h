@@ -2,8 +2,8 @@
 // text screen, the console cursor, the key buffer and the clock that all platform operations
 // share.
 //
-// A back-end is attached before the program starts (a program's composition root attaches its
-// window and host, tests attach the headless back-end); attaching another starts everything
+// A back-end is attached before the program starts (the start of a window program attaches its
+// window and host, the page's composition root its own, tests the headless back-end); attaching another starts everything
 // afresh. The machine owns both from then on, and is never destroyed: only exit() ends it.
 #pragma once
 

@@ -1,11 +1,12 @@
 // The computer the program runs on, apart from any window: the terminal it was started from and
-// the end of the process (the Terminal of backend.h), the signals that end it, and the files the
-// pictures of the screen are saved in. One implementation per operating system (host/posix/);
-// nothing here knows of a window.
+// the end of the process (the Terminal of backend.h), what it tells the user of the command line,
+// the signals that end it, and the files the pictures of the screen are saved in. One
+// implementation per operating system (host/posix/, host/win32/); nothing here knows of a window.
 //
-// The composition root (src/app/) makes the host first, hands it to the window back-end it makes
-// next, then attaches both: the platform owns the host, and the back-end keeps a reference to
-// it, so the host outlives every use the back-end makes of it.
+// A program's composition root (src/app/) makes the host and hands it to the start
+// (app/start.h), which makes the window back-end with it and then attaches both: the platform
+// owns the host, and the back-end keeps a reference to it, so the host outlives every use the
+// back-end makes of it.
 #pragma once
 
 #include <string>
