@@ -19,19 +19,25 @@ namespace {
 using platform::headless::Headless;
 using platform::headless::ProgramExit;
 
+// What the host was told; it outlives the host, which a start that refuses its command line ends.
+struct Told {
+    std::string out, err;
+    std::vector<std::string> reports;
+};
+
 // A host that keeps what it is told, and finds the folders it is given unusable.
 class TestHost final : public platform::Host {
 public:
-    TestHost(std::set<std::string> unusable_folders, bool from_desktop)
-        : unusable_(std::move(unusable_folders)), from_desktop_(from_desktop) {}
+    TestHost(std::shared_ptr<Told> told, std::set<std::string> unusable_folders, bool from_desktop)
+        : told_(std::move(told)), unusable_(std::move(unusable_folders)), from_desktop_(from_desktop) {}
 
-    void write(std::string_view bytes) override { out.append(bytes); }
+    void write(std::string_view bytes) override { told_->out.append(bytes); }
     int getch() override { return platform::code::end_of_input; }
     [[noreturn]] void exit(int status) override { throw ProgramExit{status}; }
     void tell(std::string_view utf8, platform::Stream stream) override {
-        (stream == platform::Stream::error ? err : out).append(utf8);
+        (stream == platform::Stream::error ? told_->err : told_->out).append(utf8);
     }
-    void report(std::string_view line) override { reports.emplace_back(line); }
+    void report(std::string_view line) override { told_->reports.emplace_back(line); }
     platform::Bilingual unwritable_folder(const std::string& folder) override {
         return unusable_.contains(folder) ? platform::verbatim("No such file or directory") : platform::Bilingual{};
     }
@@ -41,19 +47,17 @@ public:
     [[noreturn]] void exit_at_once(int status) override { throw ProgramExit{status}; }
     bool started_from_desktop() override { return from_desktop_; }
 
-    std::string out, err;
-    std::vector<std::string> reports;
-
 private:
+    std::shared_ptr<Told> told_;
     std::set<std::string> unusable_;
     bool from_desktop_;
 };
 
 using scratch::Scratch;
 
-// One start of the program: the host, the back-end made, and what the start returned.
+// One start of the program: what the host was told, the back-end made, and what the start returned.
 struct Started {
-    TestHost* host = nullptr;
+    std::shared_ptr<Told> told = std::make_shared<Told>();
     Headless* pc = nullptr;  // null when no back-end was made
     platform::WindowSettings settings;
     int status = -1;
@@ -68,8 +72,7 @@ Started start(const std::string& settings_file, const std::string& settings_text
         std::ofstream(settings_file) << settings_text;
     }
     Started started;
-    auto host = std::make_unique<TestHost>(std::move(unusable_folders), from_desktop);
-    started.host = host.get();
+    auto host = std::make_unique<TestHost>(started.told, std::move(unusable_folders), from_desktop);
     arguments.insert(arguments.begin(), "dynchar");
     app::Ports ports{
         .host = std::move(host),
@@ -107,7 +110,7 @@ TEST(Start, AnUnusableFolderOrRecordOfTheSettingsIsLeftOutWithANotice) {
         const std::string record = scratch / "";  // a folder: no record can be written there
         const Started run = start(file, "grid\ncaptures = /srv/missing\nrecord = " + record + "\n", {}, from_desktop,
                                   escape_at_once, {"/srv/missing"});
-        EXPECT_EQ(run.status, 0) << run.host->err;
+        EXPECT_EQ(run.status, 0) << run.told->err;
         ASSERT_NE(run.pc, nullptr) << "no window";
         EXPECT_EQ(run.pc->windows_opened(), 1u);
         EXPECT_EQ(run.settings.captures_dir, "");
@@ -117,10 +120,10 @@ TEST(Start, AnUnusableFolderOrRecordOfTheSettingsIsLeftOutWithANotice) {
         EXPECT_TRUE(run.settings.notices[1].title.english.starts_with("dynchar \u2014 settings: record = " + record +
                                                                      ": cannot write there: "))
             << run.settings.notices[1].title;
-        ASSERT_EQ(run.host->reports.size(), 2u);
-        EXPECT_TRUE(has(run.host->reports, "dynchar: settings: captures = /srv/missing: cannot save pictures there"));
-        EXPECT_TRUE(has(run.host->reports, "dynchar: settings: record = " + record + ": cannot write there"));
-        EXPECT_EQ(run.host->err, "");
+        ASSERT_EQ(run.told->reports.size(), 2u);
+        EXPECT_TRUE(has(run.told->reports, "dynchar: settings: captures = /srv/missing: cannot save pictures there"));
+        EXPECT_TRUE(has(run.told->reports, "dynchar: settings: record = " + record + ": cannot write there"));
+        EXPECT_EQ(run.told->err, "");
     }
 }
 
@@ -132,8 +135,8 @@ TEST(Start, AnUnusableCapturesFolderOfTheCommandLine) {
                                   {"/srv/missing"});
     EXPECT_EQ(refused.status, 2);
     EXPECT_EQ(refused.pc, nullptr);
-    EXPECT_TRUE(refused.host->err.starts_with("dynchar: --captures: ")) << refused.host->err;
-    EXPECT_NE(refused.host->err.find("--help"), std::string::npos) << "the usage follows";
+    EXPECT_TRUE(refused.told->err.starts_with("dynchar: --captures: ")) << refused.told->err;
+    EXPECT_NE(refused.told->err.find("--help"), std::string::npos) << "the usage follows";
 
     const Started opened = start(scratch / "dynchar.conf", "bogus\n", {"--captures", "/srv/missing"}, true,
                                  escape_at_once, {"/srv/missing"});
@@ -152,7 +155,7 @@ TEST(Start, TheNoticesOfTheStartStandOneAfterAnotherEachForItsTime) {
         pc.press_at(18'001, platform::keys::esc);
     });
     ASSERT_NE(run.pc, nullptr);
-    EXPECT_EQ(run.host->reports.size(), 5u) << "every notice on standard error";
+    EXPECT_EQ(run.told->reports.size(), 5u) << "every notice on standard error";
     const std::string file = scratch / "dynchar.conf";
     const auto notice = [&](int line, char name) {
         return "dynchar \u2014 " + file + ":" + std::to_string(line) + ": unknown option '" + name + "'; the line is ignored";
