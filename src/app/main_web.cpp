@@ -32,7 +32,7 @@ int main() {
     study::LabOptions lab = app::lab_options(options);
     // "?record": the page keeps the record, puts the local time in front and offers it as a file.
     if (!options.record.empty()) {
-        lab.record = [](const study::DrawnCurve& curve) { platform::web::record(study::record_header(), study::record_line(curve, "")); };
+        lab.record = [](const study::DrawnCurve& c) { platform::web::record(study::record_header(), study::record_line(c, "")); };
     }
     app::main(lab, app::window_title(options));
     // The page shows that the program has ended and offers to start it again.

@@ -42,7 +42,9 @@ void drop_unusable(Options& settings, platform::Host& host, std::vector<std::str
 std::vector<platform::Notice> window_notices(const platform::Bilingual& captures_notice,
                                              const std::vector<std::string>& notices) {
     std::vector<platform::Notice> shown;
-    if (!captures_notice.english.empty()) shown.push_back({platform::NoticeKind::start, captures_notice, captures_notice});
+    if (!captures_notice.english.empty()) {
+        shown.push_back({platform::NoticeKind::start, captures_notice, captures_notice});
+    }
     for (std::size_t i = 0; i < notices.size() && shown.size() < notices_in_window; ++i) {
         std::string text = "dynchar \u2014 " + notices[i];
         if (shown.size() + 1 == notices_in_window && i + 1 < notices.size()) {
@@ -91,7 +93,8 @@ int start(Ports ports, const std::vector<std::string>& arguments) {
     host.tidy_capture_folders(captures.folder);
     if (!options.record.empty()) {
         if (const std::string why = unwritable_record(options.record); !why.empty()) {
-            return refuse(host, platform::verbatim("--record: cannot write '" + options.record + "': " + why), language);
+            const std::string error = "--record: cannot write '" + options.record + "': " + why;
+            return refuse(host, platform::verbatim(error), language);
         }
     }
     for (const std::string& notice : notices) host.report("dynchar: " + notice);

@@ -3,8 +3,9 @@
 // share.
 //
 // A back-end is attached before the program starts (the start of a window program attaches its
-// window and host, the page's composition root its own, tests the headless back-end); attaching another starts everything
-// afresh. The machine owns both from then on, and is never destroyed: only exit() ends it.
+// window and host, the page's composition root its own, tests the headless back-end); attaching
+// another starts everything afresh. The machine owns both from then on, and is never destroyed:
+// only exit() ends it.
 #pragma once
 
 #include <cstdint>

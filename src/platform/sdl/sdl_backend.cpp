@@ -213,7 +213,8 @@ private:
     // The picture without the notice: what was presented last. The line goes to standard error
     // too.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
+        const CaptureResult result =
+            host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
         host_.report(result.message.in(settings_.language));
         notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
     }

@@ -29,7 +29,9 @@ public:
         std::fwrite(utf8.data(), 1, utf8.size(), file);
         std::fflush(file);
     }
-    void report(std::string_view line) override { std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data()); }
+    void report(std::string_view line) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+    }
 
     Bilingual unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }
     CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
