@@ -45,7 +45,8 @@ TEST(ExactMode, TheWindowsTitleSaysSoOnlyInTheExactMode) {
 
     auto& exact = platform::headless::attach();
     exact.type("\x1b");
-    app::main(Formulas::exact);
+    const app::Options options = parse({"--exact"});
+    app::main(app::lab_options(options), app::window_title(options));
     EXPECT_EQ(exact.window_title(), "dynchar (exact)");
 }
 
@@ -130,7 +131,7 @@ TEST(ExactMode, IsHandedFromTheMenuToEveryCurveOfTheStudyRun) {
         pc.type("\r1\r");
         const std::size_t second_curve = 20;
         pc.type("\x1b\x1b");
-        app::main(formulas);
+        app::main({.formulas = formulas});
         const auto& snapshots = pc.snapshots();
         const auto at_wait = [&](std::size_t keys, int column, int row) -> int {
             for (const auto& s : snapshots) {

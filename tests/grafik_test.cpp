@@ -50,6 +50,17 @@ TEST_F(Grafik, DrawsTheWholeFirstOrderCurveOfTheEdgeCases) {
     EXPECT_EQ(pc->pause_us(), 505 * 2000);
 }
 
+// The work of every column (the clock moves on at each look at it) is taken out of its pause: the
+// curve still takes its 505 x 2 ms.
+TEST(GrafikPace, TheWorkBetweenThePausesCostsTheCurveNoTime) {
+    auto& pc = platform::headless::start_graphics({.clock_read_us = 50});
+    const std::int64_t start_us = pc.now_us();
+    grafik(first_order);
+    const std::int64_t took_us = pc.now_us() - start_us;
+    EXPECT_GE(took_us, 505 * 2000);
+    EXPECT_LE(took_us, 505 * 2000 + 20 * 50);
+}
+
 TEST_F(Grafik, ReturnsWithThePlotAreaAsViewportColourFiveAndThePositionAtTheLastPoint) {
     grafik(first_order);
     const platform::Rect v = platform::current_screen().viewport();

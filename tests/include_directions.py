@@ -7,7 +7,8 @@ their links.
     platform/host (the host's interface) -> the core;  platform/host/posix, platform/host/win32 ->
         that interface, the core
     platform/sdl, platform/headless, platform/web, platform/win32 (the back-ends) -> the core's
-        public headers, and the host's interface
+        public headers, and the host's interface (the Win32 window: the Windows host's UTF-16 text)
+    app -> the host's interface too (the start runs on a host)
     the composition roots (src/app/main.cpp, main_web.cpp, main_windows.cpp: one per program) ->
         anything
 
@@ -15,7 +16,12 @@ Every #include "..." of every source file is read; an include that points up, si
 back-end, or into the core's private headers from outside the core is reported with its file
 and line, and the test fails. Third-party headers are checked too: SDL only in platform/sdl.
 
-With the build folder given, its target_links.txt (the links CMake resolved, written by the
+The composition roots are the files that define a program's main (or wmain), each in
+COMPOSITION_ROOTS, and none passes
+ROOT_LINES lines: a root only picks the host and the back-end and hands them to the start.
+
+With the build folder given, its compile_commands.json must force no header into any source
+(-include): what a file uses it includes, so that this test sees it. Its target_links.txt (the links CMake resolved, written by the
 top-level CMakeLists.txt) is checked by the same table: a library of one folder that links a
 library of a folder it may not include fails, such as a back-end that links the app. Only the
 programs built from the composition roots link a back-end and a host with the app.
@@ -23,8 +29,10 @@ programs built from the composition roots link a back-end and a host with the ap
     include_directions.py SRC_FOLDER [BUILD_FOLDER]
 """
 
+import json
 import pathlib
 import re
+import shlex
 import sys
 
 CORE = "platform"
@@ -42,12 +50,12 @@ ALLOWED = {
     "platform/sdl": {HOST, CORE},
     # The Windows window runs on the Windows host alone, whose UTF-16 conversions it uses.
     "platform/win32": {"platform/host/win32", HOST, CORE},
-    # The test back-end writes the picture of a failing test with the POSIX host's PNG writer.
-    "platform/headless": {"platform/host/posix", HOST, CORE},
+    "platform/headless": {CORE},
     "platform/web": {CORE},
     "menu": {CORE},
     "study": {"menu", "model", CORE},
-    "app": {"study", "menu", "model", CORE},
+    # The start of the window programs runs on a host, through its interface.
+    "app": {"study", "menu", "model", HOST, CORE},
 }
 
 # The composition roots: each program's main, which picks its back-end and host.
@@ -57,6 +65,9 @@ COMPOSITION_ROOTS = {
     "app/main_windows.cpp",  # the Windows program
 }
 
+# The longest a composition root may be.
+ROOT_LINES = 40
+
 # Third-party headers and the folders that may include them.
 THIRD_PARTY = {
     "SDL.h": {"platform/sdl"},
@@ -65,6 +76,7 @@ THIRD_PARTY = {
     "windows.h": {"platform/win32", "platform/host/win32"},
 }
 
+ENTRY = re.compile(r"^int w?main\(", re.MULTILINE)
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 
 
@@ -99,6 +111,36 @@ def include_problems(src: pathlib.Path):
                 yield f'{relative}:{number}: "{name}" is no file below src/'
             elif not root and target != here and target not in ALLOWED[here]:
                 yield f'{relative}:{number}: {here}/ must not include "{name}" ({target}/)'
+
+
+def root_problems(src: pathlib.Path):
+    found = {path.relative_to(src).as_posix() for path in src.rglob("*.cpp")
+             if ENTRY.search(path.read_text(encoding="utf-8"))}
+    for relative in sorted(found - COMPOSITION_ROOTS):
+        yield f"{relative}: a program's entry that is not in COMPOSITION_ROOTS"
+    for relative in sorted(COMPOSITION_ROOTS):
+        path = src / relative
+        if not path.is_file():
+            yield f"{relative}: in COMPOSITION_ROOTS, but no such file"
+            continue
+        lines = len(path.read_text(encoding="utf-8").splitlines())
+        if lines > ROOT_LINES:
+            yield f"{relative}: {lines} lines; a composition root only picks parts (at most {ROOT_LINES})"
+
+
+def forced_include_problems(build: pathlib.Path):
+    """Every -include of the build's compile commands: a header forced into a source is an include
+    that no #include line shows."""
+    commands = build / "compile_commands.json"
+    if not commands.is_file():
+        yield f"{commands}: missing (the build exports its compile commands)"
+        return
+    for entry in json.loads(commands.read_text(encoding="utf-8")):
+        arguments = entry.get("arguments") or shlex.split(entry.get("command", ""))
+        for i, argument in enumerate(arguments):
+            if argument == "-include" or (argument.startswith("-include") and len(argument) > len("-include")):
+                forced = arguments[i + 1] if argument == "-include" and i + 1 < len(arguments) else argument[8:]
+                yield f"{entry.get('file')}: the build forces {forced} into it (-include)"
 
 
 def targets_of(src: pathlib.Path, links: pathlib.Path):
@@ -154,9 +196,11 @@ def main() -> int:
         print(__doc__.strip().splitlines()[-1].strip(), file=sys.stderr)
         return 2
     src = pathlib.Path(sys.argv[1])
-    found = list(include_problems(src))
+    found = list(include_problems(src)) + list(root_problems(src))
     if len(sys.argv) == 3:
-        found += list(link_problems(src, pathlib.Path(sys.argv[2]) / "target_links.txt"))
+        build = pathlib.Path(sys.argv[2])
+        found += list(link_problems(src, build / "target_links.txt"))
+        found += list(forced_include_problems(build))
     for problem in found:
         print(problem, file=sys.stderr)
     if found:

@@ -28,6 +28,7 @@
 #include "study/lab_texts.h"
 #include "study/pokaz.h"
 #include "support/program_run.h"
+#include "support/scratch.h"
 
 namespace {
 
@@ -40,19 +41,7 @@ app::Options parse(std::vector<const char*> arguments) {
     return app::parse_options(static_cast<int>(arguments.size()), arguments.data());
 }
 
-// A folder of this test process's own, removed with it.
-class Scratch {
-public:
-    Scratch() : path_(fs::temp_directory_path() / ("dynchar-lab-" + std::to_string(getpid()))) {
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~Scratch() { fs::remove_all(path_); }
-    std::string operator/(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    fs::path path_;
-};
+using scratch::Scratch;
 
 std::string contents(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -261,7 +250,7 @@ TEST(LabSettings, ByteOrderMarksAndCommentsAfterValuesDoNotCount) {
 // A settings file that is a FIFO, a device or a folder is left out with a notice, at once; for a
 // relative XDG_CONFIG_HOME, which is no folder by the XDG rules, ~/.config is read.
 TEST(LabSettings, OddSettingsFilesAreLeftOutWithANotice) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     fs::create_directories(scratch / "fifo/dynchar");
     ASSERT_EQ(mkfifo((scratch / "fifo/dynchar/dynchar.conf").c_str(), 0600), 0);
     fs::create_directories(scratch / "folder/dynchar/dynchar.conf");
@@ -301,7 +290,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
     EXPECT_EQ(platform::posix::settings_files(nullptr, "relative", "/home/s"),
               (std::vector<std::string>{"/etc/xdg/dynchar/dynchar.conf", "/home/s/.config/dynchar/dynchar.conf"}));
 
-    const Scratch scratch;
+    const Scratch scratch("lab");
     write_file(scratch / "system/dynchar/dynchar.conf", "time-scale = 10\nvalue-scale = 10\ngrid\n");
     write_file(scratch / "user/dynchar/dynchar.conf", "time-scale = 20\ngrid = 0\nexact\n");
     setenv("XDG_CONFIG_DIRS", (scratch / "system").c_str(), 1);
@@ -319,7 +308,7 @@ TEST(LabSettings, TheFilesComeInOrderAndTheCommandLineOverridesThem) {
 // The real program with settings files in a temporary XDG_CONFIG_HOME: a bad line is said on
 // standard error and the program starts; a missing folder of pictures falls back, and says so.
 TEST(LabSettings, TheProgramStartsWithTheRestOfABadFile) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     write_file(scratch / "dynchar/dynchar.conf", "exact\nzoom = 3\ncaptures = " + (scratch / "missing") + "\n");
     const program_run::ProgramRun run = program_run::run({}, program_run::Stdin::pipe_with_two_bytes,
                                                          program_run::Stdout::pipe,
@@ -333,7 +322,7 @@ TEST(LabSettings, TheProgramStartsWithTheRestOfABadFile) {
 }
 
 TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const model::ParameterSet damped{.T1 = 1, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
     const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
     const std::string fresh = scratch / "fresh.csv";
@@ -380,7 +369,7 @@ TEST(LabRecord, ASpreadsheetUnderAUkrainianLocaleReadsItsNumbers) {
         if (std::getenv("CI") != nullptr) FAIL() << "soffice is missing: scripts/install-deps.sh --tests installs it";
         GTEST_SKIP() << "LibreOffice Calc (soffice) is not installed: scripts/install-deps.sh --tests installs it";
     }
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const model::ParameterSet damped{.T1 = 1.5f, .T2 = 1, .K = 1, .Xn = 0, .Xk = 1, .Q = 0};
     const study::DrawnCurve curve{damped, model::Formulas::exact, model::measure(damped, model::Formulas::exact)};
     const std::string record = scratch / "record.csv";
@@ -411,7 +400,7 @@ TEST(LabRecord, ASpreadsheetUnderAUkrainianLocaleReadsItsNumbers) {
 // The samples of a curve: a line a column of the plot with its times, the value drawn and, in
 // the exact mode, the true value, which agrees with the textbook's response; curves numbered.
 TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const model::ParameterSet damped{.T1 = 1, .T2 = 1, .K = 2, .Xn = 0.5f, .Xk = 1, .Q = 0.5f};
     const std::string path = scratch / "samples.csv";
     for (model::Formulas formulas : {model::Formulas::exact, model::Formulas::original}) {
@@ -461,7 +450,7 @@ TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
 }
 
 TEST(LabRecord, AnUnwritableRecordIsRefusedAtStart) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const std::string missing = scratch / "missing/r.csv";
     const program_run::ProgramRun run = program_run::run({"--record", missing});
     EXPECT_EQ(run.status, 2);
@@ -482,7 +471,7 @@ long write_to_full_disk(int fd, const void* bytes, std::size_t count) {
 // A record on a disk that fills keeps whole lines only; once there is room again, the next line
 // starts on a line of its own, and a file whose last line lacks its end gets one first.
 TEST(LabRecord, AFullDiskLeavesOnlyWholeLines) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const struct {
         std::string held;  // the file before the line
         long room;         // bytes the disk has left
@@ -510,7 +499,7 @@ TEST(LabRecord, AFullDiskLeavesOnlyWholeLines) {
 // both lines whole: as the file is missing, and as it is there but empty (the check at start
 // made it).
 TEST(LabRecord, TwoProgramsStartingOneRecordWriteOneHeader) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     constexpr int trials = 300;
     int two_headers = 0, lines_wrong = 0;
     for (int trial = 0; trial < trials; ++trial) {
@@ -545,7 +534,7 @@ TEST(LabRecord, TwoProgramsStartingOneRecordWriteOneHeader) {
 
 // A FIFO, a device or a folder as the record is refused at once, never waited on.
 TEST(LabRecord, OddFilesAreRefusedWithoutWaiting) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const std::string fifo = scratch / "fifo";
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     for (const std::string& path : {fifo, std::string("/dev/null"), scratch / ""}) {
@@ -557,18 +546,19 @@ TEST(LabRecord, OddFilesAreRefusedWithoutWaiting) {
 // A curve that cannot be appended is told to the student in the window, and the title says that
 // the record is not kept, until a curve reaches the file again.
 TEST(LabRecord, AFailureIsToldInTheWindowAndTheTitle) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     app::Options options;
     options.record = scratch / "later/r.csv";
     auto& pc = platform::headless::start_graphics();
     menu::fon();
     menu::menu(1);
     pc.type("x1\rp1\r1\r0\r1\r0\r1\r\r2\r\x1b");
-    std::vector<std::string> titles;
+    std::vector<std::string> titles, shown;
     study::LabOptions lab;
     lab.record = [&, keep = app::keep_record(options)](const study::DrawnCurve& curve) {
         keep(curve);
-        titles.push_back(pc.window_title());
+        titles.push_back(pc.own_window_title());
+        shown.push_back(pc.window_title());
         fs::create_directories(scratch / "later");  // the folder is there for the second curve
     };
     study::pokaz(lab);
@@ -576,6 +566,7 @@ TEST(LabRecord, AFailureIsToldInTheWindowAndTheTitle) {
     EXPECT_EQ(pc.told()[0], "dynchar \u2014 cannot append this curve to the record '" + options.record +
                                 "': No such file or directory");
     EXPECT_EQ(titles, (std::vector<std::string>{"dynchar (record not kept)", "dynchar (record)"}));
+    EXPECT_EQ(shown.front(), pc.told()[0]) << "the failure stands in the title first, for its time";
     const std::string text = contents(options.record);
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << "the header and the second curve";
 }
@@ -583,7 +574,7 @@ TEST(LabRecord, AFailureIsToldInTheWindowAndTheTitle) {
 // Every saved picture names the program, its time and, when the screen shows a curve, the mode
 // and the parameters, in PNG text chunks that any reader lists.
 TEST(LabPictures, PicturesCarryTextChunks) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     platform::Picture picture{.width_px = 2, .height_px = 2, .rgb = {0, 0xFFFFFF, 0xFF0000, 0x00FF00}};
     const std::string path = scratch / "shot.png";
     ASSERT_TRUE(platform::posix::write_png(path, picture,
@@ -608,7 +599,7 @@ struct Fault {
 };
 
 TEST(LabSettings, EachFaultIsSaidInUkrainianInTheTitleAndOnStandardError) {
-    const Scratch scratch;
+    const Scratch scratch("lab");
     const std::string conf = "/dynchar/dynchar.conf";
     write_file(scratch / "name" + conf, "bogus\n");
     write_file(scratch / "number" + conf, "\ntime-scale = 4\n");

@@ -107,7 +107,7 @@ TEST_F(LabPlot, NumbersFollowTheScaleAndNeverTouch) {
 // A whole study run with the lab's options: one request investigating T2, three values.
 class LabStudy : public ::testing::Test {
 protected:
-    void SetUp() override { pc = &platform::headless::start_graphics({.failure_png = menu_screen::failure_png("lab_keys")}); }
+    void SetUp() override { pc = &platform::headless::start_graphics(menu_screen::keeping_failures("lab_keys")); }
     void TearDown() override {
         if (shown != nullptr) menu_screen::save_if_failed(*shown, "lab_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }

@@ -28,12 +28,11 @@ using platform::keys::esc;
 using platform::keys::up;
 constexpr Key ch(char c) { return Key::character(static_cast<std::uint8_t>(c)); }
 
-using menu_screen::failure_png;
 
 // --- The picture and the markers --------------------------------------------------------------
 
 TEST(MenuPicture, StartUpShowsTheMenuWithProgramMarked) {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_start")});
+    auto& pc = platform::headless::attach(menu_screen::keeping_failures("menu_start"));
     pc.press(esc);
     app::main();
     ASSERT_EQ(pc.snapshots().size(), 1u);
@@ -72,7 +71,7 @@ TEST(MenuPicture, MenuMarksOneItemOrNoneAndLeavesTheFillRed) {
 
 // Runs the program with the keys and then Esc; returns the item marked after each key.
 std::vector<int> marks_after(const std::vector<Key>& keys) {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_loop")});
+    auto& pc = platform::headless::attach(menu_screen::keeping_failures("menu_loop"));
     for (Key k : keys) pc.press(k);
     pc.press(esc);
     app::main();
@@ -123,7 +122,7 @@ TEST(MenuLoop, EscOnAnyItemAndEnterOnExitEndTheProgramAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_end")});
+        auto& pc = platform::headless::attach(menu_screen::keeping_failures("menu_end"));
         for (Key k : c.keys) pc.press(k);
         pc.press(ch('x'));
         EXPECT_NO_THROW(app::main());
@@ -138,7 +137,7 @@ TEST(MenuLoop, EscOnAnyItemAndEnterOnExitEndTheProgramAtOnce) {
 // The study run hands the screen back with the menu drawn and "Program" marked; the loop goes
 // on from there. Here the run is its introduction and a request count of 0.
 TEST(MenuLoop, AfterTheStudyRunProgramIsMarkedAndDownMarksTitulka) {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png("menu_after_study")});
+    auto& pc = platform::headless::attach(menu_screen::keeping_failures("menu_after_study"));
     pc.press(enter);
     pc.type("x0\r");
     pc.press({down, esc});
@@ -161,7 +160,7 @@ constexpr const char* failure_lines = "Graphics error: Graphics hardware not det
 TEST(StartUpFailure, PrintsTwoLinesWaitsForOneKeyAndExitsWithOne) {
     for (const char* input : {"x", "\r", ""}) {  // "" is the end of input
         SCOPED_TRACE(std::string("terminal input \"") + input + "\"");
-        auto& pc = platform::headless::attach({.display = false, .failure_png = ""});
+        auto& pc = platform::headless::attach({.display = false});
         pc.terminal_input(input);
         int status = -1;
         try {

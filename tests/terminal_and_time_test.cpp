@@ -119,17 +119,24 @@ TEST(GraphicsStart, EveryErrorCodeHasItsText) {
     }
 }
 
+// The deadlines are absolute: the work between the pauses (the clock moving on at every look at
+// it) is taken out of the pauses, and a curve keeps its 505 x 2 ms.
 TEST(Delay, KeepsToAnAbsoluteDeadlineOverManyCalls) {
-    auto& pc = headless::start_graphics();
-    const std::int64_t start_us = pc.now_us();
-    for (int column = 0; column < 505; ++column) {
-        lineto(column, column % 100);
-        delay(2);
+    for (const std::int64_t clock_read_us : {0, 100}) {
+        SCOPED_TRACE(clock_read_us);
+        auto& pc = headless::start_graphics({.clock_read_us = clock_read_us});
+        const std::int64_t start_us = pc.now_us();
+        for (int column = 0; column < 505; ++column) {
+            lineto(column, column % 100);
+            delay(2);
+        }
+        const std::int64_t took_us = pc.now_us() - start_us;
+        EXPECT_GE(took_us, 1'010'000);
+        EXPECT_LE(took_us, 1'010'000 + 10 * clock_read_us);
+        // The window was shown about once per refresh while the curve grew, not once per column.
+        EXPECT_GE(present_count(), 55u);
+        EXPECT_LE(present_count(), 65u);
     }
-    EXPECT_EQ(pc.now_us() - start_us, 1'010'000);
-    // The window was shown about once per refresh while the curve grew, not once per column.
-    EXPECT_GE(present_count(), 55u);
-    EXPECT_LE(present_count(), 65u);
 }
 
 TEST(Delay, AWaitForAKeyStartsANewPace) {

@@ -24,7 +24,6 @@ using platform::keys::enter;
 using platform::keys::esc;
 using platform::keys::up;
 
-using menu_screen::failure_png;
 
 // The page's texts where their first visible character stands. The `blanks` in front of it
 // belong to the text and carry its colour.
@@ -84,7 +83,7 @@ void expect_title_page(const Snapshot& s) {
 
 // Runs the program: down to "Titulka", Enter, then the keys.
 const platform::headless::Headless& run_with(std::initializer_list<Key> keys, const std::string& name) {
-    auto& pc = platform::headless::attach({.display = true, .failure_png = failure_png(name)});
+    auto& pc = platform::headless::attach(menu_screen::keeping_failures(name));
     pc.press({down, enter});
     pc.press(keys);
     app::main();

@@ -27,10 +27,6 @@ namespace item = menu::item;
 
 }  // namespace
 
-void main(model::Formulas formulas) {
-    main(study::LabOptions{.formulas = formulas}, formulas == model::Formulas::exact ? "dynchar (exact)" : "dynchar");
-}
-
 void main(const study::LabOptions& lab, std::string_view title) {
     platform::set_window_title(title);
     std::int16_t gdriver = platform::detect;

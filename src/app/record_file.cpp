@@ -17,6 +17,7 @@
 
 #include "platform/machine.h"
 #include "platform/messages.h"
+#include "platform/posix_compat.h"
 #include "study/curve_points.h"
 #include "study/lab_texts.h"
 #include "study/task_texts.h"
@@ -35,8 +36,9 @@ namespace {
 void share_as_its_folder(int fd, const std::string& path) {
 #ifndef _WIN32
     const std::size_t slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    struct stat info{};
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/"
+                                                                             : path.substr(0, slash);
+    struct stat info {};
     if (stat(folder.c_str(), &info) != 0) return;
     const mode_t shared = info.st_mode & (S_IWGRP | S_IWOTH);
     if (shared == 0) return;
@@ -142,7 +144,7 @@ Bilingual unwritable_record(const std::string& path) {
     if (path.empty()) return message(Message::record_no_file);
     const int fd = open_for_appending(path);
     if (fd < 0) return open_failure();
-    struct stat info{};
+    struct stat info {};
     const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
     close(fd);
     return regular ? Bilingual{} : not_regular();
@@ -165,7 +167,7 @@ platform::Bilingual append_line(const std::string& path, std::string_view header
     platform::Bilingual why;
     {
         const AppendLock lock(fd);
-        struct stat info{};
+        struct stat info {};
         if (!lock.locked()) {
             why = reason();
         } else if (fstat(fd, &info) != 0) {

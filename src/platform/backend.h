@@ -1,13 +1,15 @@
 // What the platform core needs of the machine it runs on: a Backend (the window, its keys and
 // the clock) and a Terminal (the one the program was started from, and the end of the process).
-// The back-ends are folders of platform/: the SDL window (sdl/), the page (web/) and an
-// in-memory one for tests (headless/). The screen memory, the console, the key buffer and the
-// palette live in the core and are the same for all.
+// The back-ends are folders of platform/: the SDL window (sdl/), the Win32 window (win32/), the
+// page (web/) and an in-memory one for tests (headless/). The screen memory, the console, the key
+// buffer, the palette and the timed notices (timed_notice.h) live in the core and are the same for
+// all.
 //
-// A new back-end writes the seven calls of Backend (input_wait_begins and leaving_changes are
-// optional) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
-// needs them; the program's composition root (src/app/) makes it, with a Terminal (usually the
-// host's, platform/host/host.h), and attaches both (machine.h).
+// A new back-end writes the seven calls of Backend that have no body (input_wait_begins,
+// leaving_changes and picture_description_changed are optional) and turns a ScreenState into
+// pixels with compose_picture (platform/picture.h) when it needs them; the program's composition
+// root (src/app/) makes it, with a Terminal (usually the host's, platform/host/host.h), and the
+// start attaches both (machine.h).
 #pragma once
 
 #include <cstdint>

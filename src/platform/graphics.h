@@ -66,7 +66,7 @@ int gety();
 void clearviewport();                         // viewport filled with colour 0; position (0, 0)
 void cleardevice();                           // screen filled with colour 0; position (0, 0)
 void putpixel(int x, int y, int colour);
-int getpixel(int x, int y);
+int getpixel(int x, int y);                   // the colour at the point of the viewport
 void line(int x1, int y1, int x2, int y2);    // both end points drawn; position unchanged
 void moveto(int x, int y);
 void lineto(int x, int y);                    // from the position to the point, which becomes it

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/posix_compat.h"
+
 namespace platform {
 
 Bilingual reason_of_error(int error_number) {

@@ -2,9 +2,10 @@
 // text screen, the console cursor, the key buffer and the clock that all platform operations
 // share.
 //
-// A back-end is attached before the program starts (a program's composition root attaches its
-// window and host, tests attach the headless back-end); attaching another starts everything
-// afresh. The machine owns both from then on, and is never destroyed: only exit() ends it.
+// A back-end is attached before the program starts (the start of a window program attaches its
+// window and host, the page's composition root its own, tests the headless back-end); attaching
+// another starts everything afresh. The machine owns both from then on, and is never destroyed:
+// only exit() ends it.
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/language.h"
 #include "platform/picture.h"
 #include "platform/scaling.h"
+#include "platform/timed_notice.h"
 
 namespace platform {
 
@@ -22,11 +24,10 @@ struct WindowSettings {
     std::string captures_dir;  // where PrintScreen saves: empty for the host's usual folders
     Picture icon;              // the window's icon, 0xAARRGGBB pixels; none when empty
     std::string software;      // the Software text of saved pictures: the program and its version
-    std::string notice;        // shown in the title for a while once the window opens; none when empty
     Language language = Language::english;  // of the notices: title, message, standard error
-    // A notice to show as the window opens (in the title, on standard error and over the
-    // picture, for as long as a saved picture's); none when empty.
-    Bilingual notice_at_start;
+    // The notices of the start, shown one after another as the window first opens; none when
+    // empty. The start has written them to standard error already.
+    std::vector<Notice> notices;
 };
 
 }  // namespace platform

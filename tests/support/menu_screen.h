@@ -104,6 +104,17 @@ inline std::string failure_png(const std::string& name) {
     return (dir / (name + ".png")).string();
 }
 
+// The PNG writer of the pictures a failing test leaves.
+inline bool write_png(const std::string& path, const platform::Picture& picture) {
+    return platform::posix::write_png(path, picture);
+}
+
+// A headless back-end's options that leave the last screen as the picture called `name` when the
+// keys run out.
+inline platform::headless::Options keeping_failures(const std::string& name) {
+    return {.display = true, .failure_png = failure_png(name), .write_png = write_png};
+}
+
 inline void save_if_failed(const Snapshot& s, const std::string& name) {
     if (!::testing::Test::HasFailure()) return;
     const std::string file = failure_png(name);

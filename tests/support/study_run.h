@@ -95,7 +95,7 @@ protected:
         png_name = "pokaz_" + name;
         for (char& c : png_name)
             if (c == '/') c = '_';
-        pc = &platform::headless::start_graphics({.display = true, .failure_png = menu_screen::failure_png(png_name + "_keys")});
+        pc = &platform::headless::start_graphics(menu_screen::keeping_failures(png_name + "_keys"));
         menu::fon();
         menu::menu(menu::item::program);
     }

@@ -550,6 +550,34 @@ def test_sharp_fill(display):
         program.close()
 
 
+def test_settings(display):
+    """A settings file never stops the program: a folder of pictures and a record file that cannot
+    be written are left out, each said on standard error and, one after the other, in the title."""
+    home = pathlib.Path(tempfile.mkdtemp(prefix="dynchar-wine-settings-"))
+    (home / "dynchar").mkdir()
+    (home / "dynchar" / "dynchar.conf").write_text("captures = Z:\\no\\such\\folder\n"
+                                                   "record = Z:\\no\\such\\folder\\r.csv\n")
+    # The settings of the test's own folder alone, not those of the machine.
+    ENV.update({"XDG_CONFIG_HOME": str(home), "XDG_CONFIG_DIRS": str(home / "none")})
+    program = Program(display, "settings")
+    try:
+        await_title(program, lambda t: t.startswith("dynchar \u2014 settings: captures = Z:\\no\\such\\folder: "),
+                    "the first notice")
+        program.stderr.seek(0)
+        said = program.stderr.read().decode(errors="replace")
+        for line in ("dynchar: settings: captures = Z:\\no\\such\\folder: cannot save pictures there",
+                     "dynchar: settings: record = Z:\\no\\such\\folder\\r.csv: cannot write there"):
+            if line not in said:
+                raise Failure(f"standard error lacks {line!r}: {said[:500]!r}")
+        await_title(program, lambda t: t.startswith("dynchar \u2014 settings: record = "), "the second notice",
+                    seconds=10)
+        program.key("Escape")
+        program.expect_exit(0)
+    finally:
+        program.close()
+        shutil.rmtree(home, ignore_errors=True)
+
+
 def test_options():
     """The command line as everywhere: --help and --version print and end with 0, a bad option or
     a folder that cannot be written gives the usage and 2, before any window opens."""

@@ -1,12 +1,12 @@
 #include "platform/headless/headless.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 
 #include "platform/cp866.h"
 #include "platform/font.h"
 #include "platform/graphics.h"
-#include "platform/host/posix/png_file.h"
 #include "platform/machine.h"
 #include "platform/screen.h"
 #include "platform/utf8.h"
@@ -116,6 +116,7 @@ bool Headless::open_window(std::string_view title) {
     title_ = std::string(title);
     window_open_ = true;
     ++windows_opened_;
+    notices_.window_opened(title, options_.window.notices, now_us_);
     return true;
 }
 
@@ -135,6 +136,7 @@ WaitResult Headless::pause_until(std::int64_t deadline_us, KeyQueue& keys) {
         now_us_ = deadline_us;
     }
     deliver_timed(keys);
+    advance_notices();
     return quit_due() ? WaitResult::quit : WaitResult::done;
 }
 
@@ -145,6 +147,7 @@ WaitResult Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys
     if (!timed_.empty() && (quit_at_us_ < 0 || timed_.front().time_us < quit_at_us_)) {
         now_us_ = timed_.front().time_us;
         deliver_timed(keys);
+        advance_notices();
         return WaitResult::done;
     }
     if (quit_at_us_ >= 0 && script_.empty()) {
@@ -154,9 +157,9 @@ WaitResult Headless::wait_for_input(std::int64_t /*deadline_us*/, KeyQueue& keys
     if (script_.empty()) {
         std::string message = "the program waits for a key, but the script has none left (after " +
                               std::to_string(handed_over_) + " keys)";
-        if (!options_.failure_png.empty() && !snapshots_.empty()) {
+        if (!options_.failure_png.empty() && options_.write_png != nullptr && !snapshots_.empty()) {
             std::remove(options_.failure_png.c_str());
-            if (posix::write_png(options_.failure_png, snapshots_.back().picture())) {
+            if (options_.write_png(options_.failure_png, snapshots_.back().picture())) {
                 message += "; the screen it shows is in " + options_.failure_png;
             }
         }
@@ -190,7 +193,10 @@ Snapshot capture(const ScreenState& state, std::int64_t time_us, std::size_t key
 }  // namespace
 
 void Headless::input_wait_begins(const ScreenState& state) {
-    snapshots_.push_back(capture(state, now_us_, handed_over_));
+    Snapshot s = capture(state, now_us_, handed_over_);
+    s.title = window_title();
+    s.notice = notices_.picture_text();
+    snapshots_.push_back(std::move(s));
 }
 
 // The terminal of a headless run: what is written is kept, keys come from the script first and
@@ -236,5 +242,15 @@ Headless& start_graphics(Options options) {
 }
 
 Snapshot snapshot_now() { return capture(current_state(), attached_backend().now_us(), 0); }
+
+void Headless::tell(const Bilingual& message) {
+    told_.push_back(message.english);
+    notices_.add({NoticeKind::told, message, message}, now_us());
+}
+
+void Headless::title_changes(std::string_view title) {
+    title_ = std::string(title);
+    notices_.window_title_changes(title);
+}
 
 }  // namespace platform::headless

@@ -24,6 +24,8 @@
 #include "platform/keyboard.h"
 #include "platform/picture.h"
 #include "platform/text_screen.h"
+#include "platform/timed_notice.h"
+#include "platform/window_settings.h"
 
 namespace platform::headless {
 
@@ -37,6 +39,8 @@ struct Snapshot {
     int cursor_column = 0;
     std::int64_t time_us = 0;               // on the virtual clock
     std::size_t keys_before = 0;            // how many scripted keys had been handed over
+    std::string title;                      // the window's title, a notice's while one stands
+    std::string notice;                     // the notice over the picture; none when empty
 
     std::uint8_t pixel(int x, int y) const { return pixels[static_cast<size_t>(y * 640 + x)]; }
     const Cell& cell(int row, int column) const { return cells[static_cast<size_t>(row * TextScreen::columns + column)]; }
@@ -67,12 +71,20 @@ struct ProgramExit {
 
 struct Options {
     bool display = true;       // false: initgraph finds no display
-    std::string failure_png;   // where the last screen goes when the keys run out ("" for none)
+    // Writes the last screen to `failure_png` when the keys run out (none when either is empty).
+    std::string failure_png;
+    bool (*write_png)(const std::string& path, const Picture& picture) = nullptr;
+    // What a window back-end would be made with: the start's notices and their language are
+    // shown as a window's are, on the virtual clock.
+    WindowSettings window;
+    // How far the virtual clock moves each time it is read: what the work between two pauses
+    // costs (none unless told, so that a pause is the only thing that takes time).
+    std::int64_t clock_read_us = 0;
 };
 
 class Headless : public Backend {
 public:
-    explicit Headless(Options options) : options_(std::move(options)) {}
+    explicit Headless(Options options) : options_(std::move(options)), notices_(options_.window.language, {}) {}
 
     // --- The script ---
     // Characters, one key each: "\r" is Enter, "\x1b" Esc, "\b" Backspace; UTF-8 letters give
@@ -111,15 +123,21 @@ public:
     // hands over the keys due by then.
     WaitResult pause_until(std::int64_t deadline_us, KeyQueue& keys) override;
     void input_wait_begins(const ScreenState& state) override;
-    std::int64_t now_us() override { return now_us_; }
+    std::int64_t now_us() override {
+        now_us_ += options_.clock_read_us;
+        return now_us_;
+    }
     std::int64_t refresh_interval_us() override { return 16'667; }
 
-    // The title the window has now (the last title_changes, or open_window's).
-    const std::string& window_title() const { return title_; }
+    // What the window's title shows now: a notice's while one stands, else the window's own (the
+    // last title_changes, or open_window's).
+    std::string window_title() const { return window_open_ ? notices_.title() : title_; }
+    // The window's own title, under any notice that stands: open_window's, or the last title_changes.
+    const std::string& own_window_title() const { return title_; }
     // Every message the program told its user (Backend::tell), in English, in order.
     const std::vector<std::string>& told() const { return told_; }
-    void tell(const Bilingual& message) override { told_.push_back(message.english); }
-    void title_changes(std::string_view title) override { title_ = std::string(title); }
+    void tell(const Bilingual& message) override;
+    void title_changes(std::string_view title) override;
 
 private:
     friend class HeadlessTerminal;
@@ -128,6 +146,7 @@ private:
         Key key;
     };
     void deliver_timed(KeyQueue& keys);
+    void advance_notices() { notices_.advance(now_us_); }
     bool quit_due() const;
 
     Options options_;
@@ -144,6 +163,7 @@ private:
     std::size_t windows_opened_ = 0;
     std::string title_;
     std::vector<std::string> told_;
+    TimedNotices notices_;
 };
 
 // Attaches a fresh headless back-end to the platform, with its terminal, and returns it.

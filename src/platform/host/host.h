@@ -1,14 +1,16 @@
 // The computer the program runs on, apart from any window: the terminal it was started from and
-// the end of the process (the Terminal of backend.h), the signals that end it, and the files the
-// pictures of the screen are saved in. One implementation per operating system (host/posix/);
-// nothing here knows of a window.
+// the end of the process (the Terminal of backend.h), what it tells the user of the command line,
+// the signals that end it, and the files the pictures of the screen are saved in. One
+// implementation per operating system (host/posix/, host/win32/); nothing here knows of a window.
 //
-// The composition root (src/app/) makes the host first, hands it to the window back-end it makes
-// next, then attaches both: the platform owns the host, and the back-end keeps a reference to
-// it, so the host outlives every use the back-end makes of it.
+// A program's composition root (src/app/) makes the host and hands it to the start
+// (app/start.h), which makes the window back-end with it and then attaches both: the platform
+// owns the host, and the back-end keeps a reference to it, so the host outlives every use the
+// back-end makes of it.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/backend.h"
@@ -27,8 +29,18 @@ struct CaptureResult {
                         // tried with its own reason
 };
 
+enum class Stream { output,
+                    error };
+
 class Host : public Terminal {
 public:
+    // Text for the user of the command line (the usage, the version, a refused command line), on
+    // standard output or standard error. A host with neither (Windows, started from the desktop)
+    // shows it in a message box.
+    virtual void tell(std::string_view utf8, Stream stream) = 0;
+    // A line (no line end) on standard error: the start's notices, what became of a picture.
+    // Nothing where there is no standard error; the window shows them too.
+    virtual void report(std::string_view line) = 0;
     // Why pictures cannot be saved in the folder (it is missing, no folder, or not writable), or
     // empty (its English empty) when they can.
     virtual Bilingual unwritable_folder(const std::string& folder) = 0;

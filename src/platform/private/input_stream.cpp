@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <limits>
 
-#include <locale.h>
+#include "platform/posix_compat.h"
 
 namespace platform {
 

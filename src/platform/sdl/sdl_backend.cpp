@@ -21,10 +21,6 @@ namespace {
 
 // The longest sleep of a pause between looks at the window, so that a close is seen at once.
 constexpr std::int64_t pause_slice_us = 5'000;
-// How long the title says what became of a picture.
-constexpr std::int64_t title_message_us = 3'000'000;
-// How long the title says what the start had to say (a settings line left out ...).
-constexpr std::int64_t notice_us = 6'000'000;
 
 std::int64_t monotonic_now_us() {
     timespec now{};
@@ -64,10 +60,13 @@ void report_no_display(Language language) {
 
 class SdlBackend final : public Backend {
 public:
-    SdlBackend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
+    SdlBackend(const WindowSettings& settings, Host& host)
+        : settings_(settings),
+          host_(host),
+          notices_(settings.language, {.title = [this](const std::string& title) { window_->set_title(title); },
+                                       .picture = [this](const Picture& picture) { window_->present(picture); }}) {}
 
     bool open_window(std::string_view title) override {
-        title_ = title;
         window_ = Window::open(title, settings_, &host_);
         if (window_ == nullptr) {
             report_no_display(settings_.language);
@@ -75,12 +74,7 @@ public:
         }
         end_program_when_display_lost(host_, settings_.language);
         pass_over_lost_pictures(window_->sdl_window());
-        if (!settings_.notice_at_start.english.empty()) {
-            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
-        } else if (!settings_.notice.empty()) {
-            // The program's own start wrote it to standard error already.
-            show_message(verbatim(settings_.notice), verbatim(settings_.notice), notice_us, Echo::no);
-        }
+        notices_.window_opened(title, settings_.notices, now_us());
         return true;
     }
 
@@ -90,16 +84,14 @@ public:
         SDL_Quit();
     }
 
-    // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
+    // for PrintScreen.
     void present(const ScreenState& state) override {
-        if (!window_) return;
-        picture_ = compose_picture(state);
-        show_picture();
+        if (window_) notices_.presented(compose_picture(state));
     }
 
     // Sleeps in SDL's event wait, which blocks on the display connection: no polling. A message
-    // in the title wakes it when its time is up.
+    // that stands wakes it when its time is up.
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (!window_) {
             if (deadline_us >= 0) sleep_until_us(deadline_us);
@@ -107,12 +99,9 @@ public:
         }
         if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
-            restore_title_when_due();
+            if (window_) notices_.advance(now_us());
             if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
-            std::int64_t wake_us = deadline_us;
-            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
-                wake_us = title_message_until_us_;
-            }
+            const std::int64_t wake_us = notices_.wake_us(deadline_us);
             SDL_Event event;
             if (wake_us < 0) {
                 if (!SDL_WaitEvent(&event)) return WaitResult::done;
@@ -149,13 +138,11 @@ public:
     }
 
     void tell(const Bilingual& message) override {
-        if (window_) show_message(message, message, notice_us);
+        host_.report(printable(message.in(settings_.language)));
+        notices_.add({NoticeKind::told, message, message}, now_us());
     }
 
-    void title_changes(std::string_view title) override {
-        title_ = title;
-        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
-    }
+    void title_changes(std::string_view title) override { notices_.window_title_changes(title); }
 
 private:
     // Handles the events waiting; stops at a request to quit, leaving the rest unhandled.
@@ -165,7 +152,7 @@ private:
             if (handle(event, keys) == WaitResult::quit) return WaitResult::quit;
         }
         if (took_lost_picture()) window_->repaint_resized();
-        restore_title_when_due();
+        if (window_) notices_.advance(now_us());
         return WaitResult::done;
     }
 
@@ -227,51 +214,26 @@ private:
             if (!event.repeat) window_->toggle_fullscreen();
             break;
         case KeyAction::save_screenshot:
-            if (!event.repeat && picture_.width_px > 0) save_picture();
+            if (!event.repeat && notices_.picture().width_px > 0) save_picture();
             break;
         case KeyAction::none:
             break;
         }
     }
 
-    // The picture without the notice: what was presented last.
+    // The picture without the notice: what was presented last. The line goes to standard error
+    // too.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
-        show_message(result.message, result.notice, title_message_us);
-    }
-
-    // The line goes to standard error and, for a while, into the window's title, and the notice
-    // over the picture shown, in the user's language.
-    enum class Echo { yes, no };  // whether the line goes to standard error too
-    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us, Echo echo = Echo::yes) {
-        if (echo == Echo::yes) std::fprintf(stderr, "%s\n", printable(line.in(settings_.language)).c_str());
-        window_->set_title(line.in(settings_.language));
-        notice_ = notice.in(settings_.language);
-        title_message_until_us_ = now_us() + for_us;
-        show_picture();
-    }
-
-    void show_picture() {
-        if (picture_.width_px > 0) window_->present(with_notice(picture_, notice_));
-    }
-
-    void restore_title_when_due() {
-        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
-        title_message_until_us_ = 0;
-        if (!window_) return;
-        window_->set_title(title_);
-        notice_.clear();
-        show_picture();
+        const CaptureResult result =
+            host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
+        host_.report(printable(result.message.in(settings_.language)));
+        notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
     }
 
     const WindowSettings settings_;
     Host& host_;
-    std::string title_;
-    // When the title shows a message and the notice is taken off the picture; 0 when neither.
-    std::int64_t title_message_until_us_ = 0;
-    std::string notice_;  // drawn over the picture while it is not empty
-    Picture picture_;     // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
+    TimedNotices notices_;  // with the picture presented last
     // The modifiers held as of the last key event handled. Text goes by these, not by
     // SDL_GetModState(), which already knows of the keys released in events still queued.
     std::uint16_t modifiers_ = KMOD_NONE;

@@ -18,6 +18,7 @@
 #include "platform/messages.h"
 #include "platform/picture.h"
 #include "platform/screen.h"
+#include "platform/timed_notice.h"
 
 namespace platform::web {
 namespace {
@@ -28,8 +29,6 @@ namespace {
 constexpr int key_flag = 0x1000000;
 // PrintScreen, which the page hands over among the keys; it never reaches the program as one.
 constexpr int save_flag = 0x2000000;
-// How long the notice of a saved picture stands over the picture.
-constexpr std::int64_t notice_us = 3'000'000;
 
 // clang-format off
 // 1 when the page's address holds the option, with or without a value.
@@ -192,8 +191,13 @@ void take_keys(KeyQueue& keys, Save save) {
 
 class WebBackend final : public Backend {
 public:
+    // The notices' times and texts are kept by TimedNotices; the picture with the notice over it
+    // is drawn here, where the page takes changed areas alone. The page's title stays.
+    WebBackend() : notices_(Language::english, {}) {}
+
     bool open_window(std::string_view title) override {
         page_open(std::string(title).c_str());
+        notices_.window_opened(title, {}, now_us());
         return true;
     }
 
@@ -226,8 +230,7 @@ public:
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         take_keys(keys);
         if (!keys.empty()) return WaitResult::done;
-        std::int64_t wake_us = deadline_us;
-        if (notice_until_us_ > 0 && (wake_us < 0 || notice_until_us_ < wake_us)) wake_us = notice_until_us_;
+        const std::int64_t wake_us = notices_.wake_us(deadline_us);
         const double timeout_ms = wake_us < 0 ? -1.0 : static_cast<double>(std::max<std::int64_t>(wake_us - now_us(), 0)) / 1000.0;
         page_wait_for_key(timeout_ms);
         take_keys(keys);
@@ -259,7 +262,7 @@ public:
 private:
     void take_keys(KeyQueue& keys) {
         web::take_keys(keys, [this] { save_picture(); });
-        take_notice_off_when_due();
+        show_notice_changes();
     }
 
     // The picture, or its area that has changed (of the same size as the last one shown).
@@ -297,23 +300,25 @@ private:
         page_save_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), picture_.width_px, picture_.height_px,
                           name.c_str());
         const Bilingual notice = message(Message::picture_saved_to_the_downloads, {verbatim(name)});
-        notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
-        notice_until_us_ = now_us() + notice_us;
-        show_picture();
+        notices_.set_language(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
+        notices_.show_now({NoticeKind::capture, {}, notice}, now_us());
+        show_notice_changes();
     }
 
-    void take_notice_off_when_due() {
-        if (notice_until_us_ == 0 || now_us() < notice_until_us_) return;
-        notice_until_us_ = 0;
-        notice_.clear();
+    // The notice standing now over the picture, where it is another than the one shown.
+    void show_notice_changes() {
+        notices_.advance(now_us());
+        std::string text = notices_.picture_text();
+        if (text == notice_) return;
+        notice_ = std::move(text);
         show_picture();
     }
 
     Picture picture_;  // presented last, without the notice
     std::string last_stamp_;      // the name of the last picture saved, without -N and .png
     int pictures_in_second_ = 0;  // how many were saved under that name
-    std::string notice_;
-    std::int64_t notice_until_us_ = 0;  // when the notice comes off; 0 when there is none
+    TimedNotices notices_;
+    std::string notice_;  // drawn over the picture now; empty when none stands
     ShownIndices shown_indices_;
     std::vector<std::uint32_t> rgba_;  // the picture shown (with the notice), as the page takes it
 };

@@ -24,9 +24,6 @@ std::unique_ptr<Backend> make_backend();
 // reading from one finds the end of input at once. The end of the process is the end of the
 // program in the page, which then offers to start it again.
 std::unique_ptr<Terminal> make_terminal();
-// True when the page's address holds the option `name`, in its query or its fragment: "?exact",
-// "?exact=1", "?scale=2&exact" and "#exact" all hold "exact".
-bool address_has(std::string_view name);
 // The options of the page's address, its query's and then its fragment's, in their order: name
 // and value, percent-decoded ("" for a name without a value).
 std::vector<std::pair<std::string, std::string>> address_options();

@@ -10,18 +10,15 @@
 
 #include "platform/language.h"
 #include "platform/machine.h"
+#include "platform/outside_text.h"
 #include "platform/picture.h"
 #include "platform/win32/window.h"
 
 namespace platform::win32 {
 namespace {
 
-// How long the title says what became of a picture.
-constexpr std::int64_t title_message_us = 3'000'000;
 // How often a wait looks whether a window that can be lost without a message is still there.
 constexpr DWORD lost_window_look_ms = 500;
-// How long the title says a message of the program's own (a record that cannot be appended to).
-constexpr std::int64_t told_message_us = 6'000'000;
 
 std::int64_t counter_frequency() {
     static const std::int64_t frequency = [] {
@@ -41,20 +38,19 @@ std::int64_t counter_now_us() {
 
 class Win32Backend final : public Backend {
 public:
-    Win32Backend(const WindowSettings& settings, Host& host) : settings_(settings), host_(host) {}
+    Win32Backend(const WindowSettings& settings, Host& host)
+        : settings_(settings),
+          host_(host),
+          notices_(settings.language, {.title = [this](const std::string& title) { window_->set_title(title); },
+                                       .picture = [this](const Picture& picture) { window_->present(picture); }}) {}
     ~Win32Backend() override { close_window(); }
 
     bool open_window(std::string_view title) override {
-        title_ = title;
         window_ = Window::open(title, settings_);
         if (window_ == nullptr) return false;
         // Sleeps of the pace end within a millisecond of their deadline, not at the next 15.6 ms tick.
         timer_period_set_ = timeBeginPeriod(1) == TIMERR_NOERROR;
-        if (!settings_.notice_at_start.english.empty()) {
-            show_message(settings_.notice_at_start, settings_.notice_at_start, title_message_us);
-        } else if (!settings_.notice.empty()) {
-            show_message(verbatim(settings_.notice), verbatim(settings_.notice), title_message_us);
-        }
+        notices_.window_opened(title, settings_.notices, now_us());
         return true;
     }
 
@@ -64,25 +60,19 @@ public:
         timer_period_set_ = false;
     }
 
-    // The notice, while there is one, goes over a copy of the picture; the picture itself is
-    // kept for PrintScreen.
+    // The notice, while one stands, goes over a copy of the picture; the picture itself is kept
+    // for PrintScreen.
     void present(const ScreenState& state) override {
-        if (!window_) return;
-        picture_ = compose_picture(state);
-        show_picture();
+        if (window_) notices_.presented(compose_picture(state));
     }
 
-    // Sleeps until a message arrives for the window or the deadline (or the end of a message in
-    // the title) comes: no polling.
+    // Sleeps until a message arrives for the window or the deadline (or the end of the notice that
+    // stands) comes: no polling.
     WaitResult wait_for_input(std::int64_t deadline_us, KeyQueue& keys) override {
         if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         while (keys.empty()) {
             if (deadline_us >= 0 && now_us() >= deadline_us) return WaitResult::done;
-            std::int64_t wake_us = deadline_us;
-            if (title_message_until_us_ > 0 && (wake_us < 0 || title_message_until_us_ < wake_us)) {
-                wake_us = title_message_until_us_;
-            }
-            sleep_until(wake_us);
+            sleep_until(notices_.wake_us(deadline_us));
             if (handle_pending(keys) == WaitResult::quit) return WaitResult::quit;
         }
         return WaitResult::done;
@@ -105,13 +95,11 @@ public:
     }
 
     void tell(const Bilingual& message) override {
-        if (window_) show_message(message, message, told_message_us);
+        host_.report(printable(message.in(settings_.language)));
+        notices_.add({NoticeKind::told, message, message}, now_us());
     }
 
-    void title_changes(std::string_view title) override {
-        title_ = title;
-        if (window_ && title_message_until_us_ == 0) window_->set_title(title_);
-    }
+    void title_changes(std::string_view title) override { notices_.window_title_changes(title); }
 
 private:
     // Until the clock reaches wake_us (no limit when negative) or a message arrives. A wait is
@@ -143,50 +131,27 @@ private:
         for (const Input& input : window_->take_inputs()) {
             if (input.kind == Input::Kind::key) {
                 keys.push(input.key);  // a full buffer drops the key, as the PC's does
-            } else if (picture_.width_px > 0) {
+            } else if (notices_.picture().width_px > 0) {
                 save_picture();
             }
         }
-        restore_title_when_due();
+        notices_.advance(now_us());
         return window_->close_requested() ? WaitResult::quit : WaitResult::done;
     }
 
-    // The picture without the notice: what was presented last.
+    // The picture without the notice: what was presented last. The line goes to standard error
+    // too, where there is one.
     void save_picture() {
-        const CaptureResult result = host_.save_capture(settings_.captures_dir, picture_, saved_picture_texts(settings_.software));
-        show_message(result.message, result.notice, title_message_us);
-    }
-
-    // For a while the title says what became of the picture, and the notice over the picture
-    // says it too, in the user's language.
-    void show_message(const Bilingual& line, const Bilingual& notice, std::int64_t for_us) {
-        window_->set_title(line.in(settings_.language));
-        notice_ = notice.in(settings_.language);
-        title_message_until_us_ = now_us() + for_us;
-        show_picture();
-    }
-
-    void show_picture() {
-        if (picture_.width_px > 0) window_->present(with_notice(picture_, notice_));
-    }
-
-    void restore_title_when_due() {
-        if (title_message_until_us_ == 0 || now_us() < title_message_until_us_) return;
-        title_message_until_us_ = 0;
-        if (!window_) return;
-        window_->set_title(title_);
-        notice_.clear();
-        show_picture();
+        const CaptureResult result =
+            host_.save_capture(settings_.captures_dir, notices_.picture(), saved_picture_texts(settings_.software));
+        host_.report(printable(result.message.in(settings_.language)));
+        notices_.show_now({NoticeKind::capture, result.message, result.notice}, now_us());
     }
 
     const WindowSettings settings_;
     Host& host_;
-    std::string title_;
-    // When the title shows a message and the notice is taken off the picture; 0 when neither.
-    std::int64_t title_message_until_us_ = 0;
-    std::string notice_;  // drawn over the picture while it is not empty
-    Picture picture_;     // the picture presented last, without the notice
     std::unique_ptr<Window> window_;
+    TimedNotices notices_;  // with the picture presented last
     bool timer_period_set_ = false;
 };
 

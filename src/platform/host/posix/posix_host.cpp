@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 
@@ -22,6 +23,15 @@ public:
     [[noreturn]] void exit(int status) override {
         restore_terminal();
         std::exit(status);
+    }
+
+    void tell(std::string_view utf8, Stream stream) override {
+        std::FILE* file = stream == Stream::error ? stderr : stdout;
+        std::fwrite(utf8.data(), 1, utf8.size(), file);
+        std::fflush(file);
+    }
+    void report(std::string_view line) override {
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
     }
 
     Bilingual unwritable_folder(const std::string& folder) override { return posix::unwritable_folder(folder); }

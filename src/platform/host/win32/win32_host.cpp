@@ -87,6 +87,12 @@ public:
 
     [[noreturn]] void exit(int status) override { std::exit(status); }
 
+    void tell(std::string_view utf8, Stream stream) override { tell_user(utf8, stream == Stream::error); }
+    // The console or the redirected standard error; no message box, since the window shows it.
+    void report(std::string_view line) override {
+        if (HANDLE handle = output_handle(true); is_usable(handle)) write_all(handle, std::string(line) + "\n");
+    }
+
     Bilingual unwritable_folder(const std::string& folder) override { return win32::unwritable_folder(folder); }
     CaptureResult save_capture(const std::string& chosen_folder, const Picture& picture,
                                const PictureTexts& texts) override {

@@ -3,13 +3,17 @@
 // (EDQUOT, ESTALE: codes that no Windows call sets, so that their cases never match), and the
 // record file's open flags and localtime_r. The Windows program never changes the C library's
 // locale, so it stays "C" and strtof reads as strtof_l in the "C" locale does: mingw-w64's strtof
-// is its own correctly rounded one, not the system library's. Included into the core's and the
-// app's sources by the Windows build alone (CMakeLists.txt).
+// is its own correctly rounded one, not the system library's. Elsewhere this header only brings
+// in the system's own declarations; a file that uses any of them includes it.
 #pragma once
 
+#include <errno.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <stdlib.h>
+#include <time.h>
 
+#ifdef _WIN32
 using locale_t = _locale_t;
 #ifndef LC_NUMERIC_MASK
 #define LC_NUMERIC_MASK (1 << LC_NUMERIC)
@@ -18,7 +22,6 @@ using locale_t = _locale_t;
 inline locale_t newlocale(int, const char*, locale_t) { return nullptr; }
 inline float strtof_l(const char* text, char** end, locale_t) { return strtof(text, end); }
 
-#include <errno.h>
 #ifndef EDQUOT
 #define EDQUOT 10069  // WSAEDQUOT, never an errno value
 #endif
@@ -26,8 +29,6 @@ inline float strtof_l(const char* text, char** end, locale_t) { return strtof(te
 #define ESTALE 10070  // WSAESTALE, never an errno value
 #endif
 
-#include <fcntl.h>
-#include <time.h>
 #ifndef O_CLOEXEC
 #define O_CLOEXEC O_NOINHERIT  // no child process gets the file
 #endif
@@ -37,3 +38,4 @@ inline float strtof_l(const char* text, char** end, locale_t) { return strtof(te
 inline struct tm* localtime_r(const time_t* time, struct tm* result) {
     return localtime_s(result, time) == 0 ? result : nullptr;
 }
+#endif
