@@ -162,9 +162,12 @@ std::string creation_time() {
 }
 
 // The bytes written whole to the file, and through to the disk.
-bool write_file(const std::wstring& path, std::string_view bytes, std::string& why) {
+bool write_file(const std::wstring& path, std::string_view bytes, Bilingual& why) {
     HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return why = error_text(GetLastError()), false;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = GetLastError();
+        return why = reason(error, error_text(error)), false;
+    }
     bool written = true;
     while (written && !bytes.empty()) {
         DWORD count = 0;
@@ -173,7 +176,10 @@ bool write_file(const std::wstring& path, std::string_view bytes, std::string& w
         bytes.remove_prefix(written ? count : 0);
     }
     written = written && FlushFileBuffers(file) != 0;
-    if (!written) why = error_text(GetLastError());
+    if (!written) {
+        const DWORD error = GetLastError();
+        why = reason(error, error_text(error));
+    }
     CloseHandle(file);
     return written;
 }
@@ -237,13 +243,13 @@ bool write_png(const std::wstring& path, const Picture& picture, const PictureTe
     STATSTG status{};
     if (failed("the encoded size", memory->Stat(&status, STATFLAG_NONAME))) return false;
     const void* encoded = GlobalLock(global);
-    if (encoded == nullptr) return why = "the encoded picture cannot be read", false;
+    if (encoded == nullptr) return why = {"the encoded picture cannot be read", "закодоване зображення не читається"}, false;
     PictureTexts all = texts;
     all.push_back({"Creation Time", creation_time()});
     const std::string png = png_with_texts(
         std::string_view(static_cast<const char*>(encoded), static_cast<std::size_t>(status.cbSize.QuadPart)), all);
     GlobalUnlock(global);
-    if (png.empty()) return why = "the texts cannot be put into the PNG file", false;
+    if (png.empty()) return why = {"the texts cannot be put into the PNG file", "тексти не вдається вписати у файл PNG"}, false;
     return write_file(path, png, why);
 }
 
