@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/keyboard.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -78,6 +79,9 @@ public:
     virtual void leaving_changes(Leaving) {}
     // Optional: what a picture saved now is to say it shows (platform::set_picture_description).
     virtual void picture_description_changed(std::string_view) {}
+    // Optional: the screen's words (screen_words.h) when the program starts waiting for a key
+    // and they changed since they were last handed over; called before input_wait_begins.
+    virtual void screen_words_changed(const ScreenWords&) {}
 };
 
 // The terminal the program was started from, used while no window is open, and the process end.

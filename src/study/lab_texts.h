@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "study/lab.h"
 
 namespace study {
@@ -49,5 +50,9 @@ std::string record_line(const DrawnCurve& curve, std::string_view date_time);
 // parameters, kind and measured values in English words (as on the terminal), the newest last.
 // Empty when none is shown.
 std::string picture_description(const std::vector<DrawnCurve>& curves);
+
+// What the plot shows, for a reader that cannot see it: the newest curve's kind and parameters
+// (and, with `measured`, its values), and how many earlier curves it shares the plot with.
+platform::Bilingual plot_name(const std::vector<DrawnCurve>& curves, bool measured);
 
 }  // namespace study
