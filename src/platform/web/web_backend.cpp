@@ -95,6 +95,12 @@ EM_JS(void, page_input_wait_begins, (), {
     Module.page.inputWaitBegins();
 });
 
+// The screen's words for the page's text copy: each line a flag ("1" the selected one, else
+// "0") and its text, ended by \x1e; and what the picture shows, in both languages.
+EM_JS(void, page_screen_words, (const char* lines, const char* name_english, const char* name_ukrainian), {
+    Module.page.screenWords(UTF8ToString(lines), UTF8ToString(name_english), UTF8ToString(name_ukrainian));
+});
+
 EM_JS(void, page_guard_leaving, (int study_in_progress), {
     Module.page.guardLeaving(study_in_progress !== 0);
 });
@@ -174,6 +180,12 @@ public:
     void leaving_changes(Leaving leaving) override { page_guard_leaving(leaving == Leaving::loses_study ? 1 : 0); }
 
     void picture_description_changed(std::string_view text) override { describe_pictures("Description", text); }
+
+    void screen_words_changed(const ScreenWords& words) override {
+        std::string lines;
+        for (const WordsLine& line : words.lines) lines += (line.selected ? "1" : "0") + line.text + "\x1e";
+        page_screen_words(lines.c_str(), words.name.english.c_str(), words.name.ukrainian.c_str());
+    }
 
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
