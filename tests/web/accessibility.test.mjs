@@ -12,7 +12,9 @@ import {inEachBrowser} from './support/browser.mjs';
 import {PageDriver} from './support/page_driver.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
+// With the rule that the keys' names hold their labels (WCAG 2.5.3), which axe counts as experimental.
 const tags = ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'best-practice'];
+const rules = {'label-content-name-mismatch': {enabled: true}};
 
 // Program, past the introduction, one request, Q investigated, the six values on one line: a curve.
 const toCurve = ['enter', 'x', '1', 'enter', 'q', '1 0 1 0 1 0', 'enter'];
@@ -20,9 +22,8 @@ const toCurve = ['enter', 'x', '1', 'enter', 'q', '1 0 1 0 1 0', 'enter'];
 // axe-core's violations on the page as it stands, one line each.
 async function violations(driver) {
     await driver.page.evaluate(source => { if (!window.axe) (0, eval)(source); }, axeSource);
-    const found = await driver.page.evaluate(runOnly => window.axe.run(document, {runOnly: {type: 'tag', values: runOnly}})
-        .then(result => result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`)), tags);
-    return found;
+    return driver.page.evaluate((values, rules) => window.axe.run(document, {runOnly: {type: 'tag', values}, rules})
+        .then(result => result.violations.map(v => `${v.id}: ${v.nodes.map(n => n.target.join(' ')).join(', ')}`)), tags, rules);
 }
 
 inEachBrowser('the page for every student', {timeout: 120000}, session => {

@@ -509,19 +509,15 @@
     const coarsePointer = window.matchMedia('(pointer: coarse)');
     let stripChosen = null;  // shown or hidden by the toggle; null: as the pointer decides
 
-    // Text a screen reader reads but the eye does not see.
-    function unseenText(parent, text) {
-        parent.appendChild(Object.assign(document.createElement('span'), {className: 'unseen', textContent: text}));
-    }
-
     for (const key of stripKeys) {
         const button = document.createElement('button');
         button.type = 'button';
         button.tabIndex = -1;
         button.dataset.key = key;
         button.textContent = texts.keyLabels[key] ?? key;
-        // What a screen reader says of a key holds the label seen: the symbol, then its name.
-        if (texts.keyNames[key]) unseenText(button, ' ' + texts.keyNames[key]);
+        // A symbol's key is named in words (a label of symbols alone is no text to hold); a
+        // parameter's key by its letter and its parameter, as seen: "q Q".
+        if (texts.keyNames[key]) button.setAttribute('aria-label', texts.keyNames[key]);
         if (parameterOf[key]) {
             button.appendChild(document.createTextNode(' '));
             button.appendChild(document.createElement('small')).textContent = parameterOf[key];
