@@ -9,7 +9,7 @@ import {readFileSync} from 'node:fs';
 import {test} from 'node:test';
 
 import {inEachBrowser} from './support/browser.mjs';
-import {PageDriver} from './support/page_driver.mjs';
+import {Downloads, PageDriver} from './support/page_driver.mjs';
 
 const axeSource = readFileSync(createRequire(import.meta.url).resolve('axe-core/axe.min.js'), 'utf8');
 // With the rule that the keys' names hold their labels (WCAG 2.5.3), which axe counts as experimental.
@@ -71,8 +71,30 @@ inEachBrowser('the page for every student', {timeout: 120000}, session => {
         assert.equal(plot.canvas[1], 'A plot: first-order aperiodic element, T1=2 T2=0 K=1 Xn=0 Xk=1 Q=0');
         assert.ok(plot.news.some(([text, lang]) => text === 'Проста аперіодична ланка першого порядку' && lang === 'uk'),
                   JSON.stringify(plot.news));
+        // The ended page's line is told, in the page's language; the program's words are gone.
+        await driver.play(['esc']);
+        await driver.sendKey('esc');
+        await driver.page.waitForFunction(() => !document.getElementById('message').hidden);
+        const ended = await copy();
+        assert.deepEqual(ended.news, [['The program has ended.', 'en']]);
+        assert.equal(await driver.page.$eval('#words-lines', lines => lines.textContent), '');
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
+    });
+
+    test('the notice of a saved picture is told', async () => {
+        const downloads = await Downloads.open(session.browser);
+        try {
+            const driver = await PageDriver.open(downloads.context, session.server.url);
+            await driver.page.keyboard.down('Control');
+            await driver.page.keyboard.press('F5');
+            await driver.page.keyboard.up('Control');
+            const [file] = await downloads.waitFor(1);
+            const told = await driver.page.$eval('#words-news', news => [news.textContent, news.firstElementChild.lang]);
+            assert.deepEqual(told, [`Picture saved to the downloads: ${file}`, 'en']);
+        } finally {
+            await downloads.close();
+        }
     });
 });
 

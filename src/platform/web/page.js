@@ -110,6 +110,9 @@
         screenWords(lines, nameEnglish, nameUkrainian) {
             screenInWords.show(lines, nameEnglish, nameUkrainian);
         },
+        announce(text) {
+            screenInWords.announce(text);
+        },
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
             const now = new Date();
@@ -192,7 +195,7 @@
     // the end of a run ('ended', with the button that starts the next) or a failure ('failed').
     function show(text, shownPhase) {
         phase = shownPhase;
-        screenInWords.clear();
+        screenInWords.clear(text);
         canvas.hidden = true;
         messageText.textContent = text;
         restartButton.textContent = texts.restart;
@@ -765,6 +768,17 @@
             return told;
         }
 
+        // The live region says the lines (none: it keeps what it said last).
+        function tell(told) {
+            if (!told.length) return;
+            news.replaceChildren(...told.map(({text, lang}) => {
+                const element = document.createElement('p');
+                element.textContent = text;
+                element.lang = lang;
+                return element;
+            }));
+        }
+
         return {
             // Lines as the back-end hands them over: a flag, 1 for the selected one, and the text,
             // each ended by \x1e.
@@ -792,23 +806,20 @@
                         if (!element.lang) element.lang = 'uk';
                     }
                 }
-                const told = newsOf(now);
-                if (told.length) {
-                    news.replaceChildren(...told.map(({text, lang}) => {
-                        const element = document.createElement('p');
-                        element.textContent = text;
-                        element.lang = lang;
-                        return element;
-                    }));
-                }
+                tell(newsOf(now));
                 shown = now;
             },
-            // The program has ended: its words go with its picture.
-            clear() {
+            // A line of the page's own, in its language (a notice over the picture).
+            announce(text) {
+                tell([{text, lang: language}]);
+            },
+            // The program has ended, or could not start: its words go with its picture, and the
+            // page's line in its place is told.
+            clear(text) {
                 lines.replaceChildren();
-                news.replaceChildren();
                 shown = {lines: [], name: ''};
                 canvas.setAttribute('aria-label', own.picture);
+                tell([{text, lang: language}]);
             },
         };
     })();

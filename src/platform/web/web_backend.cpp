@@ -101,6 +101,11 @@ EM_JS(void, page_screen_words, (const char* lines, const char* name_english, con
     Module.page.screenWords(UTF8ToString(lines), UTF8ToString(name_english), UTF8ToString(name_ukrainian));
 });
 
+// A line for a screen reader, in the page's language: what a notice over the picture says.
+EM_JS(void, page_announce, (const char* text), {
+    Module.page.announce(UTF8ToString(text));
+});
+
 EM_JS(void, page_guard_leaving, (int study_in_progress), {
     Module.page.guardLeaving(study_in_progress !== 0);
 });
@@ -232,6 +237,7 @@ private:
                                  verbatim(name);
         notice_ = notice.in(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
         notice_until_us_ = now_us() + notice_us;
+        page_announce(notice_.c_str());
         show_picture();
     }
 
