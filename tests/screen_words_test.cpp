@@ -2,11 +2,13 @@
 // the menu's selection, the names of the screens, and what goes when something is drawn over it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/app.h"
+#include "menu/menu_picture.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "platform/headless/headless.h"
@@ -136,6 +138,26 @@ TEST(ScreenWords, OnlyChangesAreHandedOverAndTheTitlePageIsItsRows) {
     EXPECT_EQ(title.lines.front().top_px, 0);
     EXPECT_EQ(title.lines.back().text, "натисніть будь-яку клавішу");
     EXPECT_EQ(pc.handed_over.size(), 4u) << "the menu again, and nothing for the keys that changed nothing";
+}
+
+// The menu's marked item is the selected line, and none is when no item is marked.
+TEST(ScreenWords, TheMenuSaysWhichItemIsMarked) {
+    platform::headless::start_graphics();
+    menu::fon();
+    const struct {
+        std::int16_t t;
+        const char* selected;
+        const char* name;
+    } cases[] = {{2, "Titulka", "The main menu: Titulka selected"}, {3, "Exit", "The main menu: Exit selected"},
+                 {0, "", "The main menu"}, {1, "Program", "The main menu: Program selected"}, {4, "", "The main menu"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.t);
+        menu::menu(c.t);
+        const ScreenWords words = platform::screen_words();
+        EXPECT_EQ(selected_of(words), c.selected);
+        EXPECT_EQ(words.name.english, c.name);
+        EXPECT_EQ(words.lines.size(), 3u) << "the markers take no label away";
+    }
 }
 
 // What is drawn over a text takes it away; a console scrolls its rows; a text drawn again in

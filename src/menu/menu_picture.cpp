@@ -80,7 +80,7 @@ void menu(std::int16_t t) {
         const std::string label(item.label);
         platform::set_screen_name({"The main menu: " + label + " selected", "Головне меню: вибрано " + label});
     } else {
-        platform::select_drawn_text(-1, -1);
+        platform::select_no_text();
         platform::set_screen_name({"The main menu", "Головне меню"});
     }
 }

@@ -282,6 +282,8 @@ void select_drawn_text(int x, int y) {
     m.words.select(viewport.left + x, viewport.top + y);
 }
 
+void select_no_text() { machine().words.select(-1, -1); }
+
 void set_screen_name(const Bilingual& name) { machine().words.set_name(name); }
 
 KeptWords keep_viewport_words() {

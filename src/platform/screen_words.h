@@ -43,9 +43,9 @@ ScreenWords screen_words();
 std::uint64_t screen_words_version();
 
 // The text of the 8 x 8 font drawn at (x, y), in viewport coordinates, is the one selected; none
-// other is, until the next call. Drawn over, it is no longer selected. Call with a point where
-// no text stands to select none.
+// other is, until the next call. Drawn over, it is no longer selected.
 void select_drawn_text(int x, int y);
+void select_no_text();
 // What the picture shows in a few words, until the screen is cleared or a mode is entered.
 void set_screen_name(const Bilingual& name);
 

@@ -1,6 +1,6 @@
 // The page for a student who uses a screen reader or needs zoom: axe-core finds no violation of
-// WCAG 2.1 A and AA nor of its best practices on the site and on dynchar.html, at a desktop size
-// and on a tablet, at the menu, in a study and on the ended page; and Chromium's accessibility
+// WCAG 2.1 A and AA nor of its best practices on the site and on dynchar.html, at a desktop size,
+// on a tablet and on a phone, at the menu, in a study and on the ended page; and Chromium's accessibility
 // tree holds the lesson: the menu with its selected item, the introduction, the prompt and what
 // was typed, the curve's kind, and a live region that says what is new, in Ukrainian.
 import assert from 'node:assert/strict';
@@ -28,11 +28,12 @@ async function violations(driver) {
 
 inEachBrowser('the page for every student', {timeout: 120000}, session => {
     const sizes = [['a desktop', {width: 1366, height: 768}, false],
-                   ['a tablet', {width: 768, height: 1024, deviceScaleFactor: 2}, true]];
+                   ['a tablet', {width: 768, height: 1024, deviceScaleFactor: 2}, true],
+                   ['a phone held upright', {width: 390, height: 844, deviceScaleFactor: 3}, true]];
     for (const file of ['', 'dynchar.html']) {
         for (const [size, viewport, touch] of sizes) {
             test(`axe finds nothing on ${file || 'the site'} on ${size}: the menu, a study, the ended page`, async () => {
-                // Firefox has no touch emulation: the tablet's size alone.
+                // Firefox has no touch emulation: the tablet's and the phone's sizes alone.
                 const driver = await PageDriver.open(session.browser, session.server.url + file,
                                                      {viewport, touch: touch && !inFirefox(session)});
                 assert.deepEqual(await violations(driver), [], 'at the menu');
