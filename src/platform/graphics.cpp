@@ -1,12 +1,12 @@
 #include "platform/graphics.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "platform/cp866.h"
+#include "platform/font.h"
 #include "platform/private/machine_state.h"
 
 namespace platform {
@@ -26,15 +26,8 @@ void enter_graphics(MachineState& m) {
 // What a fill from (left, top) to (right, bottom), in viewport coordinates, covers of the screen's
 // words: the part of it that drawing reaches.
 void cover_words(MachineState& m, long long left, long long top, long long right, long long bottom) {
-    const Rect viewport = m.screen.viewport();
-    const Rect limit = m.screen.clipping() ? viewport : Screen::whole_screen;
-    left += viewport.left, right += viewport.left, top += viewport.top, bottom += viewport.top;
-    if (left > right) std::swap(left, right);
-    if (top > bottom) std::swap(top, bottom);
-    left = std::max<long long>(left, limit.left), top = std::max<long long>(top, limit.top);
-    right = std::min<long long>(right, limit.right), bottom = std::min<long long>(bottom, limit.bottom);
-    if (left > right || top > bottom) return;
-    m.words.cover(Rect{static_cast<int>(left), static_cast<int>(top), static_cast<int>(right), static_cast<int>(bottom)});
+    Rect covered;
+    if (m.screen.clip_to_viewport(left, top, right, bottom, covered)) m.words.cover(covered);
 }
 
 }  // namespace
@@ -161,12 +154,13 @@ void outtextxy(int x, int y, std::string_view text) {
     MachineState& m = machine();
     std::string codes = cp866::from_utf8(text);
     m.screen.text8(x, y, codes);
+    // Kept whole where any of it can be seen.
+    const long long right = static_cast<long long>(x) + static_cast<long long>(codes.size()) * font::cell_width_px - 1;
+    Rect seen;
+    const long long bottom = static_cast<long long>(y) + font::small_height_px - 1;
+    if (codes.empty() || !m.screen.clip_to_viewport(x, y, right, bottom, seen)) return;
     const Rect viewport = m.screen.viewport();
-    const long long left = static_cast<long long>(viewport.left) + x, top = static_cast<long long>(viewport.top) + y;
-    const long long right = left + static_cast<long long>(codes.size()) * 8 - 1, bottom = top + 7;
-    const Rect limit = m.screen.clipping() ? viewport : Screen::whole_screen;
-    if (codes.empty() || right < limit.left || left > limit.right || bottom < limit.top || top > limit.bottom) return;
-    m.words.draw_text(static_cast<int>(left), static_cast<int>(top), std::move(codes));
+    m.words.draw_text(viewport.left + x, viewport.top + y, std::move(codes));
 }
 
 }  // namespace platform
