@@ -4,8 +4,8 @@
 // in-memory one for tests (headless/). The screen memory, the console, the key buffer and the
 // palette live in the core and are the same for all.
 //
-// A new back-end writes the seven calls of Backend (input_wait_begins and leaving_changes are
-// optional) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
+// A new back-end writes the seven calls of Backend (the calls marked optional below may be left
+// out) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
 // needs them; the program's composition root (src/app/) makes it, with a Terminal (usually the
 // host's, platform/host/host.h), and attaches both (machine.h).
 #pragma once

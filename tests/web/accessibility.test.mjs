@@ -67,6 +67,9 @@ inEachBrowser('the page for every student', {timeout: 120000}, session => {
         // The news is what was typed: one character, in the Ukrainian region.
         assert.deepEqual(typed.news, [['1', 'uk']]);
         assert.equal(typed.canvas[1], 'The study: the number of requests');
+        await driver.play(['backspace']);
+        assert.deepEqual((await copy()).news, [['erased 1', 'en']]);
+        await driver.play(['1']);
         await driver.play(['enter', 'q', '2 0 1 0 1 0', 'enter']);
         const plot = await copy();
         assert.equal(plot.canvas[1], 'A plot: first-order aperiodic element, T1=2 T2=0 K=1 Xn=0 Xk=1 Q=0');

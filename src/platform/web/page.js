@@ -708,6 +708,7 @@
                 picture: 'The program\'s screen',
                 keys: 'On-screen keys',
                 selected: 'selected',
+                erased: 'erased',
             },
             uk: {
                 heading: 'dynchar: \u043f\u0435\u0440\u0435\u0445\u0456\u0434\u043d\u0430 \u0445\u0430\u0440\u0430\u043a\u0442\u0435\u0440\u0438\u0441\u0442\u0438\u043a\u0430 \u043b\u0456\u043d\u0456\u0439\u043d\u043e\u0457 \u043b\u0430\u043d\u043a\u0438',
@@ -715,6 +716,7 @@
                 picture: '\u0415\u043a\u0440\u0430\u043d \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0438',
                 keys: '\u0415\u043a\u0440\u0430\u043d\u043d\u0456 \u043a\u043b\u0430\u0432\u0456\u0448\u0456',
                 selected: '\u0432\u0438\u0431\u0440\u0430\u043d\u043e',
+                erased: '\u0441\u0442\u0435\u0440\u0442\u043e',
             },
         };
         const language = document.documentElement.lang === 'uk' ? 'uk' : 'en';
@@ -744,7 +746,8 @@
         }
 
         // What is new since the last screen: its name when it changed, the selection when it
-        // moved, and each line that was not there; of a line typed on, only what was typed.
+        // moved, and each line that was not there; of a line typed on, only what was typed, and
+        // of one cut short by Backspace, what was erased.
         function newsOf(now) {
             const told = [];
             if (now.name && now.name !== shown.name) told.push({text: now.name, lang: language});
@@ -762,6 +765,11 @@
             }
             for (const text of added) {
                 const typedOn = before.find(old => text.startsWith(old) && old.length > 0);
+                const erasedFrom = before.find(old => old.startsWith(text) && old.length > text.length);
+                if (typedOn === undefined && erasedFrom !== undefined) {
+                    told.push({text: own.erased + ' ' + erasedFrom.slice(text.length).trim(), lang: language});
+                    continue;
+                }
                 const typed = typedOn !== undefined ? text.slice(typedOn.length).trim() : text;
                 if (typed) told.push({text: typed, lang: languageOf(typed) || 'uk'});
             }
