@@ -176,7 +176,9 @@ TEST(ScreenWords, DrawingOverTextsTakesThemAway) {
     platform::printf("\n\n\n\n\n\nrow six");
     EXPECT_EQ(texts(), (std::vector<std::string>{"alpha beta", "gamma", "row six"}));
 
-    platform::bar(100, 4, 103, 5);  // a corner of "beta"
+    platform::bar(100, 4, 103, 5);  // a corner of "beta": it can still be read
+    EXPECT_EQ(texts(), (std::vector<std::string>{"alpha beta", "gamma", "row six"}));
+    platform::bar(100, 0, 120, 7);  // most of it
     platform::setviewport(0, 90, 639, 479, 1);
     platform::clearviewport();      // rows 6 on: "row six" goes
     EXPECT_EQ(texts(), (std::vector<std::string>{"alpha", "gamma"}));
@@ -194,6 +196,23 @@ TEST(ScreenWords, DrawingOverTextsTakesThemAway) {
     EXPECT_EQ(words[1].top_px, 60 - 16) << "inside it, moved up a row";
     platform::cleardevice();
     EXPECT_TRUE(platform::screen_words().lines.empty());
+}
+
+// A plot (what is drawn in a viewport) is read after what stands beside it, and keeps the texts
+// beside it that reach into it by a few pixels.
+TEST(ScreenWords, APlotIsReadAfterWhatStandsBesideIt) {
+    platform::headless::start_graphics();
+    platform::outtextxy(5, 130, "E -> Xn; R -> K;");  // x = 5 to 132
+    platform::setviewport(130, 130, 639, 479, 1);
+    platform::clearviewport();
+    platform::outtextxy(100, 0, "title");
+    platform::outtextxy(2, 20, "values");
+    platform::setviewport(0, 0, 639, 479, 1);
+    platform::outtextxy(5, 140, "P -> T2; O -> T1;");
+    platform::printf("\n\n\n\n\n\n\n\n\n\n\n\nT1=1");
+    std::vector<std::string> order;
+    for (const auto& line : platform::screen_words().lines) order.push_back(line.text);
+    EXPECT_EQ(order, (std::vector<std::string>{"E -> Xn; R -> K;", "P -> T2; O -> T1;", "T1=1", "title", "values"}));
 }
 
 // The Latin i of the program's texts is read as the Ukrainian letter only where it stands for it.

@@ -160,7 +160,7 @@ void outtextxy(int x, int y, std::string_view text) {
     const long long bottom = static_cast<long long>(y) + font::small_height_px - 1;
     if (codes.empty() || !m.screen.clip_to_viewport(x, y, right, bottom, seen)) return;
     const Rect viewport = m.screen.viewport();
-    m.words.draw_text(viewport.left + x, viewport.top + y, std::move(codes));
+    m.words.draw_text(viewport.left + x, viewport.top + y, viewport, std::move(codes));
 }
 
 }  // namespace platform

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/font.h"
@@ -16,6 +18,20 @@ namespace {
 
 bool intersect(const Rect& a, const Rect& b) {
     return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+
+long long area_of(const Rect& r) { return static_cast<long long>(r.right - r.left + 1) * (r.bottom - r.top + 1); }
+
+// Whether `cover` takes at least half of `box` (so that what is left cannot be read).
+bool mostly_covered(const Rect& box, const Rect& cover) {
+    if (!intersect(box, cover)) return false;
+    const Rect common{std::max(box.left, cover.left), std::max(box.top, cover.top), std::min(box.right, cover.right),
+                      std::min(box.bottom, cover.bottom)};
+    return area_of(common) * 2 >= area_of(box);
+}
+
+bool same_rect(const Rect& a, const Rect& b) {
+    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
 bool inside(const Rect& inner, const Rect& outer) {
@@ -82,12 +98,6 @@ int first_written(std::string_view codes) {
     return -1;
 }
 
-void sort_lines(std::vector<WordsLine>& lines) {
-    std::stable_sort(lines.begin(), lines.end(), [](const WordsLine& a, const WordsLine& b) {
-        return std::pair(a.top_px, a.left_px) < std::pair(b.top_px, b.left_px);
-    });
-}
-
 }  // namespace
 
 void WordsKeeper::clear() {
@@ -103,7 +113,7 @@ void WordsKeeper::clear() {
 
 void WordsKeeper::drop_drawn_in(Rect area) {
     const std::size_t erased = std::erase_if(drawn_, [&](const Drawn& d) {
-        if (!intersect(d.box, area)) return false;
+        if (!mostly_covered(d.box, area)) return false;
         if (d.box.left == selected_left_ && d.box.top == selected_top_) selected_left_ = selected_top_ = -1;
         return true;
     });
@@ -120,7 +130,7 @@ void WordsKeeper::cover(Rect area) {
     for (int row = first_row; row <= last_row; ++row) {
         for (int column = first_column; column <= last_column; ++column) {
             std::uint8_t& cell = cells_[static_cast<std::size_t>(row * columns + column)];
-            if (cell != 0) {
+            if (cell != 0 && mostly_covered(cell_box(row, column), area)) {
                 cell = 0;
                 ++changes_;
             }
@@ -128,7 +138,7 @@ void WordsKeeper::cover(Rect area) {
     }
 }
 
-void WordsKeeper::draw_text(int left, int top, std::string codes) {
+void WordsKeeper::draw_text(int left, int top, Rect area, std::string codes) {
     if (codes.empty()) return;
     const Rect box{left, top, left + static_cast<int>(codes.size()) * font::cell_width_px - 1, top + font::small_height_px - 1};
     if (!intersect(box, Screen::whole_screen)) return;
@@ -136,7 +146,7 @@ void WordsKeeper::draw_text(int left, int top, std::string codes) {
     const auto same_place = [&](const Drawn& d) { return d.box.left == left && d.box.top == top; };
     if (const auto it = std::find_if(drawn_.begin(), drawn_.end(), same_place); it != drawn_.end() && it->codes == codes) return;
     std::erase_if(drawn_, same_place);
-    drawn_.push_back(Drawn{box, std::move(codes)});
+    drawn_.push_back(Drawn{box, area, std::move(codes)});
     ++changes_;
 }
 
@@ -176,7 +186,7 @@ void WordsKeeper::scroll_up(Rect area, int rows_px) {
         up.bottom -= rows_px;
         if (inside(d.box, area) && inside(up, area)) {
             if (was_selected) selected_top_ = up.top;
-            kept.push_back(Drawn{up, std::move(d.codes)});
+            kept.push_back(Drawn{up, d.area, std::move(d.codes)});
         } else if (was_selected) {
             selected_left_ = selected_top_ = -1;
         }
@@ -201,7 +211,7 @@ void WordsKeeper::set_name(const Bilingual& name) {
 KeptWords WordsKeeper::keep(Rect area) const {
     KeptWords kept{area.left, area.top, area.right, area.bottom, {}, {}};
     for (const Drawn& d : drawn_) {
-        if (intersect(d.box, area)) kept.texts.push_back({d.box.left, d.box.top, d.codes});
+        if (intersect(d.box, area)) kept.texts.push_back({d.box.left, d.box.top, d.area, d.codes});
     }
     for (int row = 0; row < rows; ++row) {
         for (int column = 0; column < columns; ++column) {
@@ -216,24 +226,30 @@ void WordsKeeper::give_back(const KeptWords& kept) {
     if (kept.left_px > kept.right_px || kept.top_px > kept.bottom_px) return;
     const int selected_left = selected_left_, selected_top = selected_top_;
     cover(Rect{kept.left_px, kept.top_px, kept.right_px, kept.bottom_px});
-    for (const KeptWords::Text& t : kept.texts) draw_text(t.left_px, t.top_px, t.codes);
+    for (const KeptWords::Text& t : kept.texts) draw_text(t.left_px, t.top_px, t.area, t.codes);
     for (const KeptWords::Cell& c : kept.cells) cells_[static_cast<std::size_t>(c.row * columns + c.column)] = c.code;
     selected_left_ = selected_left, selected_top_ = selected_top;
 }
 
 ScreenWords WordsKeeper::words() const {
-    ScreenWords words{{}, name_};
+    // Where a line comes in reading order: the whole screen's first, then each viewport's.
+    using Place = std::tuple<bool, int, int, int, int>;  // in a viewport; its top, left; the line's top, left
+    std::vector<std::pair<Place, WordsLine>> placed;
     for (int row = 0; row < rows; ++row) {
         const std::string_view codes(reinterpret_cast<const char*>(&cells_[static_cast<std::size_t>(row * columns)]),
                                      columns);
         const int first = first_written(codes);
         if (first < 0) continue;
-        words.lines.push_back({row * font::large_height_px, first * font::cell_width_px, readable(codes), false});
+        const WordsLine line{row * font::large_height_px, first * font::cell_width_px, readable(codes), false};
+        placed.push_back({Place{false, 0, 0, line.top_px, line.left_px}, line});
     }
-    // The texts of one top row make one line, left to right.
-    std::map<int, std::vector<const Drawn*>> by_top;
-    for (const Drawn& d : drawn_) by_top[d.box.top].push_back(&d);
-    for (auto& [top, texts] : by_top) {
+    // The texts of one top row in one viewport make one line, left to right.
+    std::map<Place, std::vector<const Drawn*>> by_line;
+    for (const Drawn& d : drawn_) {
+        const bool in_viewport = !same_rect(d.area, Screen::whole_screen);
+        by_line[Place{in_viewport, in_viewport ? d.area.top : 0, in_viewport ? d.area.left : 0, d.box.top, 0}].push_back(&d);
+    }
+    for (auto& [place, texts] : by_line) {
         std::sort(texts.begin(), texts.end(), [](const Drawn* a, const Drawn* b) { return a->box.left < b->box.left; });
         std::string codes;
         bool selected = false;
@@ -241,10 +257,15 @@ ScreenWords WordsKeeper::words() const {
             codes += d->codes + " ";
             selected = selected || (d->box.left == selected_left_ && d->box.top == selected_top_);
         }
-        const std::string text = readable(codes);
-        if (!text.empty()) words.lines.push_back({top, texts.front()->box.left, text, selected});
+        const WordsLine line{texts.front()->box.top, texts.front()->box.left, readable(codes), selected};
+        if (line.text.empty()) continue;
+        Place at = place;
+        std::get<4>(at) = line.left_px;
+        placed.push_back({at, line});
     }
-    sort_lines(words.lines);
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ScreenWords words{{}, name_};
+    for (auto& [place, line] : placed) words.lines.push_back(std::move(line));
     return words;
 }
 

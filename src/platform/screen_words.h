@@ -4,7 +4,7 @@
 // pixels, and composed only when a back-end asks for it.
 //
 // On the graphics screen a text stays in the words until something is drawn over it: a fill
-// (bar, fillellipse, clearviewport) or a console cell that covers any of its pixels, a screen
+// (bar, fillellipse, clearviewport) or a console cell that covers at least half of it, a screen
 // cleared, a new mode. Console rows are kept cell by cell and scroll with the console; texts of
 // the 8 x 8 font are kept whole. On the text screen the words are its rows.
 #pragma once
@@ -14,11 +14,14 @@
 #include <vector>
 
 #include "platform/language.h"
+#include "platform/screen.h"
 
 namespace platform {
 
 // One line of the screen's text: a console row, or the texts of the 8 x 8 font that share a
-// top row, left to right.
+// top row, left to right. The lines of the whole screen come top to bottom; then those drawn
+// within a viewport (a plot), each viewport's lines together, top to bottom, so that a plot
+// is read after what stands beside it.
 struct WordsLine {
     int top_px = 0;   // its top pixel row on the 640 x 480 screen (the text screen: row * 16)
     int left_px = 0;  // where its first character stands
@@ -31,7 +34,7 @@ struct WordsLine {
 };
 
 struct ScreenWords {
-    std::vector<WordsLine> lines;  // top to bottom, then left to right
+    std::vector<WordsLine> lines;  // in reading order (WordsLine)
     Bilingual name;                // what the picture shows ("The main menu ..."); may be empty
     friend bool operator==(const ScreenWords&, const ScreenWords&) = default;
 };
@@ -54,6 +57,7 @@ void set_screen_name(const Bilingual& name);
 struct KeptWords {
     struct Text {
         int left_px, top_px;  // on the screen
+        Rect area;            // the viewport it was drawn in
         std::string codes;    // code page 866
     };
     struct Cell {

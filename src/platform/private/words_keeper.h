@@ -22,7 +22,8 @@ public:
 
     void clear();                                  // no text, no selection, no name
     void cover(Rect area);                         // what a fill or a cleared area takes away
-    void draw_text(int left, int top, std::string codes);  // code page 866 codes
+    // Code page 866 codes at (left, top), drawn within `area` (the viewport then).
+    void draw_text(int left, int top, Rect area, std::string codes);
     void put_cell(int row, int column, std::uint8_t code);
     void scroll_up(Rect area, int rows_px);        // as Screen::scroll_up moves the pixels
     void select(int left, int top);
@@ -37,6 +38,7 @@ public:
 private:
     struct Drawn {
         Rect box;
+        Rect area;  // the viewport it was drawn in
         std::string codes;
     };
 

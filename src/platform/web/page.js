@@ -764,6 +764,9 @@
                 else added.push(text);
             }
             for (const text of added) {
+                // A plot's numbers on its axes, many new lines of figures alone, stay in the copy
+                // but are not told; a number typed on a line of its own is.
+                if (added.length > 1 && /^[-+\d.,\s]+$/.test(text)) continue;
                 const typedOn = before.find(old => text.startsWith(old) && old.length > 0);
                 const erasedFrom = before.find(old => old.startsWith(text) && old.length > text.length);
                 if (typedOn === undefined && erasedFrom !== undefined) {
