@@ -142,9 +142,16 @@ inEachBrowser('the lesson in the accessibility tree', {timeout: 60000}, session 
         await driver.play(['x', '1']);
         assert.ok(await has(driver, 'Кількість запитів N=1'), (await names(driver)).join(' | '));
         await driver.play(['enter', 'q', '1 0 1 0 1 0', 'enter']);
-        const shown = await names(driver);
+        const tree = await snapshot(driver);
+        const shown = nodes(tree).map(n => n.name ?? '');
         assert.ok(shown.includes('Проста аперіодична ланка першого порядку'), shown.join(' | '));
         assert.ok(shown.includes('A plot: first-order aperiodic element, T1=1 T2=0 K=1 Xn=0 Xk=1 Q=0'), 'the picture\'s name');
+        // The live region says the curve's kind, in Ukrainian, marked so.
+        const live = nodes(tree).filter(n => n.live === 'polite');
+        assert.equal(live.length, 1);
+        assert.ok(nodes(live[0]).some(n => n.name === 'Проста аперіодична ланка першого порядку'), JSON.stringify(live[0]));
+        assert.equal(await driver.page.$$eval('#words-news p', ps => ps.find(p => p.textContent.startsWith('Проста'))?.closest('[lang]').lang),
+                     'uk');
         assert.deepEqual(driver.errors, []);
         await driver.page.close();
     });
