@@ -4,6 +4,7 @@
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/screen_words.h"
 
 namespace app {
 
@@ -80,6 +81,7 @@ void Titul() {
     // row 23, column 26
     platform::cprintf("  натиснiть будь-яку клавiшу");
 
+    platform::set_screen_name({"The title page of the course work", "Титульна сторінка курсової роботи"});
     // The cursor waits behind the prompt, at row 23, column 52.
     platform::getch();
 

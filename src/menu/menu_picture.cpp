@@ -1,10 +1,12 @@
 #include "menu/menu_picture.h"
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "platform/colours.h"
 #include "platform/graphics.h"
+#include "platform/screen_words.h"
 
 namespace menu {
 
@@ -69,10 +71,17 @@ void menu(std::int16_t t) {
     }
     // The fill style stays solid red after the markers, whatever t is.
     platform::setfillstyle(solid_fill, colour::red);
+    // For a screen reader the marked item is the selected one.
     if (t >= 1 && t <= static_cast<int>(items.size())) {
         const MenuItem& item = items[static_cast<std::size_t>(t - 1)];
         left_marker(item);
         right_marker(item);
+        platform::select_drawn_text(item.label_x, item.centre_y);
+        const std::string label(item.label);
+        platform::set_screen_name({"The main menu: " + label + " selected", "Головне меню: вибрано " + label});
+    } else {
+        platform::select_no_text();
+        platform::set_screen_name({"The main menu", "Головне меню"});
     }
 }
 

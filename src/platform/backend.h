@@ -5,11 +5,10 @@
 // buffer, the palette and the timed notices (timed_notice.h) live in the core and are the same for
 // all.
 //
-// A new back-end writes the seven calls of Backend that have no body (input_wait_begins,
-// leaving_changes and picture_description_changed are optional) and turns a ScreenState into
-// pixels with compose_picture (platform/picture.h) when it needs them; the program's composition
-// root (src/app/) makes it, with a Terminal (usually the host's, platform/host/host.h), and the
-// start attaches both (machine.h).
+// A new back-end writes the seven calls of Backend (the calls marked optional below may be left
+// out) and turns a ScreenState into pixels with compose_picture (platform/picture.h) when it
+// needs them; the program's composition root (src/app/) makes it, with a Terminal (usually the
+// host's, platform/host/host.h), and attaches both (machine.h).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +16,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/language.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -88,6 +88,9 @@ public:
     // Optional: the window's title from now on, in place of the one open_window was given (which
     // a message in the title gives way to when its time is up). Called only while it is open.
     virtual void title_changes(std::string_view /*title*/) {}
+    // Optional: the screen's words (screen_words.h) when the program starts waiting for a key
+    // and they changed since they were last handed over; called before input_wait_begins.
+    virtual void screen_words_changed(const ScreenWords&) {}
 };
 
 // The terminal the program was started from, used while no window is open, and the process end.

@@ -28,6 +28,7 @@ void next_row(MachineState& m) {
         m.text.scroll_up();
     } else {
         m.screen.scroll_up(m.scroll_region, font::large_height_px);
+        m.words.scroll_up(m.scroll_region, font::large_height_px);
         ++m.console_scrolls;
     }
 }
@@ -51,6 +52,7 @@ void put_cell(MachineState& m, std::uint8_t code, Pen pen) {
         }
     }
     m.screen.touch();
+    m.words.put_cell(m.cursor.row, m.cursor.column, code);
 }
 
 void advance(MachineState& m) {
@@ -193,6 +195,10 @@ void rewrite_console_row(int row, int right_px, std::string_view text, int colou
         }
     }
     m.screen.touch();
+    m.words.cover(Rect{0, row * font::large_height_px, right, (row + 1) * font::large_height_px - 1});
+    for (std::size_t cell = 0; cell < codes.size() && static_cast<int>(cell) * font::cell_width_px <= right; ++cell) {
+        m.words.put_cell(row, static_cast<int>(cell), static_cast<std::uint8_t>(codes[cell]));
+    }
 }
 
 void textmode(int /*mode*/) {
@@ -209,6 +215,7 @@ void clrscr() {
         m.text.clear(Attribute{static_cast<std::uint8_t>((m.attribute.value & 0x70) | colour::lightgray)});
     } else if (m.mode == Mode::graphics) {
         m.screen.clear_device();
+        m.words.clear();
     }
     m.cursor = TextCursor{0, 0};
 }

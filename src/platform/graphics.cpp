@@ -1,9 +1,12 @@
 #include "platform/graphics.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "platform/cp866.h"
+#include "platform/font.h"
 #include "platform/private/machine_state.h"
 
 namespace platform {
@@ -18,6 +21,13 @@ constexpr const char* font_file_name = "Uni2-VGA8.psf.gz";
 void enter_graphics(MachineState& m) {
     enter_mode(m, Mode::graphics);
     m.screen.reset();
+}
+
+// What a fill from (left, top) to (right, bottom), in viewport coordinates, covers of the screen's
+// words: the part of it that drawing reaches.
+void cover_words(MachineState& m, long long left, long long top, long long right, long long bottom) {
+    Rect covered;
+    if (m.screen.clip_to_viewport(left, top, right, bottom, covered)) m.words.cover(covered);
 }
 
 }  // namespace
@@ -108,16 +118,49 @@ int getmaxy() { return Screen::height - 1; }
 int getx() { return machine().screen.x(); }
 int gety() { return machine().screen.y(); }
 
-void clearviewport() { machine().screen.clear_viewport(); }
-void cleardevice() { machine().screen.clear_device(); }
+void clearviewport() {
+    MachineState& m = machine();
+    m.screen.clear_viewport();
+    m.words.cover(m.screen.viewport());
+}
+
+void cleardevice() {
+    MachineState& m = machine();
+    m.screen.clear_device();
+    m.words.clear();
+}
+
 void putpixel(int x, int y, int colour) { machine().screen.put_pixel(x, y, colour); }
 int getpixel(int x, int y) { return machine().screen.get_pixel(x, y); }
 void line(int x1, int y1, int x2, int y2) { machine().screen.line(x1, y1, x2, y2); }
 void moveto(int x, int y) { machine().screen.move_to(x, y); }
 void lineto(int x, int y) { machine().screen.line_to(x, y); }
 void rectangle(int left, int top, int right, int bottom) { machine().screen.rectangle(left, top, right, bottom); }
-void bar(int left, int top, int right, int bottom) { machine().screen.bar(left, top, right, bottom); }
-void fillellipse(int x, int y, int x_radius, int y_radius) { machine().screen.fill_ellipse(x, y, x_radius, y_radius); }
-void outtextxy(int x, int y, std::string_view text) { machine().screen.text8(x, y, cp866::from_utf8(text)); }
+
+void bar(int left, int top, int right, int bottom) {
+    MachineState& m = machine();
+    m.screen.bar(left, top, right, bottom);
+    cover_words(m, left, top, right, bottom);
+}
+
+void fillellipse(int x, int y, int x_radius, int y_radius) {
+    MachineState& m = machine();
+    m.screen.fill_ellipse(x, y, x_radius, y_radius);
+    const long long rx = std::abs(static_cast<long long>(x_radius)), ry = std::abs(static_cast<long long>(y_radius));
+    cover_words(m, x - rx, y - ry, x + rx, y + ry);
+}
+
+void outtextxy(int x, int y, std::string_view text) {
+    MachineState& m = machine();
+    std::string codes = cp866::from_utf8(text);
+    m.screen.text8(x, y, codes);
+    // Kept whole where any of it can be seen.
+    const long long right = static_cast<long long>(x) + static_cast<long long>(codes.size()) * font::cell_width_px - 1;
+    Rect seen;
+    const long long bottom = static_cast<long long>(y) + font::small_height_px - 1;
+    if (codes.empty() || !m.screen.clip_to_viewport(x, y, right, bottom, seen)) return;
+    const Rect viewport = m.screen.viewport();
+    m.words.draw_text(viewport.left + x, viewport.top + y, viewport, std::move(codes));
+}
 
 }  // namespace platform

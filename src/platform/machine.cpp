@@ -35,6 +35,7 @@ void attach(std::unique_ptr<Backend> backend, std::unique_ptr<Terminal> terminal
 void enter_mode(MachineState& m, Mode mode) {
     m.mode = mode;
     m.cursor = TextCursor{0, 0};
+    m.words.clear();
 }
 
 Backend& attached_backend() { return *machine().backend; }

@@ -2,6 +2,7 @@
 // keeps its deadlines.
 #include "platform/console.h"
 #include "platform/private/machine_state.h"
+#include "platform/screen_words.h"
 
 namespace platform {
 
@@ -62,6 +63,10 @@ void pause_until(MachineState& m, std::int64_t deadline_us) {
 void wait_for_key(MachineState& m) {
     if (!m.keys.empty()) return;
     show_picture(m);
+    if (m.window_open && m.shown.words_version != screen_words_version()) {
+        m.shown.words_version = screen_words_version();
+        m.backend->screen_words_changed(screen_words());
+    }
     m.backend->input_wait_begins(screen_state(m, m.shown.blink_visible));
     while (m.keys.empty()) {
         std::int64_t deadline_us = -1;

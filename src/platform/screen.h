@@ -74,11 +74,12 @@ public:
     std::uint64_t changes() const { return changes_; }
     void touch() { ++changes_; }
 
-private:
     // The part of the viewport-relative rectangle that may be drawn, in screen coordinates;
     // false when nothing is left.
     bool clip_to_viewport(long long left, long long top, long long right, long long bottom,
                           Rect& out) const;
+
+private:
     // Where drawing may go, in screen coordinates: the viewport with clipping on, else the screen.
     Rect clip_rect() const { return clip_ ? viewport_ : whole_screen; }
     void plot(long long x, long long y, std::uint8_t colour);  // viewport coords, clipped

@@ -334,4 +334,35 @@ std::string picture_description(const std::vector<DrawnCurve>& curves) {
     return text;
 }
 
+platform::Bilingual plot_name(const std::vector<DrawnCurve>& curves, bool measured) {
+    if (curves.empty()) return {};
+    const DrawnCurve& curve = curves.back();
+    const StepCharacteristics& c = curve.measured;
+    const bool element = c.outcome != Outcome::no_element;
+    const auto kind_uk = [&] {
+        switch (c.kind) {
+            case ElementKind::first_order: return "аперіодична ланка першого порядку";
+            case ElementKind::second_order: return "аперіодична ланка другого порядку";
+            case ElementKind::damped: return "ланка з затухаючим перехідним процесом";
+        }
+        return "";
+    };
+    const std::string parameters = parameters_text(curve.parameters, " ");
+    platform::Bilingual name{std::string("A plot: ") + (element ? kind_name(c.kind) + std::string(" element") : "no element") +
+                                 ", " + parameters,
+                             std::string("Графік: ") + (element ? kind_uk() : "не ланка") + ", " + parameters};
+    if (measured) {
+        std::vector<std::string> values = values_in_words(curve);
+        if (const std::string why = why_in_words(c); !why.empty()) values.push_back(why);
+        std::string values_uk;
+        for (const std::string& line : measured_lines(curve)) values_uk += "; " + line;
+        name = name + platform::Bilingual{joined_values(values, "; "), values_uk};
+    }
+    if (const std::size_t earlier = curves.size() - 1; earlier > 0) {
+        name = name + platform::Bilingual{"; with " + std::to_string(earlier) + " earlier curve" + (earlier > 1 ? "s" : ""),
+                                          "; разом із попередніми кривими: " + std::to_string(earlier)};
+    }
+    return name;
+}
+
 }  // namespace study

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/language.h"
 #include "study/curve_points.h"
 #include "study/lab.h"
 
@@ -17,16 +18,16 @@ namespace study {
 // written as their textbooks' names and a look-alike). Cyrillic letters where they say so:
 // tн, tм, tр are Cyrillic н, м, р.
 namespace symbol {
-inline const std::string level_time = "t63";            // the time to 63.2 % of the step
-inline const std::string rise = "tн";                   // час наростання, 10 % to 90 %
-inline const std::string overshoot = "перер";           // перерегулювання, in %
-inline const std::string peak = "tм";                   // час досягнення максимуму
-inline const std::string period = "T";                  // the period of the oscillation
-inline const std::string settling = "tр";              // час регулювання, followed by its band: tр5, tр2
-inline const std::string settling_5 = "tр5";            // the usual bands, 5 % and 2 %
+inline const std::string level_time = "t63";   // the time to 63.2 % of the step
+inline const std::string rise = "tн";          // час наростання, 10 % to 90 %
+inline const std::string overshoot = "перер";  // перерегулювання, in %
+inline const std::string peak = "tм";          // час досягнення максимуму
+inline const std::string period = "T";         // the period of the oscillation
+inline const std::string settling = "tр";      // час регулювання, followed by its band: tр5, tр2
+inline const std::string settling_5 = "tр5";   // the usual bands, 5 % and 2 %
 inline const std::string settling_2 = "tр2";
-inline const std::string damping_ratio = "ксi";         // ξ, коефiцiєнт загасання
-inline const std::string natural_frequency = "wн";      // ωн, the natural frequency
+inline const std::string damping_ratio = "ксi";     // ξ, коефiцiєнт загасання
+inline const std::string natural_frequency = "wн";  // ωн, the natural frequency
 }  // namespace symbol
 
 // A value as the plot and its table show it: three significant digits.
@@ -52,7 +53,8 @@ std::string measured_terminal_line(const DrawnCurve& curve);
 // How the record separates its fields and writes its numbers: commas and decimal points (RFC
 // 4180, the default), or semicolons and decimal commas, which a spreadsheet under a locale of
 // decimal commas (Ukrainian among them) reads as columns of numbers.
-enum class RecordStyle { commas, semicolons };
+enum class RecordStyle { commas,
+                         semicolons };
 
 // The record: its header and one line for a curve, both without a line end. Fields that need it
 // are quoted (RFC 4180); a value that does not exist is an empty field, and the last field says
@@ -75,5 +77,9 @@ std::string samples_lines(const DrawnCurve& curve, const std::vector<CurvePoint>
 // parameters, kind and measured values in English words (as on the terminal), the newest last.
 // Empty when none is shown.
 std::string picture_description(const std::vector<DrawnCurve>& curves);
+
+// What the plot shows, for a reader that cannot see it: the newest curve's kind and parameters
+// (and, with `measured`, its values), and how many earlier curves it shares the plot with.
+platform::Bilingual plot_name(const std::vector<DrawnCurve>& curves, bool measured);
 
 }  // namespace study

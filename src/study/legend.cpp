@@ -3,6 +3,7 @@
 #include "platform/colours.h"
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/screen_words.h"
 #include "study/parameter_keys.h"
 
 namespace study {
@@ -34,6 +35,7 @@ void Dani() {
     platform::outtextxy(5, 140, "P -> T2; O -> T1;");
     platform::outtextxy(5, 150, "Enter -> Select;");
     platform::outtextxy(5, 160, "Esc   -> Exit;");
+    platform::set_screen_name({"The legend: choose the investigated parameter", "Легенда: виберіть досліджуваний параметр"});
 }
 
 int Vubir() {

@@ -17,6 +17,7 @@
 #include "platform/graphics.h"
 #include "platform/keys.h"
 #include "platform/machine.h"
+#include "platform/screen_words.h"
 #include "study/curve_points.h"
 #include "study/curve_table.h"
 #include "study/entry.h"
@@ -83,6 +84,7 @@ void introduction() {
     platform::bar(30, 15, platform::getmaxx() - 30, platform::getmaxy() - 15);
     platform::setcolor(colour::red);
     for (const IntroductionLine& line : introduction_lines) platform::outtextxy(35, line.y_px, line.text);
+    platform::set_screen_name({"The introduction to the study", "Вступ до дослідження"});
     wait_for_any_key();
     platform::cleardevice();
     platform::setbkcolor(colour::black);
@@ -96,6 +98,7 @@ void introduction() {
 std::int16_t request_count() {
     for (;;) {
         std::int16_t N = 0;  // stays 0 when the input has ended for good: no request is run
+        platform::set_screen_name({"The study: the number of requests", "Дослідження: кількість запитів"});
         platform::printf("\n\n\n\n\nКiлькiсть запитiв N=");
         if (platform::scanf("%d", &N) == 0) {
             platform::discard_line();
@@ -148,9 +151,11 @@ public:
     // The table of all the request's curves in place of the plot, until any key; then the plot
     // as it was.
     void show_table() {
+        const platform::KeptWords plot_words = platform::keep_viewport_words();
         const std::vector<std::uint8_t> plot = take_table();
         wait_for_any_key();
         give_back_plot(plot);
+        platform::give_back_words(plot_words);
     }
 
 private:
@@ -205,10 +210,15 @@ private:
         if (lab_.samples) lab_.samples(drawn);
     }
 
-    static void describe(const std::vector<ShownCurve>& curves) {
+    // What a saved picture says it shows, and what a screen reader is told (the plot's curves,
+    // or the table when `table` is set).
+    void describe(const std::vector<ShownCurve>& curves, bool table = false) const {
         std::vector<DrawnCurve> drawn;
         for (const ShownCurve& s : curves) drawn.push_back(s.drawn);
         platform::set_picture_description(picture_description(drawn));
+        platform::set_screen_name(table ? platform::Bilingual{"The table of the request's curves",
+                                                              "Таблиця кривих запиту"}
+                                        : plot_name(drawn, lab_.measure));
     }
 
     // Keeps the plot area's pixels and draws the table there: the curves no longer on the plot in
@@ -228,7 +238,7 @@ private:
         const int colour_before = platform::getcolor();
         draw_curve_table(plot, rows);
         platform::setcolor(colour_before);
-        describe(all);
+        describe(all, true);
         return pixels;
     }
 

@@ -206,8 +206,9 @@ describe('on a tablet', {timeout: 120000}, () => {
             keys: getComputedStyle(document.querySelector('#keys button')).touchAction,
             select: getComputedStyle(document.body).userSelect,
         }));
-        assert.deepEqual(styles, {viewport: 'width=device-width, initial-scale=1, maximum-scale=1, user-scalable=no',
-                                  canvas: 'none', keys: 'none', select: 'none'});
+        // The browser's zoom is allowed (pinch), the double tap on the picture and the keys is the page's.
+        assert.deepEqual(styles, {viewport: 'width=device-width, initial-scale=1',
+                                  canvas: 'pinch-zoom', keys: 'pinch-zoom', select: 'none'});
         // A double tap on the canvas and on a key: the page keeps its scale, two keys reach the program.
         const canvas = await (await driver.page.$('#screen')).boundingBox();
         await driver.page.touchscreen.tap(canvas.x + 10, canvas.y + 10);

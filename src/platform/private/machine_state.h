@@ -9,6 +9,7 @@
 #include "platform/backend.h"
 #include "platform/keyboard.h"
 #include "platform/private/input_stream.h"
+#include "platform/private/words_keeper.h"
 #include "platform/screen.h"
 #include "platform/text_screen.h"
 
@@ -29,6 +30,7 @@ struct Shown {
     std::uint64_t text_changes = ~0ull;
     bool blink_visible = true;
     TextCursor cursor;
+    std::uint64_t words_version = ~0ull;  // of the screen's words last handed over
 };
 
 struct MachineState {
@@ -46,6 +48,7 @@ struct MachineState {
     Rect scroll_region = Screen::whole_screen;  // what scrolls on the graphics screen
     std::uint64_t console_scrolls = 0;          // how often it scrolled
     std::string picture_description;            // what a saved picture shows, for its Description
+    WordsKeeper words;                          // the graphics screen's texts, for screen_words
 
     KeyQueue keys;
     InputStream input;

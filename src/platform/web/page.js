@@ -122,6 +122,12 @@
         describePictures(keyword, text) {
             pictureTexts[keyword] = text;
         },
+        screenWords(lines, nameEnglish, nameUkrainian) {
+            screenInWords.show(lines, nameEnglish, nameUkrainian);
+        },
+        announce(text) {
+            screenInWords.announce(text);
+        },
         record(header, line) {
             if (!recordLines.length) recordLines.push(header);
             recordLines.push(localTime() + line);
@@ -217,6 +223,7 @@
     // the end of a run ('ended', with the button that starts the next) or a failure ('failed').
     function show(text, shownPhase) {
         phase = shownPhase;
+        screenInWords.clear(text);
         canvas.hidden = true;
         messageText.textContent = text;
         restartButton.textContent = texts.restart;
@@ -598,8 +605,13 @@
         button.tabIndex = -1;
         button.dataset.key = key;
         button.textContent = texts.keyLabels[key] ?? key;
+        // A symbol's key is named in words (a label of symbols alone is no text to hold); a
+        // parameter's key by its letter and its parameter, as seen: "q Q".
         if (texts.keyNames[key]) button.setAttribute('aria-label', texts.keyNames[key]);
-        if (parameterOf[key]) button.appendChild(document.createElement('small')).textContent = parameterOf[key];
+        if (parameterOf[key]) {
+            button.appendChild(document.createTextNode(' '));
+            button.appendChild(document.createElement('small')).textContent = parameterOf[key];
+        }
         strip.appendChild(button);
     }
 
@@ -783,6 +795,148 @@
     }
     const [recordLines, recordButton] = offerLines('record', 'record.csv', texts.recordTitle);
     const [samplesLines, samplesButton] = offerLines('samples', 'samples.csv', texts.samplesTitle);
+
+    // --- The screen in words, for screen readers --------------------------------------------------
+    // The program hands over its screen's texts when it starts to wait for a key and they have
+    // changed (page.screenWords): the page keeps them in the document as text, hidden from sight,
+    // names the picture by what it shows, and tells a screen reader what is new through a polite
+    // live region. A picture that changes alone (a curve growing) costs nothing here. The texts
+    // are the program's Ukrainian (lang="uk"); a line of Latin words alone (the menu) is English.
+    // The page's own words in its language, as \u escapes so that they survive any charset.
+    const screenInWords = (function () {
+        const tables = {
+            en: {
+                heading: 'dynchar: the step response of a linear element',
+                words: 'What the screen shows',
+                picture: 'The program\'s screen',
+                keys: 'On-screen keys',
+                selected: 'selected',
+                erased: 'erased',
+            },
+            uk: {
+                heading: 'dynchar: \u043f\u0435\u0440\u0435\u0445\u0456\u0434\u043d\u0430 \u0445\u0430\u0440\u0430\u043a\u0442\u0435\u0440\u0438\u0441\u0442\u0438\u043a\u0430 \u043b\u0456\u043d\u0456\u0439\u043d\u043e\u0457 \u043b\u0430\u043d\u043a\u0438',
+                words: '\u0429\u043e \u043f\u043e\u043a\u0430\u0437\u0443\u0454 \u0435\u043a\u0440\u0430\u043d',
+                picture: '\u0415\u043a\u0440\u0430\u043d \u043f\u0440\u043e\u0433\u0440\u0430\u043c\u0438',
+                keys: '\u0415\u043a\u0440\u0430\u043d\u043d\u0456 \u043a\u043b\u0430\u0432\u0456\u0448\u0456',
+                selected: '\u0432\u0438\u0431\u0440\u0430\u043d\u043e',
+                erased: '\u0441\u0442\u0435\u0440\u0442\u043e',
+            },
+        };
+        const language = document.documentElement.lang === 'uk' ? 'uk' : 'en';
+        const own = tables[language];
+        const lines = document.getElementById('words-lines');
+        const news = document.getElementById('words-news');
+        let shown = {lines: [], name: ''};
+
+        document.getElementById('heading').textContent = own.heading;
+        document.getElementById('words-heading').textContent = own.words;
+        strip.setAttribute('aria-label', own.keys);
+        canvas.setAttribute('aria-label', own.picture);
+
+        // The language of a line: Ukrainian where it has Cyrillic letters (as the region is),
+        // English where it has Latin words alone.
+        function languageOf(text) {
+            if (/[\u0400-\u04ff]/.test(text)) return null;
+            return /[A-Za-z]{3,}/.test(text) ? 'en' : null;
+        }
+
+        function line(tag, text) {
+            const element = document.createElement(tag);
+            element.textContent = text;
+            const lang = languageOf(text);
+            if (lang) element.lang = lang;
+            return element;
+        }
+
+        // What is new since the last screen: its name when it changed, the selection when it
+        // moved, and each line that was not there; of a line typed on, only what was typed, and
+        // of one cut short by Backspace, what was erased.
+        function newsOf(now) {
+            const told = [];
+            if (now.name && now.name !== shown.name) told.push({text: now.name, lang: language});
+            const before = shown.lines.map(l => l.text);
+            const selected = now.lines.find(l => l.selected);
+            const selectedBefore = shown.lines.find(l => l.selected);
+            if (selected && (!selectedBefore || selectedBefore.text !== selected.text) && now.name === shown.name) {
+                told.push({text: selected.text + ', ' + own.selected, lang: languageOf(selected.text) || 'uk'});
+            }
+            const added = [];
+            for (const {text} of now.lines) {
+                const at = before.indexOf(text);
+                if (at >= 0) before.splice(at, 1);
+                else added.push(text);
+            }
+            for (const text of added) {
+                // A plot's numbers on its axes, many new lines of figures alone, stay in the copy
+                // but are not told; a number typed on a line of its own is.
+                if (added.length > 1 && /^[-+\d.,\s]+$/.test(text)) continue;
+                const typedOn = before.find(old => text.startsWith(old) && old.length > 0);
+                const erasedFrom = before.find(old => old.startsWith(text) && old.length > text.length);
+                if (typedOn === undefined && erasedFrom !== undefined) {
+                    told.push({text: own.erased + ' ' + erasedFrom.slice(text.length).trim(), lang: language});
+                    continue;
+                }
+                const typed = typedOn !== undefined ? text.slice(typedOn.length).trim() : text;
+                if (typed) told.push({text: typed, lang: languageOf(typed) || 'uk'});
+            }
+            return told;
+        }
+
+        // The live region says the lines (none: it keeps what it said last).
+        function tell(told) {
+            if (!told.length) return;
+            news.replaceChildren(...told.map(({text, lang}) => {
+                const element = document.createElement('p');
+                element.textContent = text;
+                element.lang = lang;
+                return element;
+            }));
+        }
+
+        return {
+            // Lines as the back-end hands them over: a flag, 1 for the selected one, and the text,
+            // each ended by \x1e.
+            show(linesText, nameEnglish, nameUkrainian) {
+                const now = {
+                    lines: linesText.split('\x1e').filter(Boolean).map(l => ({selected: l[0] === '1', text: l.slice(1)})),
+                    name: language === 'uk' ? nameUkrainian : nameEnglish,
+                };
+                canvas.setAttribute('aria-label', now.name || own.picture);
+                // A menu is a list with its marked item selected.
+                const menu = now.lines.some(l => l.selected);
+                let into = lines;
+                lines.replaceChildren();
+                if (menu) {
+                    into = lines.appendChild(document.createElement('div'));
+                    into.setAttribute('role', 'listbox');
+                    into.setAttribute('aria-label', now.name || own.picture);
+                    into.lang = language;
+                }
+                for (const {text, selected} of now.lines) {
+                    const element = into.appendChild(line(menu ? 'div' : 'p', text));
+                    if (menu) {
+                        element.setAttribute('role', 'option');
+                        element.setAttribute('aria-selected', String(selected));
+                        if (!element.lang) element.lang = 'uk';
+                    }
+                }
+                tell(newsOf(now));
+                shown = now;
+            },
+            // A line of the page's own, in its language (a notice over the picture).
+            announce(text) {
+                tell([{text, lang: language}]);
+            },
+            // The program has ended, or could not start: its words go with its picture, and the
+            // page's line in its place is told.
+            clear(text) {
+                lines.replaceChildren();
+                shown = {lines: [], name: ''};
+                canvas.setAttribute('aria-label', own.picture);
+                tell([{text, lang: language}]);
+            },
+        };
+    })();
 
     // For the page's tests.
     window.dynchar = {keyOf, withTexts, recordLines, samplesLines, pictureTexts: () => ({...pictureTexts})};

@@ -105,6 +105,17 @@ EM_JS(void, page_input_wait_begins, (), {
     Module.page.inputWaitBegins();
 });
 
+// The screen's words for the page's text copy: each line a flag ("1" the selected one, else
+// "0") and its text, ended by \x1e; and what the picture shows, in both languages.
+EM_JS(void, page_screen_words, (const char* lines, const char* name_english, const char* name_ukrainian), {
+    Module.page.screenWords(UTF8ToString(lines), UTF8ToString(name_english), UTF8ToString(name_ukrainian));
+});
+
+// A line for a screen reader, in the page's language: what a notice over the picture says.
+EM_JS(void, page_announce, (const char* text), {
+    Module.page.announce(UTF8ToString(text));
+});
+
 EM_JS(void, page_guard_leaving, (int study_in_progress), {
     Module.page.guardLeaving(study_in_progress !== 0);
 });
@@ -253,6 +264,12 @@ public:
 
     void picture_description_changed(std::string_view text) override { describe_pictures("Description", text); }
 
+    void screen_words_changed(const ScreenWords& words) override {
+        std::string lines;
+        for (const WordsLine& line : words.lines) lines += (line.selected ? "1" : "0") + line.text + "\x1e";
+        page_screen_words(lines.c_str(), words.name.english.c_str(), words.name.ukrainian.c_str());
+    }
+
     std::int64_t now_us() override { return static_cast<std::int64_t>(emscripten_get_now() * 1000.0); }
 
     // A little less than a frame at 60 Hz, so that the jitter of the frames' times never puts a
@@ -300,8 +317,10 @@ private:
         page_save_picture(reinterpret_cast<const std::uint8_t*>(rgba.data()), picture_.width_px, picture_.height_px,
                           name.c_str());
         const Bilingual notice = message(Message::picture_saved_to_the_downloads, {verbatim(name)});
-        notices_.set_language(page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english);
+        const Language language = page_speaks_ukrainian() != 0 ? Language::ukrainian : Language::english;
+        notices_.set_language(language);
         notices_.show_now({NoticeKind::capture, {}, notice}, now_us());
+        page_announce(notice.in(language).c_str());
         show_notice_changes();
     }
 
