@@ -5,6 +5,7 @@
 
 #include "app/app.h"
 #include "app/page_options.h"
+#include "platform/console.h"
 #include "platform/machine.h"
 #include "platform/web/web_backend.h"
 
