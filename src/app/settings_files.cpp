@@ -12,6 +12,7 @@
 #include "app/record_file.h"
 #include "platform/messages.h"
 #include "platform/outside_text.h"
+#include "platform/posix_compat.h"
 
 namespace app {
 namespace {
@@ -51,7 +52,7 @@ FileText read_file(const std::string& file) {
         read.why_not = platform::reason_of_error(errno);
         return read;
     }
-    struct stat info{};
+    struct stat info {};
     const Bilingual too_long = message(Message::longer_than_kilobytes, {verbatim(std::to_string(longest_file / 1024))});
     if (fstat(fd, &info) != 0) {
         read.why_not = platform::reason_of_error(errno);

@@ -843,7 +843,7 @@ def test_language():
         env.update(LOCPATH=locales, LC_MESSAGES="uk_UA.UTF-8")
         exe = run_wine(["winepath", "-w", EXE]).stdout.strip()
         cases = [
-            ("", "--help", 0, "stdout", "Використання: dynchar [ПАРАМЕТР]..."),
+            ("", "--help", 0, "stdout", "Використання: dynchar [ОПЦІЯ]..."),
             ("", "--help", 0, "stdout", "%ProgramData%\\dynchar\\dynchar.conf (для всіх"),
             ("", "--bogus", 2, "stderr", "dynchar: невідомий параметр «--bogus»"),
             ("C", "--help", 0, "stdout", "Usage: dynchar [OPTION]..."),
