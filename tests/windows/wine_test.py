@@ -845,7 +845,7 @@ def test_language():
         cases = [
             ("", "--help", 0, "stdout", "Використання: dynchar [ОПЦІЯ]..."),
             ("", "--help", 0, "stdout", "%ProgramData%\\dynchar\\dynchar.conf (для всіх"),
-            ("", "--bogus", 2, "stderr", "dynchar: невідомий параметр «--bogus»"),
+            ("", "--bogus", 2, "stderr", "dynchar: невідома опція «--bogus»"),
             ("C", "--help", 0, "stdout", "Usage: dynchar [OPTION]..."),
         ]
         failures = []
