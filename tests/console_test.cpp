@@ -238,7 +238,10 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedLine{"1, 5", {1.0f}, false}, TypedLine{",5", {}, false}, TypedLine{"5,", {5.0f}, false},
                       TypedLine{"-,5", {}, false}, TypedLine{"1,5,3", {1.5f}, false}, TypedLine{"1.5,3", {1.5f}, false},
                       TypedLine{"1,,5", {1.0f}, false}, TypedLine{"1,e5", {1.0f}, false},
-                      TypedLine{"1.e5", {1e5f}, true}, TypedLine{"1,5x", {1.5f}, false}));
+                      TypedLine{"1.e5", {1e5f}, true}, TypedLine{"1,5x", {1.5f}, false},
+                      // an exponent without digits is no part of the number, and ends the reads there
+                      TypedLine{"2e", {2.0f}, false}, TypedLine{"2e 3", {2.0f}, false},
+                      TypedLine{"2e+ 3", {2.0f}, false}));
 
 // The reads go on until one finds no number: in the line itself, or in the line "x" typed after
 // it once the line is used up.

@@ -159,6 +159,58 @@ TEST(LabOptions, SettingsAndTheAddressTakeTheSameNames) {
     EXPECT_EQ(options.record, "record.csv");
     ASSERT_EQ(app::apply_setting(options, "record", "0", Source::page_address), "");
     EXPECT_EQ(options.record, "");
+
+    // Every word of a switch, on and off, in the settings and in the address alike.
+    for (const Source source : {Source::settings_file, Source::page_address}) {
+        for (const char* on : {"1", "yes", "on", "true"}) {
+            SCOPED_TRACE(on);
+            app::Options switched;
+            ASSERT_EQ(app::apply_setting(switched, "grid", on, source), "");
+            EXPECT_EQ(app::window_title(switched), "dynchar (grid)");
+        }
+        for (const char* off : {"0", "no", "off", "false"}) {
+            SCOPED_TRACE(off);
+            app::Options switched;
+            ASSERT_EQ(app::apply_setting(switched, "grid", std::nullopt, source), "");
+            ASSERT_EQ(app::apply_setting(switched, "grid", off, source), "");
+            EXPECT_EQ(app::window_title(switched), "dynchar");
+        }
+    }
+}
+
+// A comment is a line whose first character that is not a blank is "#", whatever follows it.
+TEST(LabSettings, CommentsAreTakenWithOrWithoutABlankAndIndented) {
+    app::Options options;
+    const std::vector<platform::Bilingual> notices =
+        app::apply_settings(options, "#grid\n# grid\n   #exact\n\t# measure\n#\noverlay\n", "/etc/xdg/dynchar/dynchar.conf");
+    EXPECT_TRUE(notices.empty()) << notices.front();
+    EXPECT_EQ(app::window_title(options), "dynchar (overlay)");
+}
+
+// A settings file of 64 kB is read; one byte more, and it is not.
+TEST(LabSettings, AFileOfSixtyFourKilobytesIsReadAndOneByteMoreIsNot) {
+    const Scratch scratch("lab");
+    setenv("XDG_CONFIG_DIRS", (scratch / "none").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (scratch / "").c_str(), 1);
+    const std::string file = scratch / "dynchar/dynchar.conf";
+    const auto settings_of = [&](std::size_t size) {
+        const std::string head = "grid\n#";
+        write_file(file, head + std::string(size - head.size() - 1, 'x') + "\n");
+        EXPECT_EQ(fs::file_size(file), size);
+        app::Options options;
+        const std::vector<platform::Bilingual> notices =
+            app::read_settings(options, platform::posix::settings_files_of_environment());
+        return std::make_pair(app::window_title(options), notices);
+    };
+    const auto [title_at_limit, notices_at_limit] = settings_of(64 * 1024);
+    EXPECT_EQ(title_at_limit, "dynchar (grid)");
+    EXPECT_TRUE(notices_at_limit.empty());
+    const auto [title_beyond, notices_beyond] = settings_of(64 * 1024 + 1);
+    EXPECT_EQ(title_beyond, "dynchar");
+    ASSERT_EQ(notices_beyond.size(), 1u);
+    EXPECT_EQ(notices_beyond[0].english, file + ": longer than 64 kB; not read");
+    unsetenv("XDG_CONFIG_DIRS");
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 // The definitions a teacher sets, from every source: the settling bands and the rise limits reach
@@ -339,6 +391,10 @@ TEST(LabRecord, AppendsOneLineACurveAndKeepsWhatTheFileHeld) {
     EXPECT_NE(lines[1].find(",exact,1,1,1,0,1,0,damped,,1.63757,"), std::string::npos) << lines[1];
     EXPECT_NE(lines[1].find(",16.3034,3.6276,1.16303,7.2552,"), std::string::npos) << lines[1];
     EXPECT_EQ(std::count(lines[1].begin(), lines[1].end(), ','), std::count(lines[0].begin(), lines[0].end(), ','));
+    // The bytes themselves: each line is the record's line for that curve, ended by "\n" alone.
+    EXPECT_EQ(text.find('\r'), std::string::npos);
+    EXPECT_EQ(lines[1], study::record_line(curve, lines[1].substr(0, std::string_view("2027-01-02 22:42:58").size())));
+    EXPECT_EQ(text, lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n");
 
     // A file that is there keeps what it holds, and gets no second header.
     const std::string old = scratch / "old.csv";
@@ -655,6 +711,20 @@ TEST(LabSettings, EachFaultIsSaidInUkrainianInTheTitleAndOnStandardError) {
         EXPECT_NE(run.err.find("dynchar: " + shown + "\n"), std::string::npos) << run.err;
         EXPECT_EQ(run.status, 1) << "the program did not start";
     }
+}
+
+// A text that is not ASCII goes into an international text chunk, as UTF-8, with no language and
+// no compression; ASCII texts stay plain text chunks that every reader takes.
+TEST(LabPictures, ATextThatIsNotAsciiIsAnInternationalTextChunk) {
+    const Scratch scratch("lab");
+    platform::Picture picture{.width_px = 1, .height_px = 1, .rgb = {0}};
+    const std::string path = scratch / "shot.png";
+    const std::string ukrainian = "T1=1 — коливання загасають";
+    ASSERT_TRUE(platform::posix::write_png(path, picture, {{"Software", "dynchar 1.0.0"}, {"Description", ukrainian}}));
+    const std::string bytes = contents(path);
+    EXPECT_NE(bytes.find(std::string("iTXtDescription") + '\0' + '\0' + '\0' + '\0' + '\0' + ukrainian), std::string::npos);
+    EXPECT_EQ(bytes.find("tEXtDescription"), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("tEXtSoftware") + '\0' + "dynchar 1.0.0"), std::string::npos);
 }
 
 }  // namespace

@@ -46,6 +46,8 @@ TEST(PlacePicture, KeepsTheWholeFactorUnlessNoneFillsEightyPercentWithSharpFill)
              Case{1366, 768, 400, Scaling::sharp_fill, {0, 68, 0, 1229, 768}},   // the text screen
              Case{1080, 1920, 480, Scaling::sharp_fill, {0, 0, 555, 1080, 810}},  // upright: the width
              Case{820, 615, 480, Scaling::sharp_fill, {0, 0, 0, 820, 615}},  // the whole factor: 78 %
+             Case{1081, 1920, 480, Scaling::sharp_fill, {0, 0, 554, 1081, 811}},  // 810.75 rounded
+             Case{1079, 1920, 480, Scaling::sharp_fill, {0, 0, 555, 1079, 809}},  // 809.25 rounded
              // A whole factor filling 80 % or more, or a window no larger, stays as it is.
              Case{1920, 1080, 480, Scaling::sharp_fill, {2, 320, 60, 1280, 960}},
              Case{2880, 1800, 480, Scaling::sharp_fill, {3, 480, 180, 1920, 1440}},  // exactly 80 %

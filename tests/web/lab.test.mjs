@@ -30,13 +30,25 @@ async function open(query) {
     return driver;
 }
 
-// The text chunks of a PNG, read by pngjs's chunk walk (it checks every CRC).
+// CRC-32 of PNG (ISO 3309), over a chunk's type and data.
+function crc32(bytes) {
+    let c = 0xFFFFFFFF;
+    for (const b of bytes) {
+        c ^= b;
+        for (let k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
+    }
+    return (c ^ 0xFFFFFFFF) >>> 0;
+}
+
+// The text chunks of a PNG; the CRC of every chunk is checked here, since pngjs skips the
+// ancillary ones unchecked.
 function textChunks(bytes) {
     const texts = {};
     let at = 8;
     while (at < bytes.length) {
         const length = bytes.readUInt32BE(at);
         const type = bytes.toString('latin1', at + 4, at + 8);
+        assert.equal(bytes.readUInt32BE(at + 8 + length), crc32(bytes.subarray(at + 4, at + 8 + length)), `the CRC of ${type}`);
         if (type === 'tEXt') {
             const data = bytes.toString('latin1', at + 8, at + 8 + length);
             const split = data.indexOf('\0');
@@ -44,7 +56,7 @@ function textChunks(bytes) {
         }
         at += length + 12;
     }
-    PNG.sync.read(bytes);  // throws on a bad CRC
+    PNG.sync.read(bytes);  // the picture itself decodes
     return texts;
 }
 

@@ -145,6 +145,28 @@ inEachBrowser('the page', {timeout: 120000}, session => {
     });
 
     // Fullscreen first: in Firefox a download leaves the page without the focus that fullscreen needs.
+    // Keys come faster than the program reads them: the page keeps 64, as the program's own buffer
+    // does, and drops the rest. At the menu, 63 Downs bring the markers round to "Program" again;
+    // of 65, the 64 kept leave them on "Titulka".
+    test('65 keys pressed at once: 64 are kept and the rest dropped', async () => {
+        const expected = expectedPictures(['down']);
+        for (const [downs, shows] of [[63, 1], [65, 2]]) {
+            const driver = await PageDriver.open(session.browser, session.server.url);
+            const before = await driver.waits();
+            await driver.page.evaluate(count => {
+                const canvas = document.getElementById('screen');
+                for (let i = 0; i < count; ++i) {
+                    canvas.dispatchEvent(new KeyboardEvent('keydown', {key: 'ArrowDown', code: 'ArrowDown', bubbles: true, cancelable: true}));
+                    canvas.dispatchEvent(new KeyboardEvent('keyup', {key: 'ArrowDown', code: 'ArrowDown', bubbles: true, cancelable: true}));
+                }
+            }, downs);
+            await driver.waitForWait(before + 1);
+            await assertShows(driver, expected[shows], `buffer-${downs}`);
+            assert.deepEqual(driver.errors, []);
+            await driver.page.close();
+        }
+    });
+
     test('Alt+Enter toggles fullscreen; PrintScreen downloads the picture', async () => {
         const downloads = await Downloads.open(session.browser);
         try {

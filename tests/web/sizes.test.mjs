@@ -22,6 +22,7 @@ const screens = [
     [1024, 768, 2, 'fill'],
     [768, 1024, 2, 'whole'],     // a tablet, upright
     [390, 844, 3, 'fill'],       // a phone, upright
+    [800, 900, 1, 'whole'],      // the whole factor fills exactly 80 % of the width
 ];
 
 // Where the canvas and the toggle are, in CSS pixels, and how the canvas is drawn.

@@ -167,6 +167,33 @@ describe('on a tablet', {timeout: 120000}, () => {
         }
     });
 
+    // Two taps make a double tap when the second ends at most 500 ms after the first: the taps'
+    // times are set on the events themselves, so the test is the same on a loaded machine.
+    test('two taps 400 ms apart enlarge the picture; 600 ms apart they do not', async () => {
+        for (const [gapMs, zoomed] of [[600, 'false'], [400, 'true']]) {
+            const driver = await PageDriver.open(session.browser, session.server.url, {viewport: phone.upright, touch: true});
+            const shown = await driver.page.evaluate(gap => {
+                const canvas = document.getElementById('screen');
+                const r = canvas.getBoundingClientRect();
+                const [x, y] = [r.left + r.width / 2, r.top + r.height / 2];
+                const at = (type, timeStamp) => {
+                    const event = new PointerEvent(type, {pointerId: 7, pointerType: 'touch', isPrimary: true, clientX: x, clientY: y, bubbles: true});
+                    Object.defineProperty(event, 'timeStamp', {value: timeStamp});
+                    canvas.dispatchEvent(event);
+                };
+                const start = performance.now();
+                at('pointerdown', start);
+                at('pointerup', start + 50);
+                at('pointerdown', start + 50 + gap - 50);
+                at('pointerup', start + 50 + gap);
+                return canvas.dataset.zoomed ?? 'false';
+            }, gapMs);
+            assert.equal(shown, zoomed, `${gapMs} ms apart`);
+            assert.deepEqual(driver.errors, []);
+            await driver.page.close();
+        }
+    });
+
     test('a key held down is one key, and shows that it was pressed', async () => {
         const driver = await PageDriver.open(session.browser, session.server.url, {viewport: tablet.portrait, touch: true});
         const button = await driver.page.$('#keys button[data-key="ArrowDown"]');
