@@ -39,10 +39,11 @@ finish_build() {
 
 cmake --preset ci >/dev/null
 cmake --build --preset ci -j "$jobs"
-# Only what the sanitizer pass runs: the unit tests and the curve tool of the scipy comparison
+# Only what the sanitizer pass runs: the unit tests, the curve tool of the scipy comparison and the
+# record's writer of the shared-record test
 # (the window tests run in the ci build; ctest names their binary, not built there, NOT_BUILT).
 cmake --preset sanitize >/dev/null
-start_build build-sanitize/build.log cmake --build --preset sanitize -j "$jobs" --target dynchar_tests curve_points
+start_build build-sanitize/build.log cmake --build --preset sanitize -j "$jobs" --target dynchar_tests curve_points record_append
 bash scripts/with-xvfb.sh ctest --preset ci -j "$jobs" || status=1
 if finish_build build-sanitize/build.log; then
     ctest --preset sanitize -LE "window|package" -E "_NOT_BUILT$" -j "$jobs" || status=1

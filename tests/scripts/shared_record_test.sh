@@ -36,6 +36,7 @@ install -m 755 "$writer" "$work/record_append"
 as() {  # as USER FILE COUNT: the user appends COUNT lines with umask 022
     local user=$1
     shift
+    # shellcheck disable=SC2016  # $0 and $@ are the inner shell's, given after the script
     timeout 20 runuser -u "$user" -- sh -c 'umask 022; exec "$0" "$@"' "$work/record_append" "$@"
 }
 
