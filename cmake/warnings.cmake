@@ -3,5 +3,6 @@
 # initializers that leave members at their defaults are intended, not missed.
 option(DYNCHAR_WERROR "Treat warnings as errors" OFF)
 add_library(dynchar_warnings INTERFACE)
-target_compile_options(dynchar_warnings INTERFACE -Wall -Wextra -Wno-missing-field-initializers
+target_compile_options(dynchar_warnings INTERFACE -Wall -Wextra -Wshadow
+                       -Wno-missing-field-initializers
                        $<$<BOOL:${DYNCHAR_WERROR}>:-Werror>)

@@ -260,7 +260,7 @@ private:
     mutable int links_ = 0;
 };
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "named" : "unnamed"; });
+                         [](const auto& instance) { return instance.param ? "named" : "unnamed"; });
 
 TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
     const bool named = GetParam();
