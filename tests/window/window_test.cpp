@@ -485,7 +485,7 @@ protected:
                 const int py = y < top_px ? -1 : (y - top_px) / factor;
                 const bool inside = px >= 0 && py >= 0 && px < picture.width_px && py < picture.height_px;
                 const std::uint32_t expected =
-                    inside ? picture.rgb[static_cast<std::size_t>(py) * picture.width_px + px] & 0xFFFFFF : 0;
+                    inside ? picture.rgb[picture.offset_of(px, py)] & 0xFFFFFF : 0;
                 if (shot.at(x, y) != expected) {
                     return "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(shot.width_px) +
                            " x " + std::to_string(shot.height_px);
