@@ -21,8 +21,9 @@ Picture text_picture(const TextScreen& text, TextCursor cursor, bool blink_visib
         for (int column = 0; column < TextScreen::columns; ++column) {
             const Cell& cell = text.at(row, column);
             const std::uint32_t bg = standard_palette[static_cast<std::size_t>(cell.attribute.background())];
-            const std::uint32_t fg =
-                (cell.attribute.blinks() && !blink_visible) ? bg : standard_palette[static_cast<std::size_t>(cell.attribute.foreground())];
+            const std::uint32_t fg = (cell.attribute.blinks() && !blink_visible)
+                                         ? bg
+                                         : standard_palette[static_cast<std::size_t>(cell.attribute.foreground())];
             auto glyph = font::glyph16(cell.code);
             const bool cursor_here = blink_visible && row == cursor.row && column == cursor.column;
             for (int y = 0; y < TextScreen::cell_height_px; ++y) {
