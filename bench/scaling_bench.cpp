@@ -15,7 +15,7 @@ platform::Picture checker() {
     platform::Picture picture{640, 480, std::vector<std::uint32_t>(640 * 480)};
     for (int y = 0; y < 480; ++y) {
         for (int x = 0; x < 640; ++x) {
-            picture.rgb[static_cast<std::size_t>(y) * 640 + x] = (x + y) % 2 != 0 ? 0xFFFFFF : 0x0000AA;
+            picture.rgb[picture.offset_of(x, y)] = (x + y) % 2 != 0 ? 0xFFFFFF : 0x0000AA;
         }
     }
     return picture;
@@ -41,7 +41,7 @@ void SmallChange(benchmark::State& state) {
     std::vector<std::uint32_t> out(1024 * 768);
     for (auto _ : state) {
         const platform::PixelArea area = scaler.covering({300, 200, 10, 10});
-        scaler.scale(picture, area, &out[static_cast<std::size_t>(area.y) * 1024 + area.x], 1024, 0xFF000000u);
+        scaler.scale(picture, area, &out[static_cast<std::size_t>(area.y * 1024 + area.x)], 1024, 0xFF000000u);
         benchmark::DoNotOptimize(out.data());
     }
 }

@@ -19,7 +19,7 @@ using platform::Area;
 using platform::changed_areas;
 
 Picture blank(int width_px, int height_px) {
-    return Picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px) * height_px)};
+    return Picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px * height_px))};
 }
 
 struct ChangeCase {
@@ -48,8 +48,8 @@ TEST(ChangedAreas, CoverEachBandOfChangedRowsAsWideAsItsChanges) {
         Picture next = shown;
         std::vector<std::uint8_t> next_indices = shown_indices;
         for (const auto& [x, y] : c.changed_pixels) {
-            next.rgb[static_cast<std::size_t>(y) * 640 + x] = 0xAA0000;
-            next_indices[static_cast<std::size_t>(y) * 640 + x] = 4;
+            next.rgb[next.offset_of(x, y)] = 0xAA0000;
+            next_indices[static_cast<std::size_t>(y * 640 + x)] = 4;
         }
         EXPECT_EQ(changed_areas(shown, next), c.areas) << c.name;
         changed_areas(shown_indices, next_indices, 640, areas);

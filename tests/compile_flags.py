@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks that every compile command of a build carries the project's warnings.
 
-Each BUILD_FOLDER's compile_commands.json is read: every file compiled with -Wall and -Wextra,
-and with -Werror where the folder's CMakeCache.txt has DYNCHAR_WERROR on. A file compiled
+Each BUILD_FOLDER's compile_commands.json is read: every file compiled with -Wall, -Wextra,
+-Wshadow, -Wconversion and -Wsign-conversion, and with -Werror where the folder's CMakeCache.txt has DYNCHAR_WERROR on. A file compiled
 without them is reported, and the test fails.
 
     compile_flags.py BUILD_FOLDER...
@@ -13,7 +13,7 @@ import pathlib
 import shlex
 import sys
 
-WARNINGS = ("-Wall", "-Wextra")
+WARNINGS = ("-Wall", "-Wextra", "-Wshadow", "-Wconversion", "-Wsign-conversion")
 
 
 def werror_on(build: pathlib.Path) -> bool:

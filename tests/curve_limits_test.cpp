@@ -153,9 +153,9 @@ TEST_F(CurveLimits, EveryLimitOfTheModelsDrawsTheFrameAndReturnsNormally) {
     };
     for (const Limit& l : limits) {
         SCOPED_TRACE(l.name);
-        auto& pc = study_screen::start_graphics();
+        auto& restarted = study_screen::start_graphics();
         grafik(l.parameters);
-        EXPECT_EQ(pc.pause_us(), 505 * 2000);
+        EXPECT_EQ(restarted.pause_us(), 505 * 2000);
         EXPECT_EQ(platform::getcolor(), magenta);
         EXPECT_EQ(at(0, 0), white);
         EXPECT_EQ(at(504, 344), white);

@@ -204,7 +204,7 @@ TEST_F(FileSystems, SigkillLeavesNoTemporaryAfterTheNextStart) {
         if (child == 0) {
             for (;;) platform::posix::save_png(folder_.string(), "dynchar", picture, {}, named);
         }
-        std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % (3 * write_us + 1)));
+        std::this_thread::sleep_for(std::chrono::microseconds(1'000 + random() % static_cast<std::minstd_rand::result_type>(3 * write_us + 1)));
         kill(child, SIGKILL);
         waitpid(child, nullptr, 0);
     }

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,7 +52,7 @@ TEST(Cp866, ControlCharactersHaveTheCodesOfTheirGraphics) {
 
 TEST(Cp866, CharactersOutsideTheCodePageHaveNoCode) {
     // U+0456 is the Ukrainian і, which code page 866 lacks (the program's texts use Latin i).
-    for (char32_t c : {0x0080, 0x0400, 0x0456, 0x0491, 0x20AC, 0x25B6, 0xFFFD, 0x1F600, 0x110000})
+    for (char32_t c : std::initializer_list<char32_t>{0x0080, 0x0400, 0x0456, 0x0491, 0x20AC, 0x25B6, 0xFFFD, 0x1F600, 0x110000})
         EXPECT_EQ(cp866::from_unicode(c), std::nullopt)
             << "U+" << std::hex << static_cast<std::uint32_t>(c);
 }
@@ -172,8 +174,8 @@ TEST(Font, OnlyTheBlankCodesAreBlank) {
 TEST(Font, BlocksFillTheirPartOfTheCell) {
     for (const Face& face : faces) {
         SCOPED_TRACE(face.name);
-        const int h = face.height_px;
-        for (int row = 0; row < h; ++row) {
+        const auto h = static_cast<std::size_t>(face.height_px);
+        for (std::size_t row = 0; row < h; ++row) {
             const bool upper = row < h / 2;
             EXPECT_EQ(face.glyph(0xDB)[row], 0xFF) << "full block, row " << row;
             EXPECT_EQ(face.glyph(0xDC)[row], upper ? 0x00 : 0xFF) << "lower half, row " << row;
@@ -224,7 +226,7 @@ TEST(Font, CapitalsHaveInkInTheUpperHalf) {
         SCOPED_TRACE(face.name);
         for (int code = 0x80; code <= 0x9F; ++code) {
             std::vector<std::uint8_t> upper = face.glyph(code);
-            upper.resize(face.height_px / 2);
+            upper.resize(static_cast<std::size_t>(face.height_px / 2));
             EXPECT_TRUE(has_ink(upper)) << "code " << code;
         }
     }
@@ -235,11 +237,12 @@ TEST(Font, PeIsABarOverTwoLegs) {
     for (const Face& face : faces) {
         SCOPED_TRACE(face.name);
         const std::vector<std::uint8_t> pe = face.glyph(0x8F);
-        int bar = 0;
-        while (bar < face.height_px && pe[bar] == 0) ++bar;
-        ASSERT_LT(bar, face.height_px);
+        const auto height = static_cast<std::size_t>(face.height_px);
+        std::size_t bar = 0;
+        while (bar < height && pe[bar] == 0) ++bar;
+        ASSERT_LT(bar, height);
         EXPECT_GE(std::popcount(pe[bar]), 5) << "bar";
-        int last = face.height_px - 1;
+        std::size_t last = height - 1;
         while (pe[last] == 0) --last;
         ASSERT_GT(last, bar + 2) << "legs below the bar";
         EXPECT_EQ(runs(pe[last]), 2) << "legs";

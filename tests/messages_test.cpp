@@ -30,7 +30,8 @@ std::multiset<std::string> placeholders(std::string_view text) {
 
 bool has_cyrillic(std::string_view text) {
     // The Cyrillic block U+0400..U+04FF is UTF-8 0xD0..0xD3 followed by a continuation byte.
-    for (unsigned char c : text) {
+    for (const char byte : text) {
+        const auto c = static_cast<unsigned char>(byte);
         if (c >= 0xD0 && c <= 0xD3) return true;
     }
     return false;

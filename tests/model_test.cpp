@@ -269,8 +269,8 @@ std::vector<float> curve(const ParameterSet& set) {
 Points classify(const std::vector<float>& values) {
     std::size_t finite = 0, nans = 0;
     for (float y : values) {
-        finite += std::isfinite(y) ? 1 : 0;
-        nans += std::isnan(y) ? 1 : 0;
+        if (std::isfinite(y)) ++finite;
+        if (std::isnan(y)) ++nans;
     }
     if (finite == values.size()) return Points::AllFinite;
     if (nans == values.size()) return Points::AllNaN;

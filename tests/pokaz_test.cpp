@@ -74,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(StudyRun, Counts,
                          ::testing::Values(CountCase{"0", 0}, CountCase{"-3", 0}, CountCase{"-70000", 0},
                                            CountCase{"1", 1}, CountCase{"3", 3}, CountCase{"6", 6},
                                            CountCase{"7", -1}, CountCase{"70000", -1}, CountCase{"65539", -1}),
-                         [](const auto& info) {
-                             std::string name = info.param.typed;
+                         [](const auto& instance) {
+                             std::string name = instance.param.typed;
                              return name[0] == '-' ? "minus" + name.substr(1) : name;
                          });
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(StudyRun, Entry,
                                            EntryCase{"ua_r", Key::character(0xAA), r_prompts},
                                            EntryCase{"ua_p", Key::character(0xA7), p_prompts},
                                            EntryCase{"ua_o", Key::character(0xE9), o_prompts}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 // The six prompts stand on rows 12 to 17, one answer each; Enter after the curve asks for the
 // investigated parameter alone, on the next free row each time.

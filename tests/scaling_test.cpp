@@ -65,18 +65,18 @@ TEST(PlacePicture, KeepsTheWholeFactorUnlessNoneFillsEightyPercentWithSharpFill)
 // Stripes one picture pixel wide: white and black columns (`across` columns) or rows.
 enum class Across { columns, rows };
 Picture stripes(int width_px, int height_px, Across across) {
-    Picture picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px) * height_px)};
+    Picture picture{width_px, height_px, std::vector<std::uint32_t>(static_cast<std::size_t>(width_px * height_px))};
     for (int y = 0; y < height_px; ++y) {
         for (int x = 0; x < width_px; ++x) {
             const bool even = (across == Across::columns ? x : y) % 2 == 0;
-            picture.rgb[static_cast<std::size_t>(y) * width_px + x] = even ? white : black;
+            picture.rgb[picture.offset_of(x, y)] = even ? white : black;
         }
     }
     return picture;
 }
 
 std::vector<std::uint32_t> scaled(const SmoothScaler& scaler, const Picture& picture) {
-    std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.width_px()) * scaler.height_px(), 0xDEADBEEF);
+    std::vector<std::uint32_t> out(static_cast<std::size_t>(scaler.width_px() * scaler.height_px()), 0xDEADBEEF);
     scaler.scale(picture, {0, 0, scaler.width_px(), scaler.height_px()}, out.data(), scaler.width_px());
     return out;
 }
@@ -103,8 +103,8 @@ TEST(SmoothScaler, GivesEveryColumnAndRowOfPicturePixelsTheSameWidth) {
             const double pixel_size = static_cast<double>(length) / (across == Across::columns ? 640 : 480);
             const auto brightness = [&](int i) {
                 const std::size_t at = across == Across::columns
-                                           ? static_cast<std::size_t>(c.height_px / 2) * c.width_px + i
-                                           : static_cast<std::size_t>(i) * c.width_px + c.width_px / 2;
+                                           ? static_cast<std::size_t>(c.height_px / 2 * c.width_px + i)
+                                           : static_cast<std::size_t>(i * c.width_px + c.width_px / 2);
                 return static_cast<double>(out[at] & 0xFF);
             };
             std::vector<double> edges;
@@ -146,14 +146,14 @@ TEST(SmoothScaler, ACoveringAreaScaledAgainGivesTheWholeNewPicture) {
         Picture after = before;
         for (int y = changed.y; y < changed.y + changed.height; ++y) {
             for (int x = changed.x; x < changed.x + changed.width; ++x) {
-                after.rgb[static_cast<std::size_t>(y) * 640 + x] = 0x5454FC;
+                after.rgb[after.offset_of(x, y)] = 0x5454FC;
             }
         }
         std::vector<std::uint32_t> out = scaled(scaler, before);
         const PixelArea area = scaler.covering(changed);
         ASSERT_GT(area.width, 0);
         ASSERT_GT(area.height, 0);
-        scaler.scale(after, area, &out[static_cast<std::size_t>(area.y) * 1024 + area.x], 1024);
+        scaler.scale(after, area, &out[static_cast<std::size_t>(area.y * 1024 + area.x)], 1024);
         EXPECT_EQ(out, scaled(scaler, after)) << changed.width << " x " << changed.height << " at (" << changed.x
                                               << ", " << changed.y << ")";
     }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -112,7 +113,7 @@ TEST(GraphicsStart, EveryErrorCodeHasItsText) {
         {5, "Graphics error (5)"},
     };
     for (const auto& [code, text] : texts) EXPECT_EQ(grapherrormsg(code), text) << code;
-    for (std::int16_t code : {-3, -4, -8, -13}) {
+    for (std::int16_t code : std::initializer_list<std::int16_t>{-3, -4, -8, -13}) {
         const std::string text = grapherrormsg(code);
         EXPECT_EQ(text.back(), ')') << code;
         EXPECT_NE(text.find(" ("), std::string::npos) << code;
@@ -260,7 +261,7 @@ private:
     mutable int links_ = 0;
 };
 INSTANTIATE_TEST_SUITE_P(Temporaries, ScreenshotSignal, ::testing::Values(false, true),
-                         [](const auto& info) { return info.param ? "named" : "unnamed"; });
+                         [](const auto& instance) { return instance.param ? "named" : "unnamed"; });
 
 TEST_P(ScreenshotSignal, LeavesNoFileOrAWholeOne) {
     const bool named = GetParam();

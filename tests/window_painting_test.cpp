@@ -45,7 +45,7 @@ std::string first_difference(SDL_Surface& surface, const Picture& picture) {
             const int py = y - top_px < 0 ? -1 : (y - top_px) / factor;
             const bool inside = px >= 0 && py >= 0 && px < picture.width_px && py < picture.height_px;
             const std::uint32_t expected =
-                inside ? picture.rgb[static_cast<std::size_t>(py) * picture.width_px + px] & 0xFFFFFF : 0;
+                inside ? picture.rgb[picture.offset_of(px, py)] & 0xFFFFFF : 0;
             if (shown != expected) {
                 char text[160];
                 std::snprintf(text, sizeof text, "window pixel (%d, %d) of %d x %d is %06X, not %06X", x, y, surface.w,
@@ -99,7 +99,7 @@ TEST_P(WindowPaintingTest, EveryPaintShowsTheWholePicture) {
                 const int w = between(1, picture.width_px - x), h = between(1, std::min(40, picture.height_px - y));
                 const std::uint32_t colour = colours[between(0, 6)];
                 for (int row = y; row < y + h; ++row) {
-                    std::fill_n(&picture.rgb[static_cast<std::size_t>(row) * picture.width_px + x], w, colour);
+                    std::fill_n(&picture.rgb[picture.offset_of(x, row)], w, colour);
                 }
             }
             window_->present(picture);

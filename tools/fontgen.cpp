@@ -12,6 +12,7 @@
 
 #include <zlib.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,7 @@ struct Font {
 
     const std::vector<std::uint8_t>* find(char32_t c) const {
         auto it = glyph_of.find(c);
-        return it == glyph_of.end() ? nullptr : &glyphs[it->second];
+        return it == glyph_of.end() ? nullptr : &glyphs[static_cast<std::size_t>(it->second)];
     }
 };
 
@@ -85,11 +86,12 @@ Font load_psf1(const std::string& path, int expected_height) {
     if ((mode & 0x06) == 0) throw Failure(path + ": the font has no Unicode table");
     const int count = (mode & 0x01) ? 512 : 256;
     std::size_t at = 4;
-    if (data.size() < at + static_cast<std::size_t>(count) * font.height)
+    if (data.size() < at + static_cast<std::size_t>(count * font.height))
         throw Failure(path + ": file ends inside the glyphs");
     for (int g = 0; g < count; ++g) {
-        font.glyphs.emplace_back(data.begin() + at, data.begin() + at + font.height);
-        at += font.height;
+        const auto first = data.begin() + static_cast<std::ptrdiff_t>(at);
+        font.glyphs.emplace_back(first, first + font.height);
+        at += static_cast<std::size_t>(font.height);
     }
     for (int g = 0; g < count; ++g) {
         bool in_sequence = false;
@@ -97,7 +99,7 @@ Font load_psf1(const std::string& path, int expected_height) {
             if (at + 2 > data.size())
                 throw Failure(path + ": file ends inside the Unicode table (glyph " +
                               std::to_string(g) + ")");
-            const char32_t c = data[at] | (data[at + 1] << 8);
+            const auto c = static_cast<char32_t>(data[at] | (data[at + 1] << 8));
             at += 2;
             if (c == 0xFFFF) break;
             if (c == 0xFFFE) {
@@ -131,10 +133,11 @@ bool is_misplaced_box(char32_t c, const std::vector<std::uint8_t>& glyph) {
     return false;
 }
 
-std::vector<std::uint8_t> scale(const std::vector<std::uint8_t>& glyph, int height) {
+std::vector<std::uint8_t> scale(const std::vector<std::uint8_t>& glyph, int height_px) {
+    const auto height = static_cast<std::size_t>(height_px);
     std::vector<std::uint8_t> out(height);
-    const int from = static_cast<int>(glyph.size());
-    for (int row = 0; row < height; ++row) {
+    const std::size_t from = glyph.size();
+    for (std::size_t row = 0; row < height; ++row) {
         if (from == 2 * height)
             out[row] = glyph[2 * row] | glyph[2 * row + 1];
         else
@@ -164,7 +167,7 @@ std::string utf8(char32_t c) {
 // The glyph of `code` at `own`'s height: from `own`, else from `other` scaled; in each font the
 // character itself is tried before its look-alike.
 std::vector<std::uint8_t> glyph_for(int code, const Font& own, const Font& other) {
-    if (code == 0x00 || code == 0xFF) return std::vector<std::uint8_t>(own.height, 0);
+    if (code == 0x00 || code == 0xFF) return std::vector<std::uint8_t>(static_cast<std::size_t>(own.height), 0);
     const char32_t c = platform::cp866::to_unicode(static_cast<std::uint8_t>(code));
     const std::optional<char32_t> alike = look_alike(c);
     const std::string what = hex2(code) + " " + code_point(c);

@@ -51,13 +51,13 @@ float first_order(float t, float T, float Yn, float Yk, float Q, Exponential pow
     return static_cast<float>((1.0L - P) * d + Yn);
 }
 
-float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power, double log_base) {
+float second_order(float t, float T_, float T__, float Yn, float Yk, float Q, Exponential power, double log_of_base) {
     const extended elapsed = extended{t} - Q;
     if (T_ == T__) {
         // A critical pair (T1 = 2 * T2): the limit of the quotient below as T__ meets T_ = T,
         // which is the derivative of T * b^(-elapsed / T) by T: (1 + ln(b) * elapsed / T) * b^(-elapsed / T).
         const extended x = elapsed / T_;
-        const extended w = (1.0L + log_base * x) * power(static_cast<double>(-x));
+        const extended w = (1.0L + log_of_base * x) * power(static_cast<double>(-x));
         return static_cast<float>((1.0L - w) * (extended{Yk} - Yn) + Yn);
     }
     const extended A = extended{T_} * power(static_cast<double>(-elapsed / T_));

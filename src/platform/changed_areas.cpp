@@ -32,8 +32,8 @@ void find_changed_areas(const Pixel* shown, const Pixel* next, int width, int he
         }
     };
     for (int y = 0; y < height; ++y) {
-        const Pixel* old_row = &shown[static_cast<std::size_t>(y) * width];
-        const Pixel* new_row = &next[static_cast<std::size_t>(y) * width];
+        const Pixel* old_row = &shown[static_cast<std::ptrdiff_t>(y) * width];
+        const Pixel* new_row = &next[static_cast<std::ptrdiff_t>(y) * width];
         if (same_bytes(old_row, new_row, row_bytes)) continue;
         int left = 0;
         while (old_row[left] == new_row[left]) ++left;

@@ -77,7 +77,7 @@ int write_formatted(Pen pen, const char* format, va_list args) {
     if (!m.window_open || m.mode == Mode::terminal) {
         m.terminal->write(text);
     } else {
-        for (unsigned char code : cp866::from_utf8(text)) write_code(m, code, pen);
+        for (const char byte : cp866::from_utf8(text)) write_code(m, static_cast<unsigned char>(byte), pen);
     }
     return length;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -26,13 +27,13 @@ constexpr std::array<char32_t, 256> table = [] {
     // 0xF0-0xFF: Ё ё Є є Ї ї Ў ў ° ∙ · √ № ¤ ■ and the no-break space.
     constexpr char32_t tail[16] = {0x0401, 0x0451, 0x0404, 0x0454, 0x0407, 0x0457, 0x040E, 0x045E,
                                    0x00B0, 0x2219, 0x00B7, 0x221A, 0x2116, 0x00A4, 0x25A0, 0x00A0};
-    for (int i = 0; i < 0x80; ++i) t[i] = static_cast<char32_t>(i);
-    for (int i = 0; i < 31; ++i) t[0x01 + i] = graphics[i];
+    for (std::size_t i = 0; i < 0x80; ++i) t[i] = static_cast<char32_t>(i);
+    for (std::size_t i = 0; i < 31; ++i) t[0x01 + i] = graphics[i];
     t[0x7F] = 0x2302;
-    for (int i = 0; i < 0x30; ++i) t[0x80 + i] = 0x0410 + i;  // А..Я, а..п
-    for (int i = 0; i < 48; ++i) t[0xB0 + i] = boxes[i];
-    for (int i = 0; i < 0x10; ++i) t[0xE0 + i] = 0x0440 + i;  // р..я
-    for (int i = 0; i < 16; ++i) t[0xF0 + i] = tail[i];
+    for (std::size_t i = 0; i < 0x30; ++i) t[0x80 + i] = static_cast<char32_t>(0x0410 + i);  // А..Я, а..п
+    for (std::size_t i = 0; i < 48; ++i) t[0xB0 + i] = boxes[i];
+    for (std::size_t i = 0; i < 0x10; ++i) t[0xE0 + i] = static_cast<char32_t>(0x0440 + i);  // р..я
+    for (std::size_t i = 0; i < 16; ++i) t[0xF0 + i] = tail[i];
     return t;
 }();
 
@@ -45,9 +46,9 @@ struct Entry {
 constexpr int scattered_count = 31 + 1 + 48 + 16;
 constexpr std::array<Entry, scattered_count> scattered = [] {
     std::array<Entry, scattered_count> s{};
-    int n = 0;
-    auto add = [&](int first, int last) {
-        for (int code = first; code <= last; ++code)
+    std::size_t n = 0;
+    auto add = [&](std::size_t first, std::size_t last) {
+        for (std::size_t code = first; code <= last; ++code)
             s[n++] = {table[code], static_cast<std::uint8_t>(code)};
     };
     add(0x01, 0x1F);

@@ -23,7 +23,7 @@ struct Bilingual {
     }
     friend bool operator==(const Bilingual&, const Bilingual&) = default;
     // Checks and logs read the English text.
-    friend bool operator==(const Bilingual& a, std::string_view english) { return a.english == english; }
+    friend bool operator==(const Bilingual& a, std::string_view text) { return a.english == text; }
     template <typename Stream>
     friend Stream& operator<<(Stream& out, const Bilingual& a) {
         out << a.english;

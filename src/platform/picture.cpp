@@ -20,9 +20,10 @@ Picture text_picture(const TextScreen& text, TextCursor cursor, bool blink_visib
     for (int row = 0; row < TextScreen::rows; ++row) {
         for (int column = 0; column < TextScreen::columns; ++column) {
             const Cell& cell = text.at(row, column);
-            const std::uint32_t bg = standard_palette[cell.attribute.background()];
-            const std::uint32_t fg =
-                (cell.attribute.blinks() && !blink_visible) ? bg : standard_palette[cell.attribute.foreground()];
+            const std::uint32_t bg = standard_palette[static_cast<std::size_t>(cell.attribute.background())];
+            const std::uint32_t fg = (cell.attribute.blinks() && !blink_visible)
+                                         ? bg
+                                         : standard_palette[static_cast<std::size_t>(cell.attribute.foreground())];
             auto glyph = font::glyph16(cell.code);
             const bool cursor_here = blink_visible && row == cursor.row && column == cursor.column;
             for (int y = 0; y < TextScreen::cell_height_px; ++y) {
@@ -104,7 +105,7 @@ void draw_notice(Picture& picture, std::string_view text) {
     const int height_px = static_cast<int>(lines.size()) * font::large_height_px + 10;
     const int bottom_px = picture.height_px - 6, top_px = bottom_px - height_px + 1;
     for (int y = top_px; y <= bottom_px; ++y) {
-        std::uint32_t* row = &picture.rgb[static_cast<std::size_t>(y) * picture.width_px];
+        std::uint32_t* row = &picture.rgb[picture.offset_of(0, y)];
         const bool edge_row = y == top_px || y == bottom_px;
         for (int x = left_px; x <= right_px; ++x) row[x] = edge_row || x == left_px || x == right_px ? white : blue;
     }
@@ -114,7 +115,7 @@ void draw_notice(Picture& picture, std::string_view text) {
             const auto glyph = font::glyph16(static_cast<std::uint8_t>(lines[line][column]));
             const int text_left_px = left_px + 8 + static_cast<int>(column) * font::cell_width_px;
             for (int y = 0; y < font::large_height_px; ++y) {
-                std::uint32_t* out = &picture.rgb[static_cast<std::size_t>(text_top_px + y) * picture.width_px + text_left_px];
+                std::uint32_t* out = &picture.rgb[picture.offset_of(text_left_px, text_top_px + y)];
                 const unsigned bits = glyph[static_cast<std::size_t>(y)];
                 for (int x = 0; x < font::cell_width_px; ++x) {
                     if (((bits << x) & 0x80u) != 0) out[x] = white;
@@ -130,7 +131,10 @@ void compose_graphics_area(const Screen& screen, Rect area, Picture& picture) {
     const std::uint8_t* pixels = screen.pixels().data();
     for (int y = area.top; y <= area.bottom; ++y) {
         const std::size_t row = static_cast<std::size_t>(y) * Screen::width;
-        for (int x = area.left; x <= area.right; ++x) picture.rgb[row + x] = colours[pixels[row + x] & 15];
+        for (int x = area.left; x <= area.right; ++x) {
+            const std::size_t at = row + static_cast<std::size_t>(x);
+            picture.rgb[at] = colours[pixels[at] & 15];
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 // Pictures: the one place where palette indices become colours, for every back-end.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -18,6 +19,11 @@ struct Picture {
     int width_px = 0;
     int height_px = 0;
     std::vector<std::uint32_t> rgb;
+
+    // The place of the pixel (x, y) in `rgb`.
+    std::size_t offset_of(int x, int y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(width_px) + static_cast<std::size_t>(x);
+    }
 };
 
 // What a saved picture says of itself, keyword and text, in order: "Software", "Creation Time",

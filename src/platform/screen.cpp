@@ -59,7 +59,7 @@ bool Screen::clip_to_viewport(long long left, long long top, long long right, lo
 
 void Screen::fill_span_rect(Rect r, std::uint8_t colour) {
     for (int y = r.top; y <= r.bottom; ++y) {
-        std::memset(&pixels_[y * width + r.left], colour, static_cast<size_t>(r.right - r.left + 1));
+        std::memset(&pixels_[offset_of(r.left, y)], colour, static_cast<size_t>(r.right - r.left + 1));
     }
     touch();
 }
@@ -67,7 +67,7 @@ void Screen::fill_span_rect(Rect r, std::uint8_t colour) {
 void Screen::plot(long long x, long long y, std::uint8_t colour) {
     Rect r;
     if (!clip_to_viewport(x, y, x, y, r)) return;
-    pixels_[r.top * width + r.left] = colour;
+    pixels_[offset_of(r.left, r.top)] = colour;
     touch();
 }
 
@@ -92,7 +92,7 @@ int Screen::get_pixel(int x, int y) const {
     long long sx = static_cast<long long>(x) + viewport_.left;
     long long sy = static_cast<long long>(y) + viewport_.top;
     if (sx < 0 || sy < 0 || sx >= width || sy >= height) return 0;
-    return pixels_[sy * width + sx];
+    return pixels_[offset_of(sx, sy)];
 }
 
 // The pixels of a line are those of its major axis steps, the minor coordinate rounded to the
@@ -188,7 +188,8 @@ void Screen::fill_ellipse(int cx, int cy, int rx, int ry) {
 void Screen::text8(int x, int y, std::string_view cp866) {
     const std::uint8_t colour = static_cast<std::uint8_t>(colour_);
     long long left = x;
-    for (unsigned char code : cp866) {
+    for (const char byte : cp866) {
+        const auto code = static_cast<unsigned char>(byte);
         auto glyph = font::glyph8(code);
         for (int row = 0; row < font::small_height_px; ++row) {
             const std::uint8_t bits = glyph[static_cast<size_t>(row)];
@@ -215,7 +216,7 @@ void Screen::scroll_up(Rect area, int rows_px) {
 }
 
 std::uint32_t Screen::rgb_of(std::uint8_t index) const {
-    return standard_palette[index == 0 ? background_ : (index & 15)];
+    return standard_palette[static_cast<std::size_t>(index == 0 ? background_ : (index & 15))];
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -58,12 +59,12 @@ public:
     // The drawing operations above count their change (changes()); of these, fill_span_rect and
     // scroll_up count theirs, and set_index counts none: a caller that sets pixels one by one
     // calls touch() once when it is done.
-    std::uint8_t index_at(int x, int y) const { return pixels_[y * width + x]; }
+    std::uint8_t index_at(int x, int y) const { return pixels_[offset_of(x, y)]; }
     const std::array<std::uint8_t, width * height>& pixels() const { return pixels_; }
     // Fills a screen rectangle with a colour index. Callers must do clipping.
     void fill_span_rect(Rect r, std::uint8_t colour);
     // One pixel, uncounted. Callers must do clipping.
-    void set_index(int x, int y, std::uint8_t colour) { pixels_[y * width + x] = colour; }
+    void set_index(int x, int y, std::uint8_t colour) { pixels_[offset_of(x, y)] = colour; }
     // Moves the pixels of the screen rectangle `area` up by `rows_px` within it, filling its
     // bottom `rows_px` rows with colour 0; the rest of the picture stays. Callers must do clipping.
     void scroll_up(Rect area, int rows_px);
@@ -80,6 +81,8 @@ public:
                           Rect& out) const;
 
 private:
+    // The place of the screen pixel (x, y) in pixels_, for a pixel on the screen.
+    static std::size_t offset_of(long long x, long long y) { return static_cast<std::size_t>(y * width + x); }
     // Where drawing may go, in screen coordinates: the viewport with clipping on, else the screen.
     Rect clip_rect() const { return clip_ ? viewport_ : whole_screen; }
     void plot(long long x, long long y, std::uint8_t colour);  // viewport coords, clipped

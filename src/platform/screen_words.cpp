@@ -74,7 +74,8 @@ void read_latin_i_as_ukrainian(std::u32string& text) {
 // Code page 866 codes as a line's text: trimmed, runs of blanks as one (a code 0 is a blank).
 std::string readable(std::string_view codes) {
     std::u32string text;
-    for (unsigned char code : codes) {
+    for (const char byte : codes) {
+        const auto code = static_cast<unsigned char>(byte);
         const char32_t c = code == 0 ? U' ' : cp866::to_unicode(code);
         const bool blank = c == U' ' || c == U'\u00A0';
         if (blank) {

@@ -10,7 +10,7 @@ void TextScreen::clear(Attribute attribute) {
 }
 
 void TextScreen::set(int row, int column, Cell cell) {
-    cells_[row * columns + column] = cell;
+    cells_[offset_of(row, column)] = cell;
     ++changes_;
 }
 

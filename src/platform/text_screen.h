@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace platform {
@@ -31,7 +32,7 @@ public:
     static constexpr int cell_height_px = 16;
 
     void clear(Attribute attribute = normal_attribute);
-    const Cell& at(int row, int column) const { return cells_[row * columns + column]; }
+    const Cell& at(int row, int column) const { return cells_[offset_of(row, column)]; }
     void set(int row, int column, Cell cell);
     void scroll_up();             // rows move up by one; the bottom row becomes blank
 
@@ -39,6 +40,8 @@ public:
     std::uint64_t changes() const { return changes_; }
 
 private:
+    static std::size_t offset_of(int row, int column) { return static_cast<std::size_t>(row * columns + column); }
+
     std::array<Cell, columns * rows> cells_{};
     std::uint64_t changes_ = 0;
 };

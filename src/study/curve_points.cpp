@@ -40,7 +40,7 @@ double row_of_value(const PlotLayout& plot, double yt) {
 
 double column_of_time(const PlotLayout& plot, double t) {
     if (!std::isfinite(t)) return std::numeric_limits<double>::quiet_NaN();
-    return std::floor(plot.xc + plot.mx * static_cast<long double>(t) + 0.5L);
+    return static_cast<double>(std::floor(plot.xc + plot.mx * static_cast<long double>(t) + 0.5L));
 }
 
 CurvePoint curve_point(const PlotLayout& plot, const model::StepResponse& response, float xi) {

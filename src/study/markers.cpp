@@ -67,7 +67,8 @@ void mark(const PlotLayout& plot, int x, int y, int colour) {
 // The text in the 8 x 8 font with its top-left corner at (left, top), on free pixels only.
 void label(const PlotLayout& plot, int left, int top, const std::string& text, int colour) {
     int x = left;
-    for (std::uint8_t code : platform::cp866::from_utf8(text)) {
+    for (const char byte : platform::cp866::from_utf8(text)) {
+        const auto code = static_cast<std::uint8_t>(byte);
         const auto glyph = platform::font::glyph8(code);
         for (int row = 0; row < platform::font::small_height_px; ++row)
             for (int bit = 0; bit < platform::font::cell_width_px; ++bit)

@@ -17,6 +17,7 @@
 // builds), so both builds draw the same sets; each line names its set's bits all the same.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -150,7 +151,7 @@ ParameterSet random_set(std::uint64_t index) {
 }
 
 ParameterSet set_of(std::uint64_t index) {
-    return index < examples.size() ? examples[index] : random_set(index);
+    return index < examples.size() ? examples[static_cast<std::size_t>(index)] : random_set(index);
 }
 
 std::uint32_t bits(float value) { return bit_cast<std::uint32_t>(value); }

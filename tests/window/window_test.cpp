@@ -174,8 +174,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Sizes, ScaledWindowTest,
                          ::testing::Values(WindowSize{0, ""}, WindowSize{1, ""}, WindowSize{2, ""}, WindowSize{3, ""},
                                            WindowSize{2, "software"}),
-                         [](const auto& info) {
-                             const WindowSize size = info.param;
+                         [](const auto& instance) {
+                             const WindowSize size = instance.param;
                              std::string name = size.scale == 0 ? "desktop" : "x" + std::to_string(size.scale);
                              if (size.render_driver[0] != '\0') name += std::string("_") + size.render_driver;
                              return name;
@@ -318,7 +318,7 @@ protected:
     void SetUp() override { open_on_own_display(1280, 1024, window_test::OwnDisplay::Manager::openbox, GetParam()); }
 };
 INSTANTIATE_TEST_SUITE_P(Scales, FramedWindowTest, ::testing::Values(0, 16),
-                         [](const auto& info) { return info.param == 0 ? "desktop" : "x" + std::to_string(info.param); });
+                         [](const auto& instance) { return instance.param == 0 ? "desktop" : "x" + std::to_string(instance.param); });
 
 TEST_P(FramedWindowTest, TheWindowWithItsFrameLiesOnTheDesktop) {
     const auto info = window_test::run("xwininfo -id " + window_id_);
@@ -408,7 +408,7 @@ protected:
     }
 };
 INSTANTIATE_TEST_SUITE_P(Painters, SharpFillWindowTest, ::testing::Values("", "software"),
-                         [](const auto& info) { return info.param[0] == '\0' ? "surface" : "software_renderer"; });
+                         [](const auto& instance) { return instance.param[0] == '\0' ? "surface" : "software_renderer"; });
 
 TEST_P(SharpFillWindowTest, FullscreenFillsTheScreensHeight) {
     platform::setbkcolor(platform::colour::blue);
@@ -485,7 +485,7 @@ protected:
                 const int py = y < top_px ? -1 : (y - top_px) / factor;
                 const bool inside = px >= 0 && py >= 0 && px < picture.width_px && py < picture.height_px;
                 const std::uint32_t expected =
-                    inside ? picture.rgb[static_cast<std::size_t>(py) * picture.width_px + px] & 0xFFFFFF : 0;
+                    inside ? picture.rgb[picture.offset_of(px, py)] & 0xFFFFFF : 0;
                 if (shot.at(x, y) != expected) {
                     return "(" + std::to_string(x) + ", " + std::to_string(y) + ") of " + std::to_string(shot.width_px) +
                            " x " + std::to_string(shot.height_px);
@@ -498,8 +498,8 @@ protected:
 INSTANTIATE_TEST_SUITE_P(Managers, ResizeStormWindowTest,
                          ::testing::Values(window_test::OwnDisplay::Manager::none,
                                            window_test::OwnDisplay::Manager::openbox),
-                         [](const auto& info) {
-                             return info.param == window_test::OwnDisplay::Manager::none ? "no_manager" : "openbox";
+                         [](const auto& instance) {
+                             return instance.param == window_test::OwnDisplay::Manager::none ? "no_manager" : "openbox";
                          });
 
 TEST_P(ResizeStormWindowTest, ShowsTheProgramsPictureAfterEveryBurstOfResizes) {

@@ -84,7 +84,7 @@ std::optional<Shot> screenshot(const std::string& window_id) {
     if (!png_image_finish_read(&image, nullptr, bytes.data(), 0, nullptr)) return std::nullopt;
     shot.width_px = static_cast<int>(image.width);
     shot.height_px = static_cast<int>(image.height);
-    shot.rgb.resize(static_cast<std::size_t>(shot.width_px) * shot.height_px);
+    shot.rgb.resize(static_cast<std::size_t>(shot.width_px * shot.height_px));
     for (std::size_t i = 0; i < shot.rgb.size(); ++i) {
         shot.rgb[i] = (std::uint32_t{bytes[3 * i]} << 16) | (std::uint32_t{bytes[3 * i + 1]} << 8) | bytes[3 * i + 2];
     }

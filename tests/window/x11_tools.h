@@ -35,7 +35,7 @@ struct Shot {
     std::vector<std::uint32_t> rgb;
     std::vector<char> png;  // the file import wrote
 
-    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y) * width_px + x]; }
+    std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width_px + x)]; }
 };
 std::optional<Shot> screenshot(const std::string& window_id);
 

@@ -94,7 +94,8 @@ Picture Snapshot::picture(bool blink_visible) const {
 }
 
 void Headless::type(std::string_view utf8) {
-    for (unsigned char code : cp866::from_utf8(utf8)) {
+    for (const char byte : cp866::from_utf8(utf8)) {
+        const auto code = static_cast<unsigned char>(byte);
         script_.push_back(Key::character(code == '\n' ? code::enter : code));
     }
 }

@@ -29,7 +29,7 @@ public:
         if (changed.empty()) return;
         for (const Area& area : changed) {
             const SDL_Rect rect{area.x, area.y, area.width, area.height};
-            SDL_UpdateTexture(texture_, &rect, &picture.rgb[static_cast<std::size_t>(area.y) * picture.width_px + area.x],
+            SDL_UpdateTexture(texture_, &rect, &picture.rgb[picture.offset_of(area.x, area.y)],
                               picture.width_px * static_cast<int>(sizeof(std::uint32_t)));
         }
         draw();

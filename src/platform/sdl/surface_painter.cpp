@@ -121,7 +121,7 @@ private:
                                 static_cast<std::ptrdiff_t>(at.top_px + y * factor) * surface.pitch +
                                 static_cast<std::ptrdiff_t>(at.left_px + first_x * factor) * bytes_per_pixel;
             std::uint32_t* row = native ? reinterpret_cast<std::uint32_t*>(out) : row_.data();
-            const std::uint32_t* in = &picture.rgb[static_cast<std::size_t>(y) * picture.width_px];
+            const std::uint32_t* in = &picture.rgb[picture.offset_of(0, y)];
             for (int x = first_x; x < end_x; ++x) {
                 const std::uint32_t colour = in[x] | 0xFF000000u;
                 for (int copy = 0; copy < factor; ++copy) *row++ = colour;

@@ -50,7 +50,8 @@ HANDLE output_handle(bool is_error) {
 }
 
 void show_message_box(std::string_view utf8, bool is_error) {
-    MessageBoxW(nullptr, to_wide(utf8).c_str(), L"dynchar", MB_OK | (is_error ? MB_ICONERROR : MB_ICONINFORMATION));
+    MessageBoxW(nullptr, to_wide(utf8).c_str(), L"dynchar",
+                static_cast<UINT>(MB_OK | (is_error ? MB_ICONERROR : MB_ICONINFORMATION)));
 }
 
 // The console the program was started from, standard output and input where they were
