@@ -497,6 +497,9 @@ TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
     const std::string text = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 25)]}, "d", 3,
                                                   study::RecordStyle::semicolons);
     EXPECT_TRUE(text.starts_with("d;3;0,5;0;1;1\n")) << text;
+    const std::string later = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 50)]}, "d", 3,
+                                                   study::RecordStyle::semicolons);
+    EXPECT_TRUE(later.starts_with("d;3;1;0,5;1,")) << "every number with its decimal comma: " << later;
     // The option, from the command line and the page.
     EXPECT_EQ(parse({"--samples", "s.csv"}).samples, "s.csv");
     app::Options page;
