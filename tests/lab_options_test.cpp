@@ -309,7 +309,8 @@ TEST(LabSettings, OddSettingsFilesAreLeftOutWithANotice) {
     fs::create_directories(scratch / "device/dynchar");
     fs::create_symlink("/dev/zero", scratch / "device/dynchar/dynchar.conf");
     write_file(scratch / "home/.config/dynchar/dynchar.conf", "grid\n");
-    setenv("XDG_CONFIG_DIRS", (scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
+    write_file(scratch / "file/dynchar", "");  // a file where the folder would be: no settings there, as if missing
+    setenv("XDG_CONFIG_DIRS", (scratch / "file:" + scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
     setenv("XDG_CONFIG_HOME", "relative/folder", 1);
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     setenv("HOME", (scratch / "home").c_str(), 1);
