@@ -137,14 +137,19 @@ TEST_F(LabMarkers, MarkersTakeOnlyFreePixels) {
         style.markers = study::markers_of(drawn(p), {});
         grafik(p, style);
         const std::vector<std::uint8_t> marked = area_pixels();
-        int changed = 0;
+        int changed = 0, over_grid = 0;
         for (std::size_t i = 0; i < plain.size(); ++i) {
             if (plain[i] == marked[i]) continue;
             ++changed;
+            over_grid += plain[i] == colour::darkgray;
             ASSERT_TRUE(plain[i] == colour::black || plain[i] == colour::darkgray) << "pixel " << i << " was " << int(plain[i]);
             ASSERT_TRUE(marked[i] == study::marker_colour || marked[i] == study::band_colour);
         }
         EXPECT_GT(changed, 50);
+        // The grid's dots are free: the band and the markers' dotted lines run over them too.
+        if (grid) {
+            EXPECT_GT(over_grid, 0);
+        }
         const std::vector<std::uint8_t> screen_after = platform::headless::snapshot_now().pixels;
         for (int y = 0; y < 480; ++y)
             for (int x = 0; x < 640; ++x) {
@@ -168,6 +173,33 @@ TEST(LabMarkerValues, NoMarkerWithoutItsValue) {
     for (const study::MarkedPoint& p : damped.points) labels.push_back(p.label);
     // The rise is measured on every kind: its 10 % and 90 % points come first.
     EXPECT_EQ(labels, (std::vector<std::string>{"", "tн", "tм 1.16", "tр5"}));
+}
+
+// The rise's two points stand at the definitions' limits: values at their shares of the step.
+TEST(LabMarkerValues, TheRisesPointsAreAtTheDefinitionsLimits) {
+    const struct {
+        const char* what;
+        model::ParameterSet set;
+        double from, to;
+    } cases[] = {
+        {"second order, 10-90", set(2, 0.5f, 1, 0, 2, -3), 10, 90},
+        {"second order, 5-95", set(2, 0.5f, 1, 0, 2, -3), 5, 95},
+        {"damped, a step down, 5-95", set(1.2f, 0.8f, 1, 3, 1, -1), 5, 95},
+        {"damped, 0-100", set(1, 1, 1, 0, 1, 0), 0, 100},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const model::Definitions d{.rise_from_percent = c.from, .rise_to_percent = c.to};
+        const study::DrawnCurve curve{c.set, model::Formulas::exact, model::measure(c.set, model::Formulas::exact, d)};
+        const study::Markers markers = study::markers_of(curve, d);
+        ASSERT_GE(markers.points.size(), 2u);
+        const double Yn = double{c.set.K} * c.set.Xn, step = double{c.set.K} * c.set.Xk - Yn;
+        EXPECT_EQ(markers.points[0].label, "");
+        EXPECT_NEAR(markers.points[0].value, Yn + step * c.from / 100.0, 1e-6);
+        EXPECT_EQ(markers.points[1].label, "tн");
+        EXPECT_NEAR(markers.points[1].value, Yn + step * c.to / 100.0, 1e-6);
+        EXPECT_NEAR(markers.points[1].t - markers.points[0].t, curve.measured.rise_time, 1e-4);
+    }
 }
 
 }  // namespace

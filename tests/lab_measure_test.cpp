@@ -65,6 +65,9 @@ TEST(LabMeasure, TimesCountFromTheStepAndAnyStepDirection) {
     const StepCharacteristics c = model::measure(element(1, 0, -2, 3, 1, 1.5f), Formulas::exact);
     EXPECT_NEAR(c.level_time, 1.0, 1e-3);
     EXPECT_NEAR(c.settling_5, std::log(20.0), 1e-3);
+    // A damped step down from 3 to 1 (zeta = 0.5): the peak overshoots below 1 by e^(-pi / sqrt 3) of the step.
+    const StepCharacteristics down = model::measure(element(1, 1, 1, 3, 1), Formulas::exact);
+    EXPECT_NEAR(down.peak_value, 1.0 - 2.0 * std::exp(-std::numbers::pi / std::sqrt(3.0)), 1e-6);
 }
 
 TEST(LabMeasure, SecondOrderAperiodic) {
@@ -80,6 +83,9 @@ TEST(LabMeasure, SecondOrderAperiodic) {
         EXPECT_NEAR(c.settling_5, first_reaching(u, 0.95), 1e-3);
         EXPECT_NEAR(c.settling_2, first_reaching(u, 0.98), 1e-3);
         EXPECT_TRUE(std::isnan(c.overshoot_percent));
+        // 1 / T2 in the formulas' own time, which runs ln b as fast as e's.
+        EXPECT_NEAR(c.natural_frequency, std::log(base), 1e-6);
+        EXPECT_NEAR(c.damping_ratio, 1.5, 1e-12);
     }
     // Critical damping, T1 = 2 T2: the limit (1 + ln(b) t / T) b^(-t / T) with T = T1 / 2.
     for (const auto& [formulas, base] : {std::pair{Formulas::exact, std::numbers::e}, std::pair{Formulas::original, 2.71}}) {

@@ -309,7 +309,8 @@ TEST(LabSettings, OddSettingsFilesAreLeftOutWithANotice) {
     fs::create_directories(scratch / "device/dynchar");
     fs::create_symlink("/dev/zero", scratch / "device/dynchar/dynchar.conf");
     write_file(scratch / "home/.config/dynchar/dynchar.conf", "grid\n");
-    setenv("XDG_CONFIG_DIRS", (scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
+    write_file(scratch / "file/dynchar", "");  // a file where the folder would be: no settings there, as if missing
+    setenv("XDG_CONFIG_DIRS", (scratch / "file:" + scratch / "fifo:" + scratch / "folder:" + scratch / "device").c_str(), 1);
     setenv("XDG_CONFIG_HOME", "relative/folder", 1);
     const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
     setenv("HOME", (scratch / "home").c_str(), 1);
@@ -497,6 +498,9 @@ TEST(LabSamples, EveryColumnWithItsTimesAndValues) {
     const std::string text = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 25)]}, "d", 3,
                                                   study::RecordStyle::semicolons);
     EXPECT_TRUE(text.starts_with("d;3;0,5;0;1;1\n")) << text;
+    const std::string later = study::samples_lines(curve, {points[static_cast<std::size_t>(xc + 50)]}, "d", 3,
+                                                   study::RecordStyle::semicolons);
+    EXPECT_TRUE(later.starts_with("d;3;1;0,5;1,")) << "every number with its decimal comma: " << later;
     // The option, from the command line and the page.
     EXPECT_EQ(parse({"--samples", "s.csv"}).samples, "s.csv");
     app::Options page;

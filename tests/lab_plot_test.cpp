@@ -360,6 +360,9 @@ TEST_F(LabStudy, TheTableShowsEveryCurvesValuesInItsColour) {
                 EXPECT_TRUE(anywhere(table, study::plot_number(value), row.colour)) << value;
             }
         }
+        if (const double overshoot = curve.measured.overshoot_percent; std::isfinite(overshoot)) {
+            EXPECT_TRUE(anywhere(table, study::plot_number(overshoot) + "%", row.colour)) << "the overshoot in per cent";
+        }
         // "T1=2 T2=0.5 ... (second-order aperiodic: rise time 10-90 % 4.115, ...)": what the
         // terminal says after the parameters.
         const std::string line = study::measured_terminal_line(curve);
@@ -371,6 +374,24 @@ TEST_F(LabStudy, TheTableShowsEveryCurvesValuesInItsColour) {
     EXPECT_FALSE(plot_colours(table).count(study::marker_colour)) << "the plot is not shown with the table";
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(study_plot(*after), study_plot(*before)) << "the plot comes back as it was";
+}
+
+// A request of more curves than the table has rows for shows the newest ones: the oldest goes.
+TEST_F(LabStudy, TheTableKeepsTheNewestCurvesWhenNotAllFit) {
+    study::LabOptions lab{.formulas = model::Formulas::exact, .overlay = true, .measure = true};
+    std::string curves = "x1\rp2\r1\r0\r1\r0\r0.35";
+    for (int tenths = 4; tenths <= 29; ++tenths) curves += "\r\r" + study::plot_number(tenths / 10.0);
+    const Snapshot& table = run(lab, curves + "\r\t", "x");
+    auto shown = [&](const std::string& legend) {
+        for (int c = 1; c < 16; ++c)
+            if (anywhere(table, legend, c)) return true;
+        return false;
+    };
+    // 27 curves, 23 rows: 0.35 to 0.6 go, 0.7 to 2.9 stay.
+    EXPECT_FALSE(shown("T2=0.35")) << "the oldest curve";
+    EXPECT_FALSE(shown("T2=0.6"));
+    EXPECT_TRUE(shown("T2=0.7"));
+    EXPECT_TRUE(shown("T2=2.9")) << "the newest curve";
 }
 
 // What --measure adds stays in the plot area: the legend, the caption and the prompts (with the

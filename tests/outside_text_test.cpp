@@ -23,6 +23,7 @@ TEST(OutsideText, ControlsAreWrittenOutAndBrokenUtf8Replaced) {
         {"tab\there, line\nend\r", "tab\\there, line\\nend\\r"},
         {std::string("nul\0del\x7f", 8), "nul\\x00del\\x7F"},
         {"C1 \xc2\x9b" "31m", "C1 \\u009B31m"},                  // CSI as one code of its own
+        {"last C1 \xc2\x9f, no-break\xc2\xa0space", "last C1 \\u009F, no-break\xc2\xa0space"},
         {"cut \xd0", "cut \xef\xbf\xbd"},                          // a sequence cut short
         {"stray \x80\xff ok", "stray \xef\xbf\xbd\xef\xbf\xbd ok"},
         {"overlong \xc0\xaf", "overlong \xef\xbf\xbd"},

@@ -2,6 +2,7 @@
 // settings files leave out and say, where each notice goes, and how long the window shows each.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -171,6 +172,16 @@ TEST(Start, TheNoticesOfTheStartStandOneAfterAnotherEachForItsTime) {
         EXPECT_EQ(waits[i].title, titles[i]) << "at " << waits[i].time_us << " us";
         EXPECT_EQ(waits[i].notice, i + 1 < titles.size() ? titles[i] : "") << "at " << waits[i].time_us << " us";
     }
+    // As many notices as the window shows: the last says nothing of more.
+    const Started three = start(scratch / "dynchar.conf", "a\nb\nc\n", {}, false, [](Headless& pc) {
+        for (const std::int64_t ms : {3'000, 9'000, 15'000, 21'000}) pc.press_at(ms, platform::Key::character('x'));
+        pc.press_at(21'001, platform::keys::esc);
+    });
+    ASSERT_NE(three.pc, nullptr);
+    std::vector<std::string> three_titles;
+    for (const platform::headless::Snapshot& s : three.pc->snapshots()) three_titles.push_back(s.title);
+    EXPECT_EQ(three_titles.back(), "dynchar");
+    EXPECT_NE(std::find(three_titles.begin(), three_titles.end(), notice(3, 'c')), three_titles.end());
 }
 
 // A picture's notice stands 3 s and comes up at once over those of the start, which follow it;
@@ -203,6 +214,16 @@ TEST(TimedNotices, APicturesNoticeComesFirstForItsThreeSeconds) {
     EXPECT_EQ(titles, (std::vector<std::string>{"first", "збережено", "second", "dynchar"}));
     EXPECT_EQ(pictures, 5) << "presented, then each change of the notice";
     EXPECT_EQ(notices.wake_us(-1), -1);
+
+    // The window opened again (after the text screen) does not bring the start's notices back.
+    notices.window_opened("dynchar", {{NoticeKind::start, platform::verbatim("first"), {}}}, 20'000'000);
+    EXPECT_EQ(notices.title(), "dynchar");
+    // A title set while a notice stands waits for the notice's end.
+    notices.add({NoticeKind::start, platform::verbatim("third"), {}}, 20'000'000);
+    notices.window_title_changes("dynchar (grid)");
+    EXPECT_EQ(titles.back(), "third");
+    notices.advance(26'000'000);
+    EXPECT_EQ(titles.back(), "dynchar (grid)");
 }
 
 }  // namespace

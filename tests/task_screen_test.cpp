@@ -220,6 +220,22 @@ TEST_F(TaskRun, FromTheVariantPromptToAnAcceptedAnswer) {
     EXPECT_EQ(attempts[1].key_digest, model::key_digest(lab_key));
 }
 
+// An answer once accepted stays the task's answer when a later attempt is refused.
+TEST_F(TaskRun, AnAcceptedAnswerStandsAfterARefusedAttempt) {
+    const model::TaskElement e = model::task_element(42, lab_key);
+    type("42\r");
+    type(study::shortest_number(e.parameters.T1) + " " + study::shortest_number(e.parameters.T2) + " " +
+         study::shortest_number(e.parameters.K) + "\r");
+    type("\r3\r0\r0.25\r");
+    const std::size_t summary = type("\x1b");
+    type(" ");
+    run({.key = lab_key, .tolerance_percent = 5});
+    ASSERT_EQ(attempts.size(), 2u);
+    EXPECT_TRUE(attempts[0].accepted);
+    EXPECT_FALSE(attempts[1].accepted);
+    EXPECT_TRUE(look(summary).has_console_text(5, 0, "Варiант 42, спроб: 2; вiдповiдь прийнято."));
+}
+
 // Attempts beyond the screen's last row scroll the prompts alone: the task above the plot, the
 // legend on its left and the plot stay whole, and the newest prompt stands on the last row.
 TEST_F(TaskRun, ManyAttemptsScrollThePromptsAlone) {

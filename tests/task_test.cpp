@@ -101,6 +101,9 @@ TEST(TaskVariants, KeysAreToldApartByTheirDigests) {
     EXPECT_NE(model::key_digest(lab_key), model::key_digest(model::default_task_key));
     EXPECT_EQ(model::key_digest(lab_key), model::key_digest(std::string(lab_key)));
     EXPECT_EQ(model::key_digest(lab_key).find(lab_key), std::string::npos);
+    // The digests a record holds stay those of earlier versions for the same keys.
+    EXPECT_EQ(model::key_digest(model::default_task_key), "dbb072a4");
+    EXPECT_EQ(model::key_digest(lab_key), "9614c965");
 }
 
 // A first-order element with its step from 0 to 1 at Q = -4, T1 = 1.

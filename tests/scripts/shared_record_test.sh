@@ -2,8 +2,9 @@
 # A record in a folder that a lab's students share: two users (made here, removed after) write
 # to one record file through runuser, the first making it with a usual umask of 022; the second
 # can append, and the lines of both writing at once stay whole. Two folders that are meant to be
-# shared: a setgid folder of the lab's group (2775), and one that everyone may write to (1777);
-# a folder of one's own keeps the file 0644.
+# shared: a setgid folder of the lab's group (2775), and one that everyone may write to (1777,
+# and 1757 of another group, which may not: the file is still the group's to write too); a
+# folder of one's own keeps the file 0644.
 #
 #   bash shared_record_test.sh path/to/record_append
 set -u
@@ -40,16 +41,18 @@ as() {  # as USER FILE COUNT: the user appends COUNT lines with umask 022
     timeout 20 runuser -u "$user" -- sh -c 'umask 022; exec "$0" "$@"' "$work/record_append" "$@"
 }
 
-for folder_mode in 2775 1777; do
+for folder_mode in 2775 1777 1757; do
     folder=$work/lab-$folder_mode
-    install -d -m "$folder_mode" -g "$group" "$folder"
+    folder_group=$group
+    [[ $folder_mode == 1757 ]] && folder_group=root  # neither user's group: they write as everyone else
+    install -d -m "$folder_mode" -g "$folder_group" "$folder"
     record=$folder/dynchar.csv
     as "$first" "$record" 1 || fail "the first user cannot make the record in a $folder_mode folder"
     mode=$(stat -c %a "$record")
     owner_group=$(stat -c %G "$record")
     case $folder_mode in
         2775) [[ $mode == 664 && $owner_group == "$group" ]] || fail "a record made in a 2775 folder is $mode, group $owner_group" ;;
-        1777) [[ $mode == 666 ]] || fail "a record made in a 1777 folder is $mode" ;;
+        1777 | 1757) [[ $mode == 666 ]] || fail "a record made in a $folder_mode folder is $mode" ;;
     esac
     as "$second" "$record" 1 || fail "the second user cannot append to the record in a $folder_mode folder"
     # Both at once, many lines each: every line whole.
@@ -69,4 +72,4 @@ own=$work/own
 install -d -m 755 -o "$first" "$own"
 as "$first" "$own/dynchar.csv" 1 || fail "a record in one's own folder"
 [[ $(stat -c %a "$own/dynchar.csv") == 644 ]] || fail "a record in one's own folder is $(stat -c %a "$own/dynchar.csv")"
-echo "PASS: two users share a record in a 2775 and a 1777 folder; their lines stay whole"
+echo "PASS: two users share a record in a 2775, a 1777 and a 1757 folder; their lines stay whole"

@@ -3,10 +3,12 @@
 // stopped; a new version of the files replaces the kept one at the next visit, but not while one
 // of its files is still being uploaded.
 import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
 import {createHash} from 'node:crypto';
 import {cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync} from 'node:fs';
 import {tmpdir} from 'node:os';
 import {join} from 'node:path';
+import {fileURLToPath} from 'node:url';
 import {describe, test} from 'node:test';
 
 import {inEachBrowser, siteInBrowser} from './support/browser.mjs';
@@ -59,6 +61,34 @@ function keptFiles(page) {
         return caches.keys();
     });
 }
+
+// The build's stamp of the worker: a file's new bytes under the same name make a new version, and
+// every file's digest is its bytes'.
+test('the worker\'s version changes with the bytes of any file it keeps', {timeout: 60000}, () => {
+    const folder = mkdtempSync(join(tmpdir(), 'dynchar-stamp-'));
+    try {
+        const script = fileURLToPath(new URL('../../src/platform/web/service_worker.cmake', import.meta.url));
+        writeFileSync(join(folder, 'template.js'), "'@DYNCHAR_SITE_VERSION@' @DYNCHAR_SITE_DIGESTS@");
+        const stamp = () => {
+            execFileSync('cmake', [`-DTEMPLATE=${join(folder, 'template.js')}`, `-DOUTPUT=${join(folder, 'worker.js')}`,
+                                   `-DSITE_DIR=${folder}`, '-DPROGRAM_VERSION=1.2.3', '-DFILES=a.txt;b.txt', '-P', script],
+                         {timeout: 30000});
+            return readFileSync(join(folder, 'worker.js'), 'utf8');
+        };
+        writeFileSync(join(folder, 'a.txt'), 'first');
+        writeFileSync(join(folder, 'b.txt'), 'other');
+        const before = stamp();
+        writeFileSync(join(folder, 'a.txt'), 'second');
+        const after = stamp();
+        const version = text => text.match(/^'(1\.2\.3-[0-9a-f]{16})'/)?.[1];
+        assert.ok(version(before) && version(after), before + '\n' + after);
+        assert.notEqual(version(after), version(before));
+        const sha = text => createHash('sha256').update(text).digest('hex');
+        assert.ok(after.includes(`'a.txt': '${sha('second')}'`) && after.includes(`'b.txt': '${sha('other')}'`), after);
+    } finally {
+        rmSync(folder, {recursive: true, force: true});
+    }
+});
 
 describe('the site as an app', {timeout: 120000}, () => {
     const session = siteInBrowser('chromium');
@@ -178,6 +208,11 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
             await driver.waitForWait(1);
             assert.equal(await driver.page.title(), 'dynchar (exact)');
             assert.deepEqual(driver.errors, []);
+            // And the page named, with the options after its name.
+            await driver.page.goto(url + 'index.html?exact');
+            await driver.waitForWait(1);
+            assert.equal(await driver.page.title(), 'dynchar (exact)');
+            assert.deepEqual(driver.errors, []);
             // The page in one file, beside the site, as well.
             await driver.page.goto(url + 'dynchar.html');
             await driver.waitForWait(1);
@@ -198,6 +233,18 @@ inEachBrowser('the site offline', {timeout: 120000}, session => {
 
             await assertMenuOffline(site, driver, 'offline-next-menu');
             assert.equal(await driver.page.$$eval('meta[name="dynchar-test"]', found => found.length), 1);
+            await driver.page.close();
+        }));
+
+    test('a site that leaves out dynchar.html is kept all the same', () =>
+        withSiteCopy(session, async site => {
+            rmSync(join(site.folder, 'dynchar.html'));
+            const driver = await PageDriver.open(site.context, site.url);
+            const kept = await driver.page.evaluate(() => Promise.race([
+                navigator.serviceWorker.ready.then(() => caches.keys()),
+                new Promise(resolve => setTimeout(() => resolve('no worker active after 20 s'), 20000))]));
+            assert.equal(kept.length, 1, String(kept));
+            await assertMenuOffline(site, driver, 'offline-without-single-file-menu');
             await driver.page.close();
         }));
 
