@@ -382,16 +382,16 @@ TEST_F(LabStudy, TheTableKeepsTheNewestCurvesWhenNotAllFit) {
     std::string curves = "x1\rp2\r1\r0\r1\r0\r0.35";
     for (int tenths = 4; tenths <= 29; ++tenths) curves += "\r\r" + study::plot_number(tenths / 10.0);
     const Snapshot& table = run(lab, curves + "\r\t", "x");
-    auto shown = [&](const std::string& legend) {
+    auto listed = [&](const std::string& legend) {
         for (int c = 1; c < 16; ++c)
             if (anywhere(table, legend, c)) return true;
         return false;
     };
     // 27 curves, 23 rows: 0.35 to 0.6 go, 0.7 to 2.9 stay.
-    EXPECT_FALSE(shown("T2=0.35")) << "the oldest curve";
-    EXPECT_FALSE(shown("T2=0.6"));
-    EXPECT_TRUE(shown("T2=0.7"));
-    EXPECT_TRUE(shown("T2=2.9")) << "the newest curve";
+    EXPECT_FALSE(listed("T2=0.35")) << "the oldest curve";
+    EXPECT_FALSE(listed("T2=0.6"));
+    EXPECT_TRUE(listed("T2=0.7"));
+    EXPECT_TRUE(listed("T2=2.9")) << "the newest curve";
 }
 
 // What --measure adds stays in the plot area: the legend, the caption and the prompts (with the
