@@ -376,6 +376,16 @@ TEST_F(LabStudy, TheTableShowsEveryCurvesValuesInItsColour) {
     EXPECT_EQ(study_plot(*after), study_plot(*before)) << "the plot comes back as it was";
 }
 
+// The table's settling columns are named by the bands the values were measured in.
+TEST_F(LabStudy, TheTablesSettlingColumnsNameTheirBands) {
+    study::LabOptions lab{.formulas = model::Formulas::exact, .overlay = true, .measure = true};
+    lab.definitions = {.settling_band_percent = 3, .second_settling_band_percent = 1};
+    const Snapshot& table = run(lab, "x1\rp2\r1\r0\r1\r0\r0.5\r\t", "x");
+    EXPECT_TRUE(anywhere(table, study::symbol::settling + "3", colour::lightgray));
+    EXPECT_TRUE(anywhere(table, study::symbol::settling + "1", colour::lightgray));
+    EXPECT_FALSE(anywhere(table, study::symbol::settling_5, colour::lightgray));
+}
+
 // A request of more curves than the table has rows for shows the newest ones: the oldest goes.
 TEST_F(LabStudy, TheTableKeepsTheNewestCurvesWhenNotAllFit) {
     study::LabOptions lab{.formulas = model::Formulas::exact, .overlay = true, .measure = true};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string_view>
 
 #include "model/measure.h"
@@ -43,6 +44,19 @@ const Column columns[] = {
 
 bool measured(const TableRow& row) { return row.curve.measured.outcome == Characteristics::Outcome::measured; }
 
+// A column's symbol over the rows: the settling times with the bands they were measured in
+// (tр5 and tр2 by default, tр3 under --bands 3).
+std::string header(const Column& column, const model::Definitions& definitions) {
+    const auto band = [](double percent) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%g", percent);
+        return symbol::settling + text;
+    };
+    if (column.value == &Characteristics::settling_5) return band(definitions.settling_band_percent);
+    if (column.value == &Characteristics::settling_2) return band(definitions.second_settling_band_percent);
+    return column.symbol;
+}
+
 // What the investigated parameter is called: the legend up to its "=".
 std::string parameter_name(const std::vector<TableRow>& rows) {
     for (const TableRow& row : rows) {
@@ -74,7 +88,10 @@ void draw_curve_table(const PlotLayout& plot, const std::vector<TableRow>& all_r
 
     platform::setcolor(colour::lightgray);
     platform::outtextxy(left_px, header_top_px, parameter_name(rows));
-    for (std::size_t i = 0; i < shown.size(); ++i) platform::outtextxy(cell_left(i), header_top_px, shown[i]->symbol);
+    const model::Definitions& definitions = rows.back().curve.measured.definitions;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        platform::outtextxy(cell_left(i), header_top_px, header(*shown[i], definitions));
+    }
 
     int top = first_row_top_px;
     for (const TableRow& row : rows) {
