@@ -76,6 +76,9 @@ else
     status=1
 fi
 
+# The page's sizes that the READMEs and the browser guide give are the build's.
+timeout 60 python3 tests/docs/page_sizes_test.py build-web/site || status=1
+
 # The notices name every library the page carries (and the Windows program's, where it is built).
 timeout 120 tests/notices/notices_test.py --require-web || status=1
 
