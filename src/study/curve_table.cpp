@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string_view>
 
 #include "model/measure.h"
@@ -47,13 +46,8 @@ bool measured(const TableRow& row) { return row.curve.measured.outcome == Charac
 // A column's symbol over the rows: the settling times with the bands they were measured in
 // (tр5 and tр2 by default, tр3 under --bands 3).
 std::string header(const Column& column, const model::Definitions& definitions) {
-    const auto band = [](double percent) {
-        char text[16];
-        std::snprintf(text, sizeof text, "%g", percent);
-        return symbol::settling + text;
-    };
-    if (column.value == &Characteristics::settling_5) return band(definitions.settling_band_percent);
-    if (column.value == &Characteristics::settling_2) return band(definitions.second_settling_band_percent);
+    if (column.value == &Characteristics::settling_5) return settling_symbol(definitions.settling_band_percent);
+    if (column.value == &Characteristics::settling_2) return settling_symbol(definitions.second_settling_band_percent);
     return column.symbol;
 }
 

@@ -66,6 +66,8 @@ const char* kind_name(ElementKind kind) {
 
 std::string plot_number(double value) { return short_number(value); }
 
+std::string settling_symbol(double percent) { return symbol::settling + percent_text(percent); }
+
 namespace {
 
 const char* kind_name(const StepCharacteristics& c) {
@@ -169,9 +171,9 @@ std::vector<std::string> measured_values_lines(const DrawnCurve& curve) {
     if (c.settling == Settling::undamped) {
         second = "коливання не загасають";
     } else {
-        second = symbol::settling + percent_text(d.settling_band_percent) + "=" + short_number(c.settling_5);
+        second = settling_symbol(d.settling_band_percent) + "=" + short_number(c.settling_5);
         if (std::isfinite(c.settling_2)) {
-            second += " " + symbol::settling + percent_text(d.second_settling_band_percent) + "=" + short_number(c.settling_2);
+            second += " " + settling_symbol(d.second_settling_band_percent) + "=" + short_number(c.settling_2);
         }
     }
     if (std::isfinite(c.damping_ratio)) {

@@ -33,6 +33,9 @@ inline const std::string natural_frequency = "wн";  // ωн, the natural freque
 // A value as the plot and its table show it: three significant digits.
 std::string plot_number(double value);
 
+// The settling time's symbol for a band of `percent` %: tр5, tр2, tр0.5.
+std::string settling_symbol(double percent);
+
 // The element kind in English words, as the record and the terminal name it.
 const char* kind_name(model::ElementKind kind);
 

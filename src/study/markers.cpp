@@ -1,7 +1,6 @@
 #include "study/markers.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "model/measure.h"
 #include "model/response.h"
@@ -134,9 +133,7 @@ Markers markers_of(const DrawnCurve& curve, const model::Definitions& definition
     const double settling_band_percent = definitions.settling_band_percent;
     const double settling = c.settling_5;
     if (std::isfinite(settling)) {
-        char band[16];
-        std::snprintf(band, sizeof band, "%g", settling_band_percent);
-        add(settling, u.value_at(settling), symbol::settling + band);
+        add(settling, u.value_at(settling), settling_symbol(settling_band_percent));
         const double steady = u.value_of_share(1.0), half_width = std::abs(u.step()) * settling_band_percent / 100.0;
         markers.band.push_back({steady - half_width, steady + half_width, u.Q()});
     }
